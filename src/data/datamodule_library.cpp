@@ -1,0 +1,106 @@
+#include "datamodule_library.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "data/shared_connection.h"
+#include "platform/db/query.h"
+
+namespace conferencia::data {
+
+TDataModule_Library::TDataModule_Library(Settings settings, std::string hostFolder, ErrorReporter reportError,
+                                         char decimalSeparator)
+    : settings_(std::move(settings)),
+      hostFolder_(std::move(hostFolder)),
+      reportError_(std::move(reportError)),
+      decimalSeparator_(decimalSeparator),
+      database1_(std::make_unique<db::Database>(kSharedConnectionName)) {
+    database1_->setParams(designTimeParams(settings_));
+    database1_->setAfterConnect([this](db::Database &sender) { Database1AfterConnect(sender); });
+    try {
+        DataModuleCreate();
+    } catch (const std::exception &e) {
+        if (reportError_) reportError_(e);
+    }
+}
+
+TDataModule_Library::~TDataModule_Library() = default;
+
+db::ConnectionParams TDataModule_Library::designTimeParams(const Settings &settings) {
+    db::ConnectionParams p;
+    p.append("SERVER NAME=" + settings.value(Settings::kServerName).value_or(Settings::dataFolder() + "/demo.db"));
+    p.append("NET PROTOCOL=TNS");
+    p.append("OPEN MODE=READ/WRITE");
+    p.append("SCHEMA CACHE SIZE=8");
+    p.append("LANGDRIVER=BLLT1PT0");
+    p.append("SQLQRYMODE=SERVER");
+    p.append("SQLPASSTHRU MODE=SHARED AUTOCOMMIT");
+    p.append("SCHEMA CACHE TIME=-1");
+    p.append("MAX ROWS=-1");
+    p.append("BATCH COUNT=200");
+    p.append("ENABLE SCHEMA CACHE=FALSE");
+    p.append("SCHEMA CACHE DIR=");
+    p.append("ENABLE BCD=FALSE");
+    p.append("ENABLE INTEGERS=FALSE");
+    p.append("LIST SYNONYMS=NONE");
+    p.append("ROWSET SIZE=20");
+    p.append("BLOBS TO CACHE=6144");
+    p.append("BLOB SIZE=8192");
+    p.append("USER NAME=" + settings.value(Settings::kUserName).value_or(""));
+    p.append("PASSWORD=" + settings.value(Settings::kPassword).value_or(""));
+    p.append("DEFAULT COMPANY=1");
+    return p;
+}
+
+void TDataModule_Library::DataModuleCreate() {
+    const std::string path = (std::filesystem::path(hostFolder_) / ControlTextTranslation::kFileName).string();
+    if (!std::filesystem::exists(path)) return;
+    localizer_.load(path);
+}
+
+double TDataModule_Library::defaultCompany(const db::ConnectionParams &params, char decimalSeparator) {
+    std::string text = params.valueOr("DEFAULT COMPANY", "");
+    if (text.empty()) return 1;
+    // Only the library's decimal separator counts as one.
+    for (auto &c : text) {
+        if (c == decimalSeparator) c = '.';
+        else if (c == '.') return 1;
+    }
+    char *end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || text[0] == ' ') return 1;
+    return value;
+}
+
+std::string TDataModule_Library::roleStatement(const std::string &rolePassword) {
+    for (const unsigned char c : rolePassword)
+        if (c == '"' || c < 0x20 || c == 0x7f)
+            throw std::invalid_argument(
+                "A senha do papel NORVA_USER configurada contém aspas duplas ou caracteres de controle, que o "
+                "servidor não aceita; corrija a configuração \"" + std::string(Settings::kRolePassword) + "\".");
+    if (rolePassword.empty())
+        throw std::invalid_argument("A senha do papel NORVA_USER não está configurada (\"" +
+                                    std::string(Settings::kRolePassword) + "\" em " + Settings::defaultPath() + ").");
+    return "SET ROLE NORVA_USER IDENTIFIED BY \"" + rolePassword + "\"";
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Database &sender) {
+    db::Query q(kSharedConnectionName);
+    q.setSqlText(roleStatement(settings_.value(Settings::kRolePassword).value_or("")));
+    q.execSql();
+    q.setSqlText("BEGIN NORVA.SET_NLS_PARAMETERS; END;");
+    q.execSql();
+    q.setSqlText("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;");
+    q.bindFloat("empresa", defaultCompany(sender.params(), decimalSeparator_));
+    q.execSql();
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
+    db::Query q(kSharedConnectionName);
+    q.setSqlText("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;");
+    q.bindFloat("empresa", codigo_empresa);
+    q.execSql();
+}
+
+}  // namespace conferencia::data

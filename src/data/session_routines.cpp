@@ -1,0 +1,42 @@
+#include "session_routines.h"
+
+#include <cmath>
+
+#include "data/shared_connection.h"
+#include "platform/db/connection_params.h"
+#include "platform/db/query.h"
+
+namespace conferencia::data {
+
+std::string toUpperAsciiOnly(const std::string &text) { return db::toUpperAscii(text); }
+
+int32_t EmpresaAtual() {
+    db::Query q(kSharedConnectionName);
+    q.setSqlText("select NORVA.PKG_NORVA.Get_Empresa EMPRESA from dual");
+    q.open();
+    auto &f = q.fieldByName("EMPRESA");
+    if (q.eof() || f.isNull()) return 0;
+    return static_cast<int32_t>(std::llround(f.asFloat()));
+}
+
+std::string NomeEmpresa(double codigoEmpresa) {
+    if (codigoEmpresa <= 0) return "<Todas>";
+    db::Query q(kSharedConnectionName);
+    q.setSqlText("select RAZAO_SOCIAL NOME from NORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
+    q.bindFloat("empresa", codigoEmpresa);
+    q.open();
+    const std::string name = q.eof() ? std::string() : q.fieldByName("NOME").asString();
+    q.close();
+    return toUpperAsciiOnly(name);
+}
+
+db::DateTime DataHoraServidor() {
+    db::Query q(kSharedConnectionName);
+    q.setSqlText("SELECT SYSDATE \"Data\" FROM DUAL");
+    q.open();
+    const db::DateTime value = q.fieldByName("Data").asDateTime();
+    q.close();
+    return value;
+}
+
+}  // namespace conferencia::data

@@ -1,0 +1,86 @@
+#include "database.h"
+
+#include <algorithm>
+
+#include "db_error.h"
+#include "query.h"
+
+namespace conferencia::db {
+namespace {
+
+std::vector<Database *> &registry() {
+    static std::vector<Database *> list;
+    return list;
+}
+
+}  // namespace
+
+Database::Database(std::string name, std::string driverName) : name_(std::move(name)), driverName_(std::move(driverName)) {
+    if (find(name_)) throw DbError::usage("A database connection named '" + name_ + "' already exists");
+    registry().push_back(this);
+}
+
+Database::~Database() {
+    close();
+    auto &list = registry();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+Database *Database::find(const std::string &name) {
+    for (auto *db : registry())
+        if (equalsIgnoreCase(db->name_, name)) return db;
+    return nullptr;
+}
+
+void Database::setParams(ConnectionParams params) {
+    if (attached()) throw DbError::usage("Cannot change the parameters of connection '" + name_ + "' while a handle is attached");
+    params_ = std::move(params);
+}
+
+void Database::attachHandle(const conferencia_db_handle *handle) {
+    close();
+    if (!handle || handle->magic != CONFERENCIA_HANDLE_MAGIC)
+        throw DbError::connection("Invalid database handle: it was not filled in by a conforming host");
+    if (!handle->open || !handle->native) throw DbError::connection("The database handle is not open");
+    const std::string driverName = handle->driver ? handle->driver : "";
+    auto driver = findDriver(driverName);
+    if (!driver) throw DbError::connection("Unknown database driver '" + driverName + "' in the handle");
+    if (!equalsIgnoreCase(driverName, driverName_))
+        throw DbError::connection("The handle belongs to driver '" + driverName + "', connection '" + name_ +
+                                  "' uses '" + driverName_ + "'");
+    connection_ = driver->attach(handle->native);
+    attached_ = true;
+}
+
+void Database::open() {
+    if (connection_) return;
+    auto driver = findDriver(driverName_);
+    if (!driver) throw DbError::connection("Unknown database driver '" + driverName_ + "'");
+    connection_ = driver->connect(params_);
+    attached_ = false;
+    if (afterConnect_) afterConnect_(*this);
+}
+
+void Database::close() {
+    // Closing a query unregisters it, so work on a copy.
+    const auto open = openQueries_;
+    for (auto *q : open) q->close();
+    openQueries_.clear();
+    connection_.reset();
+    attached_ = false;
+}
+
+DriverConnection &Database::connection() {
+    if (!connection_) open();
+    return *connection_;
+}
+
+void Database::registerOpenQuery(Query *query) {
+    if (std::find(openQueries_.begin(), openQueries_.end(), query) == openQueries_.end()) openQueries_.push_back(query);
+}
+
+void Database::unregisterOpenQuery(Query *query) {
+    openQueries_.erase(std::remove(openQueries_.begin(), openQueries_.end(), query), openQueries_.end());
+}
+
+}  // namespace conferencia::db

@@ -1,0 +1,84 @@
+#pragma once
+// A named database connection, found by name from every query.
+//
+// It becomes usable in one of two ways: attached to a host's open connection
+// handle (no login, no after-connect handler), or by logging in by itself with
+// its parameter list on first use while nothing is attached (then the
+// after-connect handler runs). Closing it first closes every query open on it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "connection_params.h"
+#include "driver.h"
+#include "host_handle.h"
+
+namespace conferencia::db {
+
+class Query;
+
+class Database {
+public:
+    /// Registers the connection under `name` (compared without regard to case).
+    /// A second live connection of the same name is refused.
+    explicit Database(std::string name, std::string driverName = CONFERENCIA_DRIVER_SQLITE_ORACLE);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    /// The connection registered under that name, or nullptr.
+    static Database *find(const std::string &name);
+
+    const std::string &name() const { return name_; }
+    const std::string &driverName() const { return driverName_; }
+
+    const ConnectionParams &params() const { return params_; }
+    /// Refused (DbError) while a handle is attached.
+    void setParams(ConnectionParams params);
+
+    /// Runs after every own login, never after attaching a handle. An error
+    /// it throws propagates to the access that caused the login; the
+    /// connection stays logged in.
+    void setAfterConnect(std::function<void(Database &)> handler) { afterConnect_ = std::move(handler); }
+
+    /// Closes whatever is open, then borrows the host's connection. A null
+    /// handle, one that is not open, of an unknown driver or of another
+    /// driver than this connection's fails with a clear error and leaves the
+    /// connection closed.
+    void attachHandle(const conferencia_db_handle *handle);
+
+    /// Logs in with the parameter list (when nothing is attached) and runs the
+    /// after-connect handler. Does nothing when already connected.
+    void open();
+    /// Closes every open query, then lets go of an attached handle (the
+    /// host's connection stays open) or ends an own login.
+    void close();
+
+    bool connected() const { return connection_ != nullptr; }
+    bool attached() const { return connected() && attached_; }
+
+    /// The live connection; logs in by itself first when needed.
+    DriverConnection &connection();
+
+    void startTransaction() { connection().startTransaction(); }
+    void commit() { connection().commit(); }
+    void rollback() { connection().rollback(); }
+
+    // Queries that are open on this connection, closed by close().
+    void registerOpenQuery(Query *query);
+    void unregisterOpenQuery(Query *query);
+    size_t openQueryCount() const { return openQueries_.size(); }
+
+private:
+    std::string name_;
+    std::string driverName_;
+    ConnectionParams params_;
+    std::function<void(Database &)> afterConnect_;
+    std::unique_ptr<DriverConnection> connection_;
+    bool attached_ = false;
+    std::vector<Query *> openQueries_;
+};
+
+}  // namespace conferencia::db

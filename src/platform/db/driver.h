@@ -1,0 +1,62 @@
+#pragma once
+// What a database driver provides to the access layer. One driver per
+// folder beside this one; drivers are found by name in a process-wide list.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "connection_params.h"
+#include "row_set.h"
+#include "value.h"
+
+namespace conferencia::db {
+
+/// Values to bind, one per distinct parameter name (names in lower case).
+using NamedParams = std::vector<std::pair<std::string, ParamValue>>;
+
+struct ExecutionResult {
+    bool hasRows = false;      // the statement returned a result set (filled into the RowSet)
+    int64_t rowsAffected = 0;  // rows touched by DML, 0 otherwise
+};
+
+/// One open connection of a driver, owned by a Database.
+class DriverConnection {
+public:
+    virtual ~DriverConnection() = default;
+
+    /// Runs one statement written in the server's dialect. When it returns
+    /// rows and `rows` is given, fills `rows` with its columns and every row.
+    /// Throws DbError.
+    virtual ExecutionResult execute(const std::string &statement, const NamedParams &params, RowSet *rows) = 0;
+
+    virtual void startTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    /// The driver's native connection, for a host that hands it on.
+    virtual void *nativeHandle() const = 0;
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual std::string name() const = 0;
+
+    /// Logs in with a parameter list (the driver's own parameter names).
+    virtual std::unique_ptr<DriverConnection> connect(const ConnectionParams &params) = 0;
+    /// Borrows a host's open native connection; closing the result never
+    /// closes the native connection.
+    virtual std::unique_ptr<DriverConnection> attach(void *native) = 0;
+};
+
+/// Registers a driver under its name (compared without regard to case);
+/// a second registration of the same name replaces the first.
+void registerDriver(std::shared_ptr<Driver> driver);
+/// The driver of that name, or nullptr.
+std::shared_ptr<Driver> findDriver(const std::string &name);
+
+}  // namespace conferencia::db

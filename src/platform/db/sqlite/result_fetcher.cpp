@@ -1,0 +1,114 @@
+#include "result_fetcher.h"
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/date_time.h"
+#include "sqlite_errors.h"
+
+namespace conferencia::db::sqlite {
+namespace {
+
+enum class Declared { None, Date, Number, Text };
+
+Declared declaredKind(const char *decltype_) {
+    if (!decltype_) return Declared::None;
+    std::string upper(decltype_);
+    for (auto &c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (upper.find("DATE") != std::string::npos || upper.find("TIME") != std::string::npos) return Declared::Date;
+    if (upper.find("CHAR") != std::string::npos || upper.find("TEXT") != std::string::npos ||
+        upper.find("CLOB") != std::string::npos)
+        return Declared::Text;
+    return Declared::Number;
+}
+
+struct ColumnSeen {
+    Declared declared = Declared::None;
+    bool number = false;
+    bool dateText = false;
+    bool otherText = false;
+};
+
+}  // namespace
+
+void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows) {
+    const int n = sqlite3_column_count(stmt);
+    std::vector<ColumnInfo> columns(static_cast<size_t>(n));
+    std::vector<ColumnSeen> seen(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) {
+        const char *name = sqlite3_column_name(stmt, c);
+        columns[static_cast<size_t>(c)].name = name ? name : "";
+        seen[static_cast<size_t>(c)].declared = declaredKind(sqlite3_column_decltype(stmt, c));
+    }
+    rows.setColumns(std::move(columns));
+
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Cell *cells = rows.appendRow();
+        for (int c = 0; c < n; ++c) {
+            Cell &cell = cells[c];
+            ColumnSeen &s = seen[static_cast<size_t>(c)];
+            switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    cell.kind = Cell::Integer;
+                    cell.i = sqlite3_column_int64(stmt, c);
+                    s.number = true;
+                    break;
+                case SQLITE_FLOAT:
+                    cell.kind = Cell::Float;
+                    cell.d = sqlite3_column_double(stmt, c);
+                    s.number = true;
+                    break;
+                case SQLITE_NULL:
+                    cell.kind = Cell::Null;
+                    break;
+                default: {
+                    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                    const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
+                    if (s.declared == Declared::Date || (s.declared == Declared::None && !s.otherText)) {
+                        if (looksLikeStoredDateTime(text)) {
+                            if (const auto parsed = parseIso(text)) {
+                                cell.kind = Cell::DateTime;
+                                cell.d = *parsed;
+                                s.dateText = true;
+                                break;
+                            }
+                        }
+                    }
+                    s.otherText = true;
+                    rows.setText(cell, text);
+                    break;
+                }
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) throw serverErrorFrom(db, rc);
+
+    // Decide each column's type now that every value has been seen.
+    auto &cols = rows.columns();
+    const size_t rowCount = rows.rowCount();
+    for (size_t c = 0; c < cols.size(); ++c) {
+        const ColumnSeen &s = seen[c];
+        FieldType type;
+        if (s.declared == Declared::Date) type = s.otherText ? FieldType::Text : FieldType::DateTime;
+        else if (s.declared == Declared::Text) type = FieldType::Text;
+        else if (s.declared == Declared::Number) type = s.otherText ? FieldType::Text : FieldType::Float;
+        else if (s.otherText) type = FieldType::Text;
+        else if (s.dateText) type = FieldType::DateTime;
+        else if (s.number) type = FieldType::Float;
+        else type = FieldType::Unknown;
+        cols[c].type = type;
+
+        // A text column whose first values looked like dates gets them back as text.
+        if (type == FieldType::Text && s.dateText) {
+            for (size_t r = 0; r < rowCount; ++r) {
+                Cell &cell = rows.cell(r, c);
+                if (cell.kind == Cell::DateTime) rows.setText(cell, formatIso(cell.d));
+            }
+        }
+    }
+}
+
+}  // namespace conferencia::db::sqlite

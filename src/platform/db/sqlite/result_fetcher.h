@@ -1,0 +1,17 @@
+#pragma once
+// Reads every row of a prepared SQLite statement into a RowSet, typing the
+// columns as the Oracle server would: numbers as numbers, DATE columns as
+// date-times. Where SQLite has lost the declared type (expressions, UNION
+// ALL, aggregates), a column whose every text value has the stored
+// date-time form is a date-time column.
+
+#include <sqlite3.h>
+
+#include "platform/db/row_set.h"
+
+namespace conferencia::db::sqlite {
+
+/// Steps `stmt` to the end. Throws DbError on a failing step.
+void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows);
+
+}  // namespace conferencia::db::sqlite

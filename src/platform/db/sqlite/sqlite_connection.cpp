@@ -1,0 +1,188 @@
+#include "sqlite_connection.h"
+
+#include <cstring>
+
+#include "platform/db/connection_params.h"
+#include "platform/db/date_time.h"
+#include "platform/db/db_error.h"
+#include "result_fetcher.h"
+#include "sqlite_errors.h"
+
+namespace conferencia::db::sqlite {
+namespace {
+
+constexpr size_t kTranslationCacheSize = 64;
+
+// Finalizes a statement whatever happens.
+struct StatementGuard {
+    sqlite3_stmt *stmt = nullptr;
+    ~StatementGuard() { sqlite3_finalize(stmt); }
+};
+
+const ParamValue *findValue(const NamedParams &params, const std::string &lowerName) {
+    for (const auto &p : params)
+        if (p.first == lowerName) return &p.second;
+    return nullptr;
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const ParamValue &v) {
+    if (v.isNull) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.type) {
+        case FieldType::Text:
+            // The server has no empty text: it is null.
+            if (v.text.empty()) sqlite3_bind_null(stmt, index);
+            else sqlite3_bind_text(stmt, index, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+            break;
+        case FieldType::Integer: sqlite3_bind_int64(stmt, index, v.integer); break;
+        case FieldType::Float: sqlite3_bind_double(stmt, index, v.number); break;
+        case FieldType::Date: {
+            const std::string text = formatIso(datePart(v.number));
+            sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case FieldType::DateTime: {
+            const std::string text = formatIso(v.number);
+            sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case FieldType::Unknown: sqlite3_bind_null(stmt, index); break;
+    }
+}
+
+// True when more than blanks, semicolons and comments follows the statement.
+bool hasMoreThanComments(const char *p) {
+    if (!p) return false;
+    while (*p) {
+        if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ';') {
+            ++p;
+        } else if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n') ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char *end = std::strstr(p + 2, "*/");
+            if (!end) return false;
+            p = end + 2;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(sqlite3 *db, bool owned, std::shared_ptr<const SqliteServer> server)
+    : db_(db), owned_(owned), server_(std::move(server)) {
+    server_->prepareConnection(db_);
+}
+
+SqliteConnection::~SqliteConnection() {
+    if (owned_) sqlite3_close_v2(db_);
+}
+
+std::shared_ptr<const oracle::TranslatedStatement> SqliteConnection::translated(const std::string &statement) {
+    if (auto it = cache_.find(statement); it != cache_.end()) {
+        cacheOrder_.splice(cacheOrder_.begin(), cacheOrder_, it->second);
+        return it->second->second;
+    }
+    auto result = std::make_shared<const oracle::TranslatedStatement>(oracle::translate(statement, server_->catalog()));
+    cacheOrder_.emplace_front(statement, result);
+    cache_[statement] = cacheOrder_.begin();
+    if (cacheOrder_.size() > kTranslationCacheSize) {
+        cache_.erase(cacheOrder_.back().first);
+        cacheOrder_.pop_back();
+    }
+    return result;
+}
+
+ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::TranslatedStatement &t,
+                                          const NamedParams &params, RowSet *rows) {
+    StatementGuard guard;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &guard.stmt, &tail);
+    if (rc != SQLITE_OK) throw serverErrorFrom(db_, rc);
+    if (!guard.stmt) return {};  // only comments
+    if (hasMoreThanComments(tail)) throw DbError::server(911, "invalid character");
+
+    const int count = sqlite3_bind_parameter_count(guard.stmt);
+    for (int i = 1; i <= count; ++i) {
+        const size_t nameIndex = static_cast<size_t>(i - 1);
+        if (nameIndex >= t.parameterNames.size()) continue;
+        const std::string &name = t.parameterNames[nameIndex];
+        const ParamValue *value = findValue(params, name);
+        if (!value) throw DbError::usage("No value for parameter '" + name + "'");
+        bindValue(guard.stmt, i, *value);
+    }
+
+    ExecutionResult result;
+    if (sqlite3_column_count(guard.stmt) > 0 && rows) {
+        fetchAllRows(db_, guard.stmt, *rows);
+        result.hasRows = true;
+        return result;
+    }
+    int step;
+    while ((step = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+    }
+    if (step != SQLITE_DONE) throw serverErrorFrom(db_, step);
+    result.hasRows = sqlite3_column_count(guard.stmt) > 0;
+    result.rowsAffected = sqlite3_stmt_readonly(guard.stmt) ? 0 : sqlite3_changes64(db_);
+    return result;
+}
+
+void SqliteConnection::exec(const char *sql) {
+    char *err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const std::string message = err ? err : "unknown error";
+        sqlite3_free(err);
+        throw serverErrorFromMessage(message);
+    }
+}
+
+void SqliteConnection::runBlock(const oracle::TranslatedStatement &t, const NamedParams &params, ExecutionResult &result) {
+    // An anonymous block is all or nothing, as on the server.
+    exec("SAVEPOINT conferencia_block");
+    try {
+        for (const auto &step : t.steps) result.rowsAffected += runStep(step, t, params, nullptr).rowsAffected;
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK TO conferencia_block; RELEASE conferencia_block", nullptr, nullptr, nullptr);
+        throw;
+    }
+    exec("RELEASE conferencia_block");
+}
+
+ExecutionResult SqliteConnection::execute(const std::string &statement, const NamedParams &params, RowSet *rows) {
+    const auto t = translated(statement);
+    ExecutionResult result;
+    switch (t->kind) {
+        case oracle::TranslatedStatement::Kind::SetRole:
+            server_->enableRole(db_, t->roleName, t->rolePassword);
+            return result;
+        case oracle::TranslatedStatement::Kind::Block:
+            runBlock(*t, params, result);
+            return result;
+        case oracle::TranslatedStatement::Kind::Query:
+        case oracle::TranslatedStatement::Kind::Dml:
+            for (const auto &step : t->steps) result = runStep(step, *t, params, rows);
+            return result;
+    }
+    return result;
+}
+
+void SqliteConnection::startTransaction() {
+    if (inTransaction()) throw DbError::usage("A transaction is already active");
+    exec("BEGIN");
+}
+
+void SqliteConnection::commit() {
+    if (inTransaction()) exec("COMMIT");
+}
+
+void SqliteConnection::rollback() {
+    if (inTransaction()) exec("ROLLBACK");
+}
+
+bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+}  // namespace conferencia::db::sqlite

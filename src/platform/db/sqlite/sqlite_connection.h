@@ -1,0 +1,48 @@
+#pragma once
+// One connection of the embedded database driver.
+
+#include <sqlite3.h>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/db/driver.h"
+#include "platform/db/sqlite/oracle/translator.h"
+#include "sqlite_server.h"
+
+namespace conferencia::db::sqlite {
+
+class SqliteConnection : public DriverConnection {
+public:
+    /// `owned`: the connection closes `db` when destroyed (own login);
+    /// otherwise `db` is the host's and stays open.
+    SqliteConnection(sqlite3 *db, bool owned, std::shared_ptr<const SqliteServer> server);
+    ~SqliteConnection() override;
+
+    ExecutionResult execute(const std::string &statement, const NamedParams &params, RowSet *rows) override;
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    void *nativeHandle() const override { return db_; }
+
+private:
+    std::shared_ptr<const oracle::TranslatedStatement> translated(const std::string &statement);
+    ExecutionResult runStep(const std::string &sql, const oracle::TranslatedStatement &t, const NamedParams &params,
+                            RowSet *rows);
+    void runBlock(const oracle::TranslatedStatement &t, const NamedParams &params, ExecutionResult &result);
+    void exec(const char *sql);
+
+    sqlite3 *db_;
+    bool owned_;
+    std::shared_ptr<const SqliteServer> server_;
+
+    // Recently translated statements, most recent first.
+    using CacheEntry = std::pair<std::string, std::shared_ptr<const oracle::TranslatedStatement>>;
+    std::list<CacheEntry> cacheOrder_;
+    std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
+};
+
+}  // namespace conferencia::db::sqlite

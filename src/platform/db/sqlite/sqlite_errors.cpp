@@ -1,0 +1,55 @@
+#include "sqlite_errors.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace conferencia::db::sqlite {
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+std::string after(const std::string &s, std::string_view prefix) { return s.substr(prefix.size()); }
+
+std::string upper(std::string s) {
+    for (auto &c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+}  // namespace
+
+DbError serverErrorFromMessage(const std::string &message) {
+    // Messages raised by the server's own functions already carry their code.
+    const size_t ora = message.find("ORA-");
+    if (ora != std::string::npos && ora + 9 <= message.size() && message[ora + 9] == ':') {
+        const int code = std::atoi(message.c_str() + ora + 4);
+        std::string text = message.substr(ora + 10);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        return DbError::server(code, text);
+    }
+    if (startsWith(message, "no such table: ")) return DbError::server(942, "table or view does not exist");
+    if (startsWith(message, "no such column: "))
+        return DbError::server(904, "\"" + upper(after(message, "no such column: ")) + "\": invalid identifier");
+    if (startsWith(message, "no such function: "))
+        return DbError::server(904, "\"" + upper(after(message, "no such function: ")) + "\": invalid identifier");
+    if (startsWith(message, "ambiguous column name: ")) return DbError::server(918, "column ambiguously defined");
+    if (startsWith(message, "UNIQUE constraint failed")) return DbError::server(1, "unique constraint violated");
+    if (startsWith(message, "NOT NULL constraint failed: "))
+        return DbError::server(1400, "cannot insert NULL into (" + upper(after(message, "NOT NULL constraint failed: ")) + ")");
+    if (startsWith(message, "FOREIGN KEY constraint failed"))
+        return DbError::server(2291, "integrity constraint violated - parent key not found");
+    if (message.find("syntax error") != std::string::npos || startsWith(message, "incomplete input"))
+        return DbError::server(900, "invalid SQL statement (" + message + ")");
+    if (startsWith(message, "database is locked") || startsWith(message, "database table is locked"))
+        return DbError::server(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    if (startsWith(message, "attempt to write a readonly database"))
+        return DbError::server(16000, "database or pluggable database open for read-only access");
+    return DbError::server(600, "internal error code, arguments: [" + message + "]");
+}
+
+DbError serverErrorFrom(sqlite3 *db, int rc) {
+    const char *msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return serverErrorFromMessage(msg ? msg : "unknown error");
+}
+
+}  // namespace conferencia::db::sqlite

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "fake_driver.h"
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
+#include "platform/db/query.h"
+
+using namespace conferencia::db;
+using conferencia::db::testing::FakeDriver;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver = std::make_shared<FakeDriver>("FAKE");
+        registerDriver(driver);
+        handle = {CONFERENCIA_HANDLE_MAGIC, "FAKE", &native, 1};
+    }
+    std::shared_ptr<FakeDriver> driver;
+    int native = 0;
+    conferencia_db_handle handle{};
+};
+
+}  // namespace
+
+TEST_F(DatabaseTest, NamesAreOneConnectionWhateverTheirCase) {
+    Database db("Data_Base", "FAKE");
+    EXPECT_EQ(Database::find("data_base"), &db);
+    EXPECT_THROW(Database("DATA_BASE", "FAKE"), DbError) << "a second connection of the same name is refused";
+}
+
+TEST_F(DatabaseTest, OwnLoginRunsTheAfterConnectHandlerAttachingDoesNot) {
+    Database db("Data_Base", "FAKE");
+    int afterConnect = 0;
+    db.setAfterConnect([&](Database &) { ++afterConnect; });
+
+    Query q("data_base");
+    q.setSqlText("select 1");
+    q.open();
+    EXPECT_EQ(driver->server->logins, 1);
+    EXPECT_EQ(afterConnect, 1);
+    EXPECT_FALSE(db.attached());
+
+    db.attachHandle(&handle);
+    EXPECT_TRUE(db.attached());
+    EXPECT_FALSE(q.active()) << "attaching closes the queries open on the previous connection";
+    q.open();
+    EXPECT_EQ(driver->server->logins, 1);
+    EXPECT_EQ(afterConnect, 1);
+}
+
+TEST_F(DatabaseTest, BadHandlesFailClearlyAndLeaveTheConnectionClosed) {
+    Database db("Data_Base", "FAKE");
+    db.setParams(ConnectionParams({"LANGUAGE=2"}));
+    struct Case {
+        const char *name;
+        conferencia_db_handle h;
+        const char *message;
+    } cases[] = {
+        {"not open", {CONFERENCIA_HANDLE_MAGIC, "FAKE", &native, 0}, "not open"},
+        {"no native connection", {CONFERENCIA_HANDLE_MAGIC, "FAKE", nullptr, 1}, "not open"},
+        {"unknown driver", {CONFERENCIA_HANDLE_MAGIC, "ODBC-X", &native, 1}, "Unknown database driver"},
+        {"not a handle", {0, "FAKE", &native, 1}, "Invalid database handle"},
+    };
+    for (auto &c : cases) {
+        db.attachHandle(&handle);
+        try {
+            db.attachHandle(&c.h);
+            ADD_FAILURE() << c.name;
+        } catch (const DbError &e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+        }
+        EXPECT_FALSE(db.connected()) << c.name;
+        EXPECT_EQ(db.params().value("LANGUAGE"), "2") << c.name;
+    }
+    EXPECT_THROW(db.attachHandle(nullptr), DbError);
+}
+
+TEST_F(DatabaseTest, ParametersCannotChangeWhileAHandleIsAttached) {
+    Database db("Data_Base", "FAKE");
+    db.attachHandle(&handle);
+    EXPECT_THROW(db.setParams(ConnectionParams({"A=1"})), DbError);
+    db.close();
+    db.setParams(ConnectionParams({"A=1"}));
+    EXPECT_EQ(db.params().value("A"), "1");
+}
+
+TEST_F(DatabaseTest, ClosingClosesEveryOpenQueryFirst) {
+    Database db("Data_Base", "FAKE");
+    Query a, b;
+    a.setSqlText("select a");
+    b.setSqlText("select b");
+    a.open();
+    b.open();
+    EXPECT_EQ(db.openQueryCount(), 2u);
+    db.close();
+    EXPECT_FALSE(a.active());
+    EXPECT_FALSE(b.active());
+    EXPECT_EQ(db.openQueryCount(), 0u);
+}
