@@ -228,7 +228,12 @@ Database &Query::database() {
     return *db;
 }
 
-void Query::run(bool wantRows) {
+bool Query::execute() {
+    close();
+    return run(true, false);
+}
+
+bool Query::run(bool wantRows, bool requireRows) {
     Database &db = database();
     const auto named = namedValues();
     const std::string text = sqlText();
@@ -242,9 +247,11 @@ void Query::run(bool wantRows) {
         throw e.withContext(describeStatementForContext(text, names));
     }
     rowsAffected_ = result.rowsAffected;
-    if (!wantRows) return;
-    if (!result.hasRows)
+    if (!wantRows) return false;
+    if (!result.hasRows) {
+        if (!requireRows) return false;
         throw DbError::usage("The statement returned no result set\n" + describeStatementForContext(text, names));
+    }
     rows_ = std::move(rows);
     fields_.clear();
     for (size_t i = 0; i < rows_.columnCount(); ++i) fields_.emplace_back(*this, i);
@@ -253,17 +260,18 @@ void Query::run(bool wantRows) {
     active_ = true;
     openOn_ = &db;
     db.registerOpenQuery(this);
+    if (afterOpen) afterOpen(*this);
+    return true;
 }
 
 void Query::open() {
     if (active_) return;
-    run(true);
-    if (afterOpen) afterOpen(*this);
+    run(true, true);
 }
 
 void Query::execSql() {
     close();
-    run(false);
+    run(false, false);
 }
 
 void Query::close() {

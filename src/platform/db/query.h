@@ -110,6 +110,9 @@ public:
     void close();
     /// Runs a statement that returns no rows (or ignores its rows).
     void execSql();
+    /// Runs the statement once, whatever it is: true when it returned rows
+    /// (the query is then open), false when it touched rows (rowsAffected()).
+    bool execute();
     bool active() const { return active_; }
     int64_t rowsAffected() const { return rowsAffected_; }
 
@@ -142,7 +145,7 @@ private:
     void statementEdited();
     Database &database();
     std::vector<std::pair<std::string, ParamValue>> namedValues() const;
-    void run(bool wantRows);
+    bool run(bool wantRows, bool requireRows);
 
     std::string databaseName_;
     std::vector<std::string> lines_;

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds conferencia and opens the consultation on the embedded demo database
+# (created on first use in the user's data folder).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCONFERENCIA_BUILD_TESTS=OFF -DCONFERENCIA_BUILD_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)"
+data="${XDG_DATA_HOME:-$HOME/.local/share}/conferencia"
+mkdir -p "$data"
+if [ ! -f "$data/demo.db" ]; then
+  ./build/src/cli/conferencia demo-db --out "$data/demo.db"
+fi
+if ./build/src/cli/conferencia --help | grep -q "consulta"; then
+  exec ./build/src/cli/conferencia consulta --database "$data/demo.db" "$@"
+fi
+# Until the window lands: the company list of the consultation.
+./build/src/cli/conferencia sql --database "$data/demo.db" \
+  "select codigo_empresa, '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social from norva_fis.empresa order by 2"

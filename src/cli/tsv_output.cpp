@@ -1,0 +1,55 @@
+#include "tsv_output.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/db/date_time.h"
+#include "platform/db/query.h"
+
+namespace conferencia::cli {
+namespace {
+
+void writeEscaped(std::string_view text, std::ostream &out) {
+    for (const char c : text) {
+        switch (c) {
+            case '\t': out << "\\t"; break;
+            case '\n': out << "\\n"; break;
+            case '\r': out << "\\r"; break;
+            case '\\': out << "\\\\"; break;
+            default: out << c;
+        }
+    }
+}
+
+void writeCell(const db::RowSet &rows, const db::Cell &cell, std::ostream &out) {
+    switch (cell.kind) {
+        case db::Cell::Null: break;
+        case db::Cell::Integer: out << cell.i; break;
+        case db::Cell::Float: out << db::formatNumber(cell.d); break;
+        case db::Cell::Text: writeEscaped(rows.text(cell), out); break;
+        case db::Cell::DateTime:
+            // A value without time of day is a date.
+            out << (cell.d == std::floor(cell.d) ? db::formatIsoDate(cell.d) : db::formatIso(cell.d));
+            break;
+    }
+}
+
+}  // namespace
+
+void writeTsv(const db::RowSet &rows, std::ostream &out) {
+    const auto &columns = rows.columns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (c) out << '\t';
+        writeEscaped(columns[c].name, out);
+    }
+    out << '\n';
+    for (size_t r = 0; r < rows.rowCount(); ++r) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (c) out << '\t';
+            writeCell(rows, rows.cell(r, c), out);
+        }
+        out << '\n';
+    }
+}
+
+}  // namespace conferencia::cli

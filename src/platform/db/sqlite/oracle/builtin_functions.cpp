@@ -1,0 +1,97 @@
+// Oracle's own functions, each mapped to SQLite's equivalent or to one of the
+// ORA_ functions of oracle_functions.h.
+
+#include "platform/db/db_error.h"
+#include "platform/db/sqlite/oracle/sql_text.h"
+#include "platform/db/sqlite/oracle/statement_translator.h"
+
+namespace conferencia::oracle {
+namespace {
+
+struct Mapping {
+    std::string_view oracle;
+    std::string_view sqlite;
+    int minArgs;
+    int maxArgs;
+    bool emptyIsNull;  // wrap in NULLIF(..., ''): Oracle has no empty text
+};
+
+// Functions whose arguments translate one by one and keep their order.
+constexpr Mapping kMappings[] = {
+    {"NVL", "COALESCE", 2, 2, false},      {"COALESCE", "COALESCE", 2, 99, false},
+    {"NULLIF", "NULLIF", 2, 2, false},     {"ROUND", "ORA_ROUND", 1, 2, false},
+    {"TRUNC", "ORA_TRUNC", 1, 2, false},   {"TO_CHAR", "ORA_TO_CHAR", 1, 2, false},
+    {"TO_DATE", "ORA_TO_DATE", 1, 2, false}, {"TO_NUMBER", "ORA_TO_NUMBER", 1, 1, false},
+    {"SUBSTR", "ORA_SUBSTR", 2, 3, false}, {"UPPER", "UPPER", 1, 1, false},
+    {"LOWER", "LOWER", 1, 1, false},       {"LENGTH", "LENGTH", 1, 1, false},
+    {"ABS", "ABS", 1, 1, false},           {"MOD", "ORA_MOD", 2, 2, false},
+    {"SIGN", "ORA_SIGN", 1, 1, false},     {"TRIM", "TRIM", 1, 1, true},
+    {"LTRIM", "LTRIM", 1, 2, true},        {"RTRIM", "RTRIM", 1, 2, true},
+    {"GREATEST", "MAX", 2, 99, false},     {"LEAST", "MIN", 2, 99, false},
+};
+
+// Aggregates keep their argument text as written (COUNT(*), COUNT(DISTINCT x)).
+constexpr std::string_view kAggregates[] = {"COUNT", "SUM", "MAX", "MIN", "AVG"};
+
+}  // namespace
+
+void StatementTranslator::builtinFunction(std::string_view upperName, const Item &nameItem, const Item &args,
+                                          std::string &out) {
+    for (std::string_view aggregate : kAggregates) {
+        if (upperName != aggregate) continue;
+        out += upperName;
+        out += '(';
+        expression(args.children, out);
+        out += ')';
+        return;
+    }
+
+    // TRIM(LEADING 'x' FROM s) and the like have no SQLite form here.
+    for (const Item &child : args.children)
+        if (isWord(child, "FROM") || isWord(child, "LEADING") || isWord(child, "TRAILING") || isWord(child, "BOTH"))
+            fail(child, "unsupported form of function call");
+
+    const std::vector<std::string> values = translatedArguments(args);
+    const int count = static_cast<int>(values.size());
+    auto checkCount = [&](int min, int max) {
+        if (count < min || count > max) throw db::DbError::server(909, "invalid number of arguments");
+    };
+
+    if (upperName == "DECODE") {
+        // DECODE compares with NULL matching NULL, hence IS.
+        checkCount(3, 255);
+        out += "(CASE";
+        std::size_t k = 1;
+        for (; k + 1 < values.size(); k += 2)
+            out += " WHEN (" + values[0] + ") IS (" + values[k] + ") THEN (" + values[k + 1] + ")";
+        if (k < values.size()) out += " ELSE (" + values[k] + ")";
+        out += " END)";
+        return;
+    }
+    if (upperName == "NVL2") {
+        checkCount(3, 3);
+        out += "(CASE WHEN (" + values[0] + ") IS NOT NULL THEN (" + values[1] + ") ELSE (" + values[2] + ") END)";
+        return;
+    }
+    if ((upperName == "GREATEST" || upperName == "LEAST") && count == 1) {
+        out += "(" + values[0] + ")";
+        return;
+    }
+    for (const Mapping &m : kMappings) {
+        if (upperName != m.oracle) continue;
+        checkCount(m.minArgs, m.maxArgs);
+        if (m.emptyIsNull) out += "NULLIF(";
+        out += m.sqlite;
+        out += '(';
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (k) out += ", ";
+            out += values[k];
+        }
+        out += ')';
+        if (m.emptyIsNull) out += ", '')";
+        return;
+    }
+    fail(nameItem, "unsupported function");
+}
+
+}  // namespace conferencia::oracle

@@ -1,0 +1,309 @@
+// Operands, names and parameters: everything below the level of a clause.
+
+#include "platform/db/db_error.h"
+#include "platform/db/sqlite/oracle/sql_text.h"
+#include "platform/db/sqlite/oracle/statement_translator.h"
+
+namespace conferencia::oracle {
+namespace {
+
+// Words that end an additive expression (an operand of "||"): comparison and
+// logical operators and the clause words that can follow an expression.
+constexpr std::string_view kBoundaryWords[] = {
+    "AND",  "OR",     "NOT",   "LIKE",  "BETWEEN", "IN",    "IS",     "ESCAPE", "WHEN",  "THEN",
+    "ELSE", "ASC",    "DESC",  "NULLS", "FIRST",   "LAST",  "ON",     "JOIN",   "LEFT",  "RIGHT",
+    "INNER", "OUTER", "FULL",  "CROSS", "AS",      "SET",   "VALUES", "EXISTS", "ANY",   "ALL",
+    "SOME", "DISTINCT", "FROM", "WHERE", "GROUP",  "ORDER", "HAVING", "BY"};
+
+constexpr std::string_view kBoundarySymbols[] = {",", "=", "<>", "!=", "^=", "<", ">", "<=", ">=", ";"};
+
+}  // namespace
+
+void StatementTranslator::expression(Items items, std::string &out) {
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item &item = items[i];
+        if (item.kind != Item::Kind::Token) continue;
+        const Token &t = tokens_[item.first];
+        bool boundary = false;
+        if (t.kind == TokenKind::Symbol) {
+            for (std::string_view s : kBoundarySymbols) boundary = boundary || text(item) == s;
+        } else if (t.kind == TokenKind::Word) {
+            for (std::string_view w : kBoundaryWords) boundary = boundary || equalsUpper(text(item), w);
+        }
+        if (!boundary) continue;
+        additiveRun(items.subspan(runStart, i - runStart), out);
+        emitToken(item, out);
+        runStart = i + 1;
+    }
+    additiveRun(items.subspan(runStart), out);
+}
+
+void StatementTranslator::additiveRun(Items all, std::string &out) {
+    std::vector<Items> parts = splitTopLevel(all, "||");
+    if (parts.size() == 1) {
+        operand(all, out);
+        return;
+    }
+    // Blanks and comments around the chain stay outside the call.
+    const Items items = trimmed(all);
+    const std::size_t leading = static_cast<std::size_t>(items.data() - all.data());
+    for (std::size_t k = 0; k < leading; ++k) emitToken(all[k], out);
+    parts = splitTopLevel(items, "||");
+    // Oracle gives "||" the precedence of "+" and "-" and SQLite does not;
+    // rather than guess the grouping of a mixed chain, refuse it.
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const Items part = trimmed(parts[p]);
+        if (part.empty()) {
+            std::size_t bar = 0;
+            while (!isSymbol(items[bar], "||")) ++bar;
+            fail(items[bar], "\"||\" without an operand");
+        }
+        bool previousIsOperand = false;
+        for (const Item &item : part) {
+            if (isTriviaItem(item)) continue;
+            const bool isOperator = item.kind == Item::Kind::Token && tokens_[item.first].kind == TokenKind::Symbol &&
+                                    text(item) != ".";
+            if ((isSymbol(item, "+") || isSymbol(item, "-")) && previousIsOperand)
+                fail(item, "\"+\" or \"-\" next to \"||\" without parentheses");
+            previousIsOperand = !isOperator;
+        }
+    }
+    // Oracle treats NULL as empty text in a concatenation, and an empty
+    // result as NULL: ORA_CONCAT does both.
+    out += "ORA_CONCAT(";
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        if (p) out += ", ";
+        operand(parts[p], out);
+    }
+    out += ")";
+    for (std::size_t k = leading + items.size(); k < all.size(); ++k) emitToken(all[k], out);
+}
+
+void StatementTranslator::operand(Items items, std::string &out) {
+    std::size_t i = 0;
+    while (i < items.size()) {
+        const Item &item = items[i];
+        if (item.kind == Item::Kind::Paren) {
+            if (isJoinMark(item)) fail(item, "outer-join mark (+) not after a column");
+            out += '(';
+            if (isSubquery(item)) query(item.children, out);
+            else expression(item.children, out);
+            out += ')';
+            ++i;
+        } else if (item.kind == Item::Kind::Case) {
+            out += "CASE";
+            expression(item.children, out);
+            out += "END";
+            ++i;
+        } else if (isName(item)) {
+            i = nameOrCall(items, i, out);
+        } else if (isSymbol(item, "/")) {
+            // Exact division that fails on a zero divisor, as Oracle's does.
+            out += "* 1.0 / ORA_DIVISOR(";
+            i = unaryOperand(items, i + 1, out);
+            out += ')';
+        } else {
+            emitToken(item, out);
+            ++i;
+        }
+    }
+}
+
+std::size_t StatementTranslator::unaryOperand(Items items, std::size_t start, std::string &out) {
+    // Signs, then one primary: literal, parameter, name, call, bracket or CASE.
+    std::size_t j = nextSignificant(items, start);
+    while (j < items.size() && (isSymbol(items[j], "-") || isSymbol(items[j], "+"))) j = nextSignificant(items, j + 1);
+    if (j >= items.size()) fail(items[start - 1], "operator without its right operand");
+    std::size_t end = j + 1;
+    const Item &primary = items[j];
+    if (isName(primary)) {
+        std::vector<std::uint32_t> parts;
+        end = chainAt(items, j, parts);
+        const std::size_t n = nextSignificant(items, end);
+        if (n < items.size() && items[n].kind == Item::Kind::Paren && !isJoinMark(items[n])) end = n + 1;
+    } else if (primary.kind == Item::Kind::Token) {
+        const TokenKind k = tokens_[primary.first].kind;
+        if (k != TokenKind::Number && k != TokenKind::String && k != TokenKind::Parameter)
+            fail(primary, "unsupported operand");
+    }
+    operand(items.subspan(start, end - start), out);
+    return end;
+}
+
+std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::string &out) {
+    const Item &first = items[i];
+    if (isWord(first, "NULL") || isWord(first, "SELECT")) {
+        emitToken(first, out);
+        return i + 1;
+    }
+    std::vector<std::uint32_t> parts;
+    std::size_t next = chainAt(items, i, parts);
+    // "x.*"
+    if (next + 1 < items.size() && isSymbol(items[next], ".") && isSymbol(items[next + 1], "*")) {
+        identifierChain(parts, out);
+        out += ".*";
+        return next + 2;
+    }
+    const std::size_t n = nextSignificant(items, next);
+    if (n < items.size() && items[n].kind == Item::Kind::Paren) {
+        if (isJoinMark(items[n])) {
+            if (!marksAllowed_) fail(items[n], "outer-join mark (+) where it cannot stand");
+            identifierChain(parts, out);
+            return n + 1;
+        }
+        functionCall(parts, items[n], out);
+        return n + 1;
+    }
+    identifierChain(parts, out);
+    return next;
+}
+
+void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &parts, std::string &out) {
+    const bool schemaFirst =
+        parts.size() >= 2 && tokens_[parts[0]].kind == TokenKind::Word && catalog_.isSchema(toUpper(text(parts[0])));
+    if (schemaFirst) {
+        const std::string name = upperName(parts);
+        if (const FunctionDef *def = catalog_.function(name)) {
+            serverFunction(*def, name, {}, Item{Item::Kind::Token, parts[0], parts[0], {}}, out);
+            return;
+        }
+        if (parts.size() > 3) failToken(parts[0], "name with more than three parts");
+        const std::string schema = toUpper(text(parts[0]));
+        const std::string table = toUpper(text(parts[1]));
+        std::string physical = catalog_.physicalTable(schema, table);
+        // An unknown table keeps a name SQLite rejects ("no such table"), which
+        // the driver reports as ORA-00942.
+        if (physical.empty()) physical = schema + "__" + table;
+        out += physical;
+        if (parts.size() == 3) {
+            out += '.';
+            const std::string_view column = text(parts[2]);
+            if (tokens_[parts[2]].kind == TokenKind::QuotedIdentifier) out += column;
+            else appendUpper(out, column);
+        }
+        return;
+    }
+    if (parts.size() == 1 && tokens_[parts[0]].kind == TokenKind::Word) {
+        const std::string_view word = text(parts[0]);
+        if (equalsUpper(word, "SYSDATE")) {
+            if (const FunctionDef *def = catalog_.function("SYSDATE"))
+                serverFunction(*def, "SYSDATE", {}, Item{Item::Kind::Token, parts[0], parts[0], {}}, out);
+            else
+                out += "ORA_SYSDATE()";
+            return;
+        }
+        if (equalsUpper(word, "ROWNUM") || equalsUpper(word, "LEVEL") || equalsUpper(word, "SYSTIMESTAMP") ||
+            equalsUpper(word, "PRIOR") || equalsUpper(word, "USER"))
+            failToken(parts[0], "unsupported pseudo-column");
+    }
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k) out += '.';
+        const std::string_view part = text(parts[k]);
+        if (tokens_[parts[k]].kind == TokenKind::QuotedIdentifier) out += part;
+        else appendUpper(out, part);
+    }
+}
+
+void StatementTranslator::functionCall(const std::vector<std::uint32_t> &parts, const Item &args, std::string &out) {
+    const bool schemaFirst =
+        parts.size() >= 2 && tokens_[parts[0]].kind == TokenKind::Word && catalog_.isSchema(toUpper(text(parts[0])));
+    if (schemaFirst) {
+        const std::string name = upperName(parts);
+        const FunctionDef *def = catalog_.function(name);
+        if (!def) throw db::DbError::server(904, "\"" + name + "\": invalid identifier");
+        serverFunction(*def, name, translatedArguments(args), args, out);
+        return;
+    }
+    if (parts.size() != 1 || tokens_[parts[0]].kind != TokenKind::Word)
+        failToken(parts[0], "call of a function that is not a server function");
+    builtinFunction(toUpper(text(parts[0])), Item{Item::Kind::Token, parts[0], parts[0], {}}, args, out);
+}
+
+void StatementTranslator::serverFunction(const FunctionDef &def, const std::string &name,
+                                         const std::vector<std::string> &args, const Item &at, std::string &out) {
+    const int count = static_cast<int>(args.size());
+    if (count < def.minArgs || count > def.maxArgs) {
+        const std::size_t dot = name.rfind('.');
+        throw db::DbError::server(
+            6553, "PLS-306: wrong number or types of arguments in call to '" +
+                      (dot == std::string::npos ? name : name.substr(dot + 1)) + "'");
+    }
+    (void)at;
+    out += '(';
+    const std::string &t = def.sqlTemplate;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (t[k] == '$' && k + 1 < t.size() && t[k + 1] >= '1' && t[k + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(t[k + 1] - '1');
+            if (n < args.size()) {
+                out += '(';
+                out += args[n];
+                out += ')';
+            } else {
+                out += "NULL";
+            }
+            ++k;
+        } else {
+            out += t[k];
+        }
+    }
+    out += ')';
+}
+
+std::vector<std::string> StatementTranslator::translatedArguments(const Item &paren) {
+    std::vector<std::string> args;
+    const Items inner(paren.children);
+    if (trimmed(inner).empty()) return args;
+    for (Items arg : splitTopLevel(inner, ",")) {
+        if (trimmed(arg).empty()) fail(paren, "empty function argument");
+        std::string text;
+        expression(arg, text);
+        args.push_back(std::move(text));
+    }
+    return args;
+}
+
+void StatementTranslator::emitToken(const Item &item, std::string &out) {
+    if (item.kind != Item::Kind::Token) {
+        operand(Items(&item, 1), out);
+        return;
+    }
+    const Token &t = tokens_[item.first];
+    const std::string_view s = text(item);
+    switch (t.kind) {
+        case TokenKind::LineComment: {
+            // As a block comment, so no later rewrite can pull code into it.
+            out += "/*";
+            std::string_view body = s.substr(2);
+            for (std::size_t k = 0; k < body.size(); ++k) {
+                out += body[k];
+                if (body[k] == '*' && k + 1 < body.size() && body[k + 1] == '/') out += ' ';
+            }
+            if (!body.empty() && body.back() == '*') out += ' ';
+            out += " */";
+            break;
+        }
+        case TokenKind::String:
+            // Oracle's empty text is NULL.
+            if (s == "''") out += "NULL";
+            else out += s;
+            break;
+        case TokenKind::Parameter:
+            out += '?';
+            out += std::to_string(parameterNumber(s.substr(1)));
+            break;
+        case TokenKind::Word:
+            appendUpper(out, s);
+            break;
+        case TokenKind::Symbol:
+            if (s == "^=") out += "<>";
+            else if (s == ";" || s == ":=" || s == "=>") fail(item, "unexpected symbol");
+            else out += s;
+            break;
+        default:
+            out += s;
+            break;
+    }
+}
+
+}  // namespace conferencia::oracle

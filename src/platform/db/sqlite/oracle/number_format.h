@@ -1,0 +1,45 @@
+#pragma once
+// Oracle's decimal view of numbers: rounding on the decimal digits a value
+// shows (not on its binary fraction) and TO_CHAR's number pictures.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace conferencia::oracle {
+
+/// A number as decimal digits: integer part without leading zeros ("0" for
+/// none) and exactly `decimals` fraction digits (none for decimals <= 0).
+struct DecimalDigits {
+    bool negative = false;
+    std::string integer = "0";
+    std::string fraction;
+};
+
+/// `value` taken at 15 significant digits (so 2.675 is 2.675 and 50*0.6 is
+/// 30), then rounded half away from zero, or truncated, to `decimals` places;
+/// negative `decimals` round to tens, hundreds, ... A result of zero is never
+/// negative.
+DecimalDigits decimalDigits(double value, int decimals, bool truncate = false);
+
+/// The digits as a double ("-12.50" -> -12.5).
+double toDouble(const DecimalDigits &d);
+
+/// TO_CHAR(number) without a picture: "30", "2.5", ".5", "-.25".
+std::string plainNumberText(double value);
+
+/// TO_CHAR(number, picture) for pictures of 9, 0, ",", ".", G, D and a
+/// leading FM. Without FM the result has one leading place for the sign
+/// (blank or "-"): TO_CHAR(1, '09') is " 01". A value too wide for the
+/// picture gives "#" repeated picture length + 1 times. Empty optional for a
+/// picture outside that set.
+std::optional<std::string> formatNumberPicture(double value, std::string_view picture);
+
+/// True when every character of `format` belongs to a number picture.
+bool isNumberPicture(std::string_view format);
+
+/// Parses a whole text as a number (blanks around allowed); empty optional
+/// when it is not one.
+std::optional<double> parseNumber(std::string_view text);
+
+}  // namespace conferencia::oracle

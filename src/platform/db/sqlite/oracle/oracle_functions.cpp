@@ -1,0 +1,270 @@
+#include "platform/db/sqlite/oracle/oracle_functions.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/db/db_error.h"
+#include "platform/db/sqlite/oracle/date_format.h"
+#include "platform/db/sqlite/oracle/number_format.h"
+
+namespace conferencia::oracle {
+namespace {
+
+constexpr const char *kInvalidNumber = "ORA-01722: invalid number";
+
+std::string_view textOf(sqlite3_value *v) {
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+}
+
+// A numeric argument as Oracle converts it: numbers as they are, text parsed
+// whole. Sets the ORA-01722 error and returns empty for text that is not a number.
+std::optional<double> numberArg(sqlite3_context *ctx, sqlite3_value *v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
+        case SQLITE_FLOAT: return sqlite3_value_double(v);
+        default: break;
+    }
+    if (auto n = parseNumber(textOf(v))) return n;
+    sqlite3_result_error(ctx, kInvalidNumber, -1);
+    return std::nullopt;
+}
+
+bool anyNull(int argc, sqlite3_value **argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+    return false;
+}
+
+// Integral results come back as integers, as Oracle's NUMBER shows them.
+void resultNumber(sqlite3_context *ctx, const DecimalDigits &d) {
+    const bool integral = d.fraction.find_first_not_of('0') == std::string::npos;
+    if (integral && d.integer.size() <= 15) {
+        const long long v = std::stoll(d.integer);
+        sqlite3_result_int64(ctx, d.negative ? -v : v);
+    } else {
+        sqlite3_result_double(ctx, toDouble(d));
+    }
+}
+
+// The 15 significant digits of a computed value, without binary noise.
+DecimalDigits significantDigits(double v) {
+    const int magnitude = v == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    return decimalDigits(v, std::max(0, 14 - magnitude));
+}
+
+void resultText(sqlite3_context *ctx, const std::string &s) {
+    if (s.empty()) sqlite3_result_null(ctx);
+    else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+void oraDivisor(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    sqlite3_value *v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto n = numberArg(ctx, v);
+    if (!n) return;
+    if (*n == 0) return sqlite3_result_error(ctx, "ORA-01476: divisor is equal to zero", -1);
+    if (sqlite3_value_type(v) == SQLITE_TEXT) sqlite3_result_double(ctx, *n);
+    else sqlite3_result_value(ctx, v);
+}
+
+void roundOrTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool truncate) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    if (truncate && argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        if (auto date = parseStoredDate(textOf(argv[0]))) {
+            date->hour = date->minute = date->second = 0;
+            const std::string s = storedDate(*date);
+            return sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+    }
+    int places = 0;
+    if (argc == 2) {
+        const auto p = numberArg(ctx, argv[1]);
+        if (!p) return;
+        places = static_cast<int>(std::trunc(*p));
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && places >= 0) return sqlite3_result_value(ctx, argv[0]);
+    const auto x = numberArg(ctx, argv[0]);
+    if (!x) return;
+    resultNumber(ctx, decimalDigits(*x, places, truncate));
+}
+
+void oraRound(sqlite3_context *ctx, int argc, sqlite3_value **argv) { roundOrTrunc(ctx, argc, argv, false); }
+void oraTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv) { roundOrTrunc(ctx, argc, argv, true); }
+
+std::string numberText(sqlite3_value *v) {
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) return std::to_string(sqlite3_value_int64(v));
+    return plainNumberText(sqlite3_value_double(v));
+}
+
+void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    sqlite3_value *x = argv[0];
+    const int type = sqlite3_value_type(x);
+    if (argc == 1) {
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return resultText(ctx, numberText(x));
+        return resultText(ctx, std::string(textOf(x)));
+    }
+    const std::string_view format = textOf(argv[1]);
+    if (isNumberPicture(format)) {
+        const auto n = numberArg(ctx, x);
+        if (!n) return;
+        const auto s = formatNumberPicture(*n, format);
+        if (!s) return sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
+        return resultText(ctx, *s);
+    }
+    const auto date = type == SQLITE_TEXT ? parseStoredDate(textOf(x)) : std::nullopt;
+    if (!date) return sqlite3_result_error(ctx, kInvalidNumber, -1);
+    const auto s = formatDate(*date, format);
+    if (!s) return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
+    resultText(ctx, *s);
+}
+
+void oraToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    const std::string_view text = textOf(argv[0]);
+    std::optional<DateTimeFields> date;
+    bool badModel = false;
+    if (argc == 2) {
+        date = parseDate(text, textOf(argv[1]), badModel);
+        if (badModel) return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
+    } else {
+        date = parseStoredDate(text);
+        if (!date) date = parseDate(text, "DD/MM/YYYY HH24:MI:SS", badModel);
+        if (!date) date = parseDate(text, "DD/MM/YYYY", badModel);
+    }
+    if (!date) return sqlite3_result_error(ctx, "ORA-01861: literal does not match format string", -1);
+    resultText(ctx, storedDate(*date));
+}
+
+void oraToNumber(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    sqlite3_value *x = argv[0];
+    const int type = sqlite3_value_type(x);
+    if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_value(ctx, x);
+    const auto n = numberArg(ctx, x);
+    if (!n) return;
+    const double whole = std::trunc(*n);
+    if (whole == *n && std::fabs(whole) < 9.0e15) sqlite3_result_int64(ctx, static_cast<long long>(whole));
+    else sqlite3_result_double(ctx, *n);
+}
+
+// Byte offset of the character `index` (0-based) of UTF-8 text, or its size.
+std::size_t utf8Offset(std::string_view s, long long index) {
+    std::size_t pos = 0;
+    for (long long k = 0; k < index && pos < s.size(); ++k) {
+        ++pos;
+        while (pos < s.size() && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) ++pos;
+    }
+    return pos;
+}
+
+long long utf8Length(std::string_view s) {
+    long long n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    const int type = sqlite3_value_type(argv[0]);
+    const std::string s = type == SQLITE_INTEGER || type == SQLITE_FLOAT ? numberText(argv[0])
+                                                                          : std::string(textOf(argv[0]));
+    const auto p = numberArg(ctx, argv[1]);
+    if (!p) return;
+    const long long length = utf8Length(s);
+    long long start = static_cast<long long>(std::trunc(*p));
+    if (start == 0) start = 1;
+    if (start < 0) start = length + start + 1;
+    if (start < 1 || start > length) return sqlite3_result_null(ctx);
+    long long count = length - start + 1;
+    if (argc == 3) {
+        const auto l = numberArg(ctx, argv[2]);
+        if (!l) return;
+        const long long wanted = static_cast<long long>(std::trunc(*l));
+        if (wanted < 1) return sqlite3_result_null(ctx);
+        count = std::min(count, wanted);
+    }
+    const std::size_t b = utf8Offset(s, start - 1);
+    const std::size_t e = b + utf8Offset(std::string_view(s).substr(b), count);
+    resultText(ctx, s.substr(b, e - b));
+}
+
+void oraConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    std::string out;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: out += numberText(argv[i]); break;
+            default: out += textOf(argv[i]); break;
+        }
+    }
+    resultText(ctx, out);
+}
+
+void oraMod(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        const long long a = sqlite3_value_int64(argv[0]);
+        const long long b = sqlite3_value_int64(argv[1]);
+        if (b == 0 || b == -1) return sqlite3_result_int64(ctx, b == 0 ? a : 0);
+        return sqlite3_result_int64(ctx, a % b);
+    }
+    const auto a = numberArg(ctx, argv[0]);
+    if (!a) return;
+    const auto b = numberArg(ctx, argv[1]);
+    if (!b) return;
+    if (*b == 0) return resultNumber(ctx, significantDigits(*a));
+    resultNumber(ctx, significantDigits(std::fmod(*a, *b)));
+}
+
+void oraSign(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto x = numberArg(ctx, argv[0]);
+    if (!x) return;
+    sqlite3_result_int(ctx, *x > 0 ? 1 : *x < 0 ? -1 : 0);
+}
+
+void oraSysdate(sqlite3_context *ctx, int, sqlite3_value **) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    DateTimeFields f{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                     std::min(local.tm_sec, 59)};
+    resultText(ctx, storedDate(f));
+}
+
+}  // namespace
+
+void registerOracleFunctions(sqlite3 *db) {
+    struct Definition {
+        const char *name;
+        int argc;
+        void (*fn)(sqlite3_context *, int, sqlite3_value **);
+        bool deterministic;
+    };
+    static constexpr Definition kFunctions[] = {
+        {"ORA_DIVISOR", 1, oraDivisor, true},     {"ORA_ROUND", 1, oraRound, true},
+        {"ORA_ROUND", 2, oraRound, true},         {"ORA_TRUNC", 1, oraTrunc, true},
+        {"ORA_TRUNC", 2, oraTrunc, true},         {"ORA_TO_CHAR", 1, oraToChar, true},
+        {"ORA_TO_CHAR", 2, oraToChar, true},      {"ORA_TO_DATE", 1, oraToDate, true},
+        {"ORA_TO_DATE", 2, oraToDate, true},      {"ORA_TO_NUMBER", 1, oraToNumber, true},
+        {"ORA_SUBSTR", 2, oraSubstr, true},       {"ORA_SUBSTR", 3, oraSubstr, true},
+        {"ORA_CONCAT", -1, oraConcat, true},      {"ORA_MOD", 2, oraMod, true},
+        {"ORA_SIGN", 1, oraSign, true},           {"ORA_SYSDATE", 0, oraSysdate, false},
+    };
+    for (const Definition &d : kFunctions) {
+        const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
+        const int rc = sqlite3_create_function_v2(db, d.name, d.argc, flags, nullptr, d.fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));
+    }
+}
+
+}  // namespace conferencia::oracle

@@ -1,0 +1,31 @@
+#pragma once
+// SQL functions that give translated statements Oracle's meaning on SQLite.
+// Errors are raised with Oracle's message text ("ORA-01476: divisor is equal
+// to zero"), which the driver turns into server errors with that code.
+
+struct sqlite3;
+
+namespace conferencia::oracle {
+
+/// Registers on `db` (all deterministic except ORA_SYSDATE):
+/// - ORA_DIVISOR(x): x, NULL for NULL; ORA-01476 when x is 0.
+/// - ORA_ROUND(x [, n]), ORA_TRUNC(x [, n]): decimal rounding half away from
+///   zero / truncation on the 15 significant digits a value shows; ORA_TRUNC
+///   of a stored date gives its day at 00:00:00.
+/// - ORA_TO_CHAR(x [, format]): number pictures (9 0 , . G D FM) or date
+///   models (DD/MM/YYYY HH24:MI:SS ...); without format numbers as Oracle
+///   writes them (".5") and text unchanged.
+/// - ORA_TO_DATE(text [, model]): the stored form "YYYY-MM-DD HH:MM:SS";
+///   without a model the stored form itself or DD/MM/YYYY [HH24:MI:SS].
+/// - ORA_TO_NUMBER(x): ORA-01722 for a text that is not a number.
+/// - ORA_SUBSTR(s, p [, l]): Oracle's positions (0 counts as 1, negative from
+///   the end, characters not bytes); an empty result is NULL.
+/// - ORA_CONCAT(a, ...): NULL counts as empty text, numbers as TO_CHAR writes
+///   them, an empty result is NULL.
+/// - ORA_MOD(a, b): a when b is 0, the sign of a otherwise.
+/// - ORA_SIGN(x): -1, 0 or 1.
+/// - ORA_SYSDATE(): local date and time in the stored form.
+/// Throws db::DbError (Connection) when SQLite refuses a registration.
+void registerOracleFunctions(sqlite3 *db);
+
+}  // namespace conferencia::oracle

@@ -1,0 +1,191 @@
+// SELECT scopes: set operators, clauses and the select list.
+
+#include <algorithm>
+
+#include "platform/db/sqlite/oracle/sql_text.h"
+#include "platform/db/sqlite/oracle/statement_translator.h"
+
+namespace conferencia::oracle {
+namespace {
+
+enum class Clause { None, Select, From, Where, GroupBy, Having, OrderBy };
+
+}  // namespace
+
+void StatementTranslator::query(Items items, std::string &out) {
+    const std::size_t s = nextSignificant(items, 0);
+    if (s < items.size() && isWord(items[s], "WITH")) fail(items[s], "unsupported WITH clause");
+    if (s < items.size() && items[s].kind == Item::Kind::Paren) fail(items[s], "unsupported bracketed query");
+
+    // A subquery is a scope of its own: marks of an enclosing ON condition do
+    // not reach into it.
+    const bool savedMarks = marksAllowed_;
+    marksAllowed_ = false;
+    // Each member of UNION / INTERSECT / MINUS is a scope of its own.
+    std::size_t memberStart = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item &item = items[i];
+        const bool setOperator =
+            isWord(item, "UNION") || isWord(item, "INTERSECT") || isWord(item, "MINUS") || isWord(item, "EXCEPT");
+        if (!setOperator) continue;
+        select(items.subspan(memberStart, i - memberStart), out);
+        out += isWord(item, "MINUS") ? std::string("EXCEPT") : toUpper(text(item));
+        memberStart = i + 1;
+        const std::size_t n = nextSignificant(items, memberStart);
+        if (n < items.size() && isWord(items[n], "ALL")) {
+            for (std::size_t k = memberStart; k <= n; ++k) emitToken(items[k], out);
+            memberStart = n + 1;
+        }
+        const std::size_t m = nextSignificant(items, memberStart);
+        if (m < items.size() && items[m].kind == Item::Kind::Paren) fail(items[m], "unsupported bracketed query");
+    }
+    select(items.subspan(memberStart), out);
+    marksAllowed_ = savedMarks;
+}
+
+void StatementTranslator::select(Items items, std::string &out) {
+    // Find where each clause starts at this level.
+    struct Part {
+        Clause clause;
+        std::size_t keyword;  // first keyword item
+        std::size_t body;     // first item after the keyword(s)
+    };
+    std::vector<Part> parts;
+    std::size_t lead = nextSignificant(items, 0);
+    if (lead >= items.size() || !isWord(items[lead], "SELECT"))
+        fail(items[std::min(lead, items.size() - 1)], "expected SELECT");
+    for (std::size_t i = lead; i < items.size(); ++i) {
+        const Item &item = items[i];
+        if (item.kind != Item::Kind::Token || tokens_[item.first].kind != TokenKind::Word) continue;
+        Clause clause = Clause::None;
+        std::size_t body = i + 1;
+        if (isWord(item, "SELECT")) clause = parts.empty() ? Clause::Select : Clause::None;
+        else if (isWord(item, "FROM")) clause = Clause::From;
+        else if (isWord(item, "WHERE")) clause = Clause::Where;
+        else if (isWord(item, "HAVING")) clause = Clause::Having;
+        else if (isWord(item, "GROUP") || isWord(item, "ORDER")) {
+            const std::size_t by = nextSignificant(items, i + 1);
+            if (by >= items.size() || !isWord(items[by], "BY")) fail(item, "expected BY");
+            clause = isWord(item, "GROUP") ? Clause::GroupBy : Clause::OrderBy;
+            body = by + 1;
+        } else if (isWord(item, "CONNECT") || isWord(item, "START") || isWord(item, "INTO") || isWord(item, "FOR") ||
+                   isWord(item, "FETCH") || isWord(item, "OFFSET") || isWord(item, "LIMIT") ||
+                   isWord(item, "MODEL") || isWord(item, "PIVOT")) {
+            fail(item, "unsupported clause");
+        }
+        if (clause == Clause::None) continue;
+        parts.push_back({clause, i, body});
+        i = body - 1;
+    }
+
+    for (std::size_t i = 0; i < lead; ++i) emitToken(items[i], out);
+    const Part *from = nullptr;
+    const Part *where = nullptr;
+    for (const Part &p : parts) {
+        if (p.clause == Clause::From) from = &p;
+        if (p.clause == Clause::Where) where = &p;
+    }
+    auto bodyOf = [&](const Part &p) {
+        const std::size_t next = &p == &parts.back() ? items.size() : (&p + 1)->keyword;
+        return items.subspan(p.body, next - p.body);
+    };
+
+    bool joinsRebuilt = false;
+    for (const Part &p : parts) {
+        if (joinsRebuilt && (p.clause == Clause::From || p.clause == Clause::Where)) continue;
+        if (p.clause == Clause::From && where) {
+            std::string joined;
+            if (outerJoins(bodyOf(*from), bodyOf(*where), joined)) {
+                out += joined;
+                joinsRebuilt = true;
+                continue;
+            }
+        }
+        for (std::size_t k = p.keyword; k < p.body; ++k) emitToken(items[k], out);
+        if (p.clause == Clause::Select) selectList(bodyOf(p), out);
+        else if (p.clause == Clause::OrderBy) orderBy(bodyOf(p), out);
+        else expression(bodyOf(p), out);
+    }
+}
+
+void StatementTranslator::selectList(Items items, std::string &out) {
+    std::size_t start = nextSignificant(items, 0);
+    for (std::size_t k = 0; k < start; ++k) emitToken(items[k], out);
+    if (start < items.size() && (isWord(items[start], "DISTINCT") || isWord(items[start], "UNIQUE") ||
+                                 isWord(items[start], "ALL"))) {
+        out += isWord(items[start], "ALL") ? "ALL" : "DISTINCT";
+        ++start;
+    }
+    const std::vector<Items> entries = splitTopLevel(items.subspan(start), ",");
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (e) out += ',';
+        selectItem(entries[e], out);
+    }
+}
+
+void StatementTranslator::selectItem(Items items, std::string &out) {
+    const Items core = trimmed(items);
+    if (core.empty()) {
+        if (!items.empty()) fail(items[0], "empty select-list entry");
+        return;
+    }
+    const std::size_t leading = static_cast<std::size_t>(core.data() - items.data());
+    for (std::size_t k = 0; k < leading; ++k) emitToken(items[k], out);
+
+    // "expr alias" or "expr AS alias": the alias is a last name that follows
+    // an operand (not a "." nor an operator).
+    std::size_t exprEnd = core.size();
+    if (core.size() > 1 && isName(core.back())) {
+        std::size_t prev = core.size() - 2;
+        while (prev > 0 && isTriviaItem(core[prev])) --prev;
+        const Item &before = core[prev];
+        const bool afterOperand =
+            before.kind != Item::Kind::Token || tokens_[before.first].kind != TokenKind::Symbol;
+        if (isWord(before, "AS")) exprEnd = prev;
+        else if (afterOperand && !isWord(before, "SELECT")) exprEnd = core.size() - 1;
+    }
+    const Items expr = core.subspan(0, exprEnd);
+    if (trimmed(expr).empty()) fail(core[0], "select-list entry without an expression");
+    expression(expr, out);
+    if (exprEnd < core.size()) {
+        for (std::size_t k = exprEnd; k < core.size(); ++k) emitToken(core[k], out);
+    } else {
+        // A bare column keeps its name as the result's column name and as
+        // the name ORDER BY finds first, as on Oracle; SQLite needs the alias
+        // written out for the second.
+        const Items e = trimmed(expr);
+        std::vector<std::uint32_t> parts;
+        if (isName(e[0]) && chainAt(e, 0, parts) == e.size() && tokens_[parts.back()].kind == TokenKind::Word) {
+            const bool schemaFunction = parts.size() >= 2 && catalog_.isSchema(toUpper(text(parts[0]))) &&
+                                        catalog_.function(upperName(parts));
+            if (!schemaFunction && !(parts.size() == 1 && isWord(e[0], "NULL"))) {
+                out += ' ';
+                appendUpper(out, text(parts.back()));
+            }
+        }
+    }
+    for (std::size_t k = leading + core.size(); k < items.size(); ++k) emitToken(items[k], out);
+}
+
+void StatementTranslator::orderBy(Items items, std::string &out) {
+    // Oracle sorts NULL after every value, SQLite before: each term without
+    // its own NULLS FIRST/LAST gets Oracle's placement written out.
+    const std::vector<Items> terms = splitTopLevel(items, ",");
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        if (k) out += ',';
+        const Items core = trimmed(terms[k]);
+        if (core.empty()) {
+            if (!items.empty()) fail(items[0], "empty ORDER BY term");
+            continue;
+        }
+        const std::size_t leading = static_cast<std::size_t>(core.data() - terms[k].data());
+        for (std::size_t i = 0; i < leading; ++i) emitToken(terms[k][i], out);
+        expression(core, out);
+        const bool explicitNulls =
+            std::any_of(core.begin(), core.end(), [&](const Item &item) { return isWord(item, "NULLS"); });
+        if (!explicitNulls) out += isWord(core.back(), "DESC") ? " NULLS FIRST" : " NULLS LAST";
+        for (std::size_t i = leading + core.size(); i < terms[k].size(); ++i) emitToken(terms[k][i], out);
+    }
+}
+
+}  // namespace conferencia::oracle

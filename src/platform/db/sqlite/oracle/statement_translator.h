@@ -1,0 +1,92 @@
+#pragma once
+// The working state of one translation: the tokens, the parameter numbering
+// and the rewriting of queries, expressions and outer joins. Private to the
+// translation; its members are implemented in several files, one per concern:
+// statement_translator.cpp (statement kinds, blocks, SET ROLE),
+// query_translation.cpp (SELECT scopes), outer_join.cpp ((+) marks),
+// expression_translation.cpp (operands, names, parameters) and
+// builtin_functions.cpp (Oracle's own functions).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/sqlite/oracle/item_tree.h"
+#include "platform/db/sqlite/oracle/server_catalog.h"
+#include "platform/db/sqlite/oracle/token.h"
+#include "platform/db/sqlite/oracle/translator.h"
+
+namespace conferencia::oracle {
+
+class StatementTranslator {
+public:
+    StatementTranslator(std::string_view sql, const ServerCatalog &catalog);
+    TranslatedStatement run();
+
+private:
+    // --- statement kinds (statement_translator.cpp)
+    std::string translateSql(std::size_t begin, std::size_t end);
+    void translateBlock(std::size_t begin, std::size_t end, TranslatedStatement &result);
+    void translateProcedureCall(std::size_t begin, std::size_t end, TranslatedStatement &result);
+    void translateSetRole(std::size_t begin, std::size_t end, TranslatedStatement &result);
+    void translateDml(Items items, std::string &out);
+
+    // --- queries (query_translation.cpp)
+    void query(Items items, std::string &out);
+    void select(Items items, std::string &out);
+    void selectList(Items items, std::string &out);
+    void selectItem(Items items, std::string &out);
+    void orderBy(Items items, std::string &out);
+
+    // --- outer joins (outer_join.cpp). Returns false when the WHERE clause
+    // carries no (+) mark, so FROM and WHERE translate as they stand.
+    bool outerJoins(Items from, Items where, std::string &out);
+
+    // --- expressions (expression_translation.cpp)
+    void expression(Items items, std::string &out);
+    void additiveRun(Items all, std::string &out);
+    void operand(Items items, std::string &out);
+    /// Translates the primary at `i` (after optional signs); returns the index after it.
+    std::size_t unaryOperand(Items items, std::size_t i, std::string &out);
+    std::size_t nameOrCall(Items items, std::size_t i, std::string &out);
+    void identifierChain(const std::vector<std::uint32_t> &parts, std::string &out);
+    void functionCall(const std::vector<std::uint32_t> &parts, const Item &args, std::string &out);
+    void serverFunction(const FunctionDef &def, const std::string &name, const std::vector<std::string> &args,
+                        const Item &at, std::string &out);
+    std::vector<std::string> translatedArguments(const Item &paren);
+    void emitToken(const Item &item, std::string &out);
+
+    // --- Oracle's own functions (builtin_functions.cpp)
+    void builtinFunction(std::string_view upperName, const Item &nameItem, const Item &args, std::string &out);
+
+    // --- helpers (statement_translator.cpp)
+public:
+    std::string_view text(std::uint32_t token) const { return sql_.substr(tokens_[token].offset, tokens_[token].length); }
+    std::string_view text(const Item &item) const { return text(item.first); }
+    const Token &token(const Item &item) const { return tokens_[item.first]; }
+    bool isWord(const Item &item, std::string_view upper) const;
+    bool isSymbol(const Item &item, std::string_view symbol) const;
+    bool isTriviaItem(const Item &item) const { return item.kind == Item::Kind::Token && isTrivia(tokens_[item.first]); }
+    bool isName(const Item &item) const;
+    bool isSubquery(const Item &item) const;
+    bool isJoinMark(const Item &item) const;
+    std::size_t nextSignificant(Items items, std::size_t i) const;
+    Items trimmed(Items items) const;
+    std::vector<Items> splitTopLevel(Items items, std::string_view symbol) const;
+    /// Collects the identifier chain starting at `i` (a.b.c); returns the index after it.
+    std::size_t chainAt(Items items, std::size_t i, std::vector<std::uint32_t> &parts) const;
+    std::string upperName(const std::vector<std::uint32_t> &parts) const;
+    [[noreturn]] void fail(const Item &at, std::string_view what) const;
+    [[noreturn]] void failToken(std::uint32_t token, std::string_view what) const;
+
+private:
+    int parameterNumber(std::string_view name);
+
+    std::string_view sql_;
+    const ServerCatalog &catalog_;
+    std::vector<Token> tokens_;
+    std::vector<std::string> parameterNames_;
+    bool marksAllowed_ = false;
+};
+
+}  // namespace conferencia::oracle
