@@ -41,15 +41,14 @@ std::string formatNumber(double value) {
         std::snprintf(buf, sizeof buf, "%.0f", value);
         return std::string(buf) == "-0" ? "0" : buf;
     }
+    // Fifteen significant digits: what a double holds reliably, and enough to
+    // drop the binary noise of sums of decimal amounts (76652.04999999999).
     char buf[64];
-    for (int precision = 15; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-        if (std::strtod(buf, nullptr) == value) break;
-    }
+    std::snprintf(buf, sizeof buf, "%.15g", value);
     std::string text = buf;
     // Plain notation for ordinary magnitudes: %g switches to exponents early.
     if (text.find('e') != std::string::npos && std::fabs(value) >= 1e-6 && std::fabs(value) < 1e15) {
-        std::snprintf(buf, sizeof buf, "%.10f", value);
+        std::snprintf(buf, sizeof buf, "%.15f", value);
         text = buf;
         while (!text.empty() && text.back() == '0') text.pop_back();
         if (!text.empty() && text.back() == '.') text.pop_back();

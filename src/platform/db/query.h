@@ -165,7 +165,7 @@ void setDateTextFormatter(std::function<std::string(DateTime, FieldType)> format
 std::string formatDateText(DateTime value, FieldType type);
 
 /// Text of a number as the layer writes it: "." as separator, no grouping,
-/// no exponent for ordinary magnitudes, the shortest text that reads back equal.
+/// no exponent for ordinary magnitudes, at most fifteen significant digits.
 std::string formatNumber(double value);
 
 }  // namespace conferencia::db

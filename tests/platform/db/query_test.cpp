@@ -119,7 +119,7 @@ TEST(NumberText, ShortestTextWithPointAndNoGrouping) {
     struct Case {
         double value;
         const char *text;
-    } cases[] = {{1, "1"}, {-0.0, "0"}, {1234567.5, "1234567.5"}, {0.1, "0.1"}, {100.0 / 3, "33.333333333333336"},
+    } cases[] = {{1, "1"}, {-0.0, "0"}, {1234567.5, "1234567.5"}, {0.1, "0.1"}, {100.0 / 3, "33.3333333333333"}, {76652.04999999999, "76652.05"},
                  {1e20, "1e+20"}, {-2.25, "-2.25"}};
     for (const auto &c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
 }

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "data/datamodule_library.h"
+#include "data/session_routines.h"
+#include "demo_fixture.h"
+#include "platform/db/db_error.h"
+#include "platform/db/query.h"
+
+using namespace conferencia;
+
+namespace {
+
+std::unique_ptr<data::TDataModule_Library> ownLoginModule(data::Settings settings, const std::string &defaultCompany,
+                                                          bool withCompanyLine = true) {
+    const auto &f = conferencia::testing::demoFixture();
+    auto module = std::make_unique<data::TDataModule_Library>(settings, f.folder, [](const std::exception &) {});
+    auto params = data::TDataModule_Library::designTimeParams(settings);
+    db::ConnectionParams chosen;
+    for (const auto &line : params.lines())
+        if (line.rfind("DEFAULT COMPANY=", 0) != 0) chosen.append(line);
+    if (withCompanyLine) chosen.append("DEFAULT COMPANY=" + defaultCompany);
+    module->Database1().setParams(chosen);
+    return module;
+}
+
+}  // namespace
+
+TEST(OwnLogin, MakesTheDefaultCompanyCurrentOrCompanyOne) {
+    const auto &settings = conferencia::testing::demoFixture().settings;
+    struct Case {
+        const char *name;
+        const char *value;
+        bool present;
+        int expected;
+    } cases[] = {{"seven", "7", true, 7}, {"missing", "", false, 1}, {"empty", "", true, 1}, {"not a number", "x", true, 1}};
+    for (const auto &c : cases) {
+        auto module = ownLoginModule(settings, c.value, c.present);
+        EXPECT_EQ(data::EmpresaAtual(), c.expected) << c.name;
+        EXPECT_FALSE(module->Database1().attached()) << c.name;
+    }
+}
+
+TEST(OwnLogin, TheDefaultCompanyReadsWithTheLibrarysDecimalSeparator) {
+    const db::ConnectionParams p({"DEFAULT COMPANY=2,0"});
+    EXPECT_EQ(data::TDataModule_Library::defaultCompany(p, ','), 2.0);
+    EXPECT_EQ(data::TDataModule_Library::defaultCompany(p, '.'), 1.0);
+    EXPECT_EQ(data::TDataModule_Library::defaultCompany(db::ConnectionParams({"DEFAULT COMPANY=2.5"}), ','), 1.0);
+}
+
+TEST(OwnLogin, AWrongRolePasswordFailsTheAccessButTheConnectionStaysLoggedIn) {
+    data::Settings settings = conferencia::testing::demoFixture().settings;
+    settings.set(data::Settings::kRolePassword, "errada");
+    auto module = ownLoginModule(settings, "3");
+    db::Query q("data_base");
+    q.setSqlText("select 1 from dual");
+    try {
+        q.open();
+        ADD_FAILURE() << "the role must be refused";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.code(), 1979);
+        EXPECT_NE(e.message().find("NORVA_USER"), std::string::npos);
+        EXPECT_EQ(std::string(e.what()).find("errada"), std::string::npos) << "the password never shows";
+    }
+    EXPECT_TRUE(module->Database1().connected());
+    EXPECT_EQ(data::EmpresaAtual(), 0) << "the later steps did not run";
+}
+
+TEST(OwnLogin, RolePasswordsWithSpecialCharactersNeitherBreakNorChangeTheStatement) {
+    // The demo fixture's role password holds a quote, a semicolon and "--".
+    auto module = ownLoginModule(conferencia::testing::demoFixture().settings, "2");
+    EXPECT_EQ(data::EmpresaAtual(), 2);
+
+    for (const char *bad : {"with \"double\" quotes", "line\nbreak", ""}) {
+        try {
+            data::TDataModule_Library::roleStatement(bad);
+            ADD_FAILURE() << bad;
+        } catch (const std::invalid_argument &e) {
+            if (*bad) EXPECT_EQ(std::string(e.what()).find(bad), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(OwnLogin, AWrongLoginIsRefusedLikeTheServerDoes) {
+    data::Settings settings = conferencia::testing::demoFixture().settings;
+    settings.set(data::Settings::kPassword, "outra");
+    auto module = ownLoginModule(settings, "1");
+    try {
+        data::EmpresaAtual();
+        ADD_FAILURE();
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.message(), "ORA-01017: invalid username/password; logon denied");
+    }
+    EXPECT_FALSE(module->Database1().connected());
+}
+
+TEST(OwnLogin, SetEmpresaChangesTheSessionsCompany) {
+    auto module = ownLoginModule(conferencia::testing::demoFixture().settings, "1");
+    module->SetEmpresa(4);
+    EXPECT_EQ(data::EmpresaAtual(), 4);
+}
