@@ -27,9 +27,17 @@ void StatementTranslator::expression(Items items, std::string &out) {
         const Token &t = tokens_[item.first];
         bool boundary = false;
         if (t.kind == TokenKind::Symbol) {
-            for (std::string_view s : kBoundarySymbols) boundary = boundary || text(item) == s;
-        } else if (t.kind == TokenKind::Word) {
-            for (std::string_view w : kBoundaryWords) boundary = boundary || equalsUpper(text(item), w);
+            for (std::string_view s : kBoundarySymbols)
+                if (isSymbol(item, s)) {
+                    boundary = true;
+                    break;
+                }
+        } else if (t.kind == TokenKind::Word && t.length <= 8) {
+            for (std::string_view w : kBoundaryWords)
+                if (equalsUpper(text(item), w)) {
+                    boundary = true;
+                    break;
+                }
         }
         if (!boundary) continue;
         additiveRun(items.subspan(runStart, i - runStart), out);
@@ -165,7 +173,7 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
     if (schemaFirst) {
         const std::string name = upperName(parts);
         if (const FunctionDef *def = catalog_.function(name)) {
-            serverFunction(*def, name, {}, Item{Item::Kind::Token, parts[0], parts[0], {}}, out);
+            serverFunction(*def, name, {}, out);
             return;
         }
         if (parts.size() > 3) failToken(parts[0], "name with more than three parts");
@@ -188,7 +196,7 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
         const std::string_view word = text(parts[0]);
         if (equalsUpper(word, "SYSDATE")) {
             if (const FunctionDef *def = catalog_.function("SYSDATE"))
-                serverFunction(*def, "SYSDATE", {}, Item{Item::Kind::Token, parts[0], parts[0], {}}, out);
+                serverFunction(*def, "SYSDATE", {}, out);
             else
                 out += "ORA_SYSDATE()";
             return;
@@ -212,7 +220,7 @@ void StatementTranslator::functionCall(const std::vector<std::uint32_t> &parts, 
         const std::string name = upperName(parts);
         const FunctionDef *def = catalog_.function(name);
         if (!def) throw db::DbError::server(904, "\"" + name + "\": invalid identifier");
-        serverFunction(*def, name, translatedArguments(args), args, out);
+        serverFunction(*def, name, translatedArguments(args), out);
         return;
     }
     if (parts.size() != 1 || tokens_[parts[0]].kind != TokenKind::Word)
@@ -221,7 +229,7 @@ void StatementTranslator::functionCall(const std::vector<std::uint32_t> &parts, 
 }
 
 void StatementTranslator::serverFunction(const FunctionDef &def, const std::string &name,
-                                         const std::vector<std::string> &args, const Item &at, std::string &out) {
+                                         const std::vector<std::string> &args, std::string &out) {
     const int count = static_cast<int>(args.size());
     if (count < def.minArgs || count > def.maxArgs) {
         const std::size_t dot = name.rfind('.');
@@ -229,7 +237,6 @@ void StatementTranslator::serverFunction(const FunctionDef &def, const std::stri
             6553, "PLS-306: wrong number or types of arguments in call to '" +
                       (dot == std::string::npos ? name : name.substr(dot + 1)) + "'");
     }
-    (void)at;
     out += '(';
     const std::string &t = def.sqlTemplate;
     for (std::size_t k = 0; k < t.size(); ++k) {

@@ -204,14 +204,6 @@ void StatementTranslator::translateSetRole(std::size_t begin, std::size_t end, T
 
 // ---- helpers
 
-bool StatementTranslator::isWord(const Item &item, std::string_view upper) const {
-    return item.kind == Item::Kind::Token && wordIs(sql_, tokens_[item.first], upper);
-}
-
-bool StatementTranslator::isSymbol(const Item &item, std::string_view symbol) const {
-    return item.kind == Item::Kind::Token && tokens_[item.first].kind == TokenKind::Symbol && text(item) == symbol;
-}
-
 bool StatementTranslator::isName(const Item &item) const {
     return item.kind == Item::Kind::Token &&
            (tokens_[item.first].kind == TokenKind::Word || tokens_[item.first].kind == TokenKind::QuotedIdentifier);

@@ -13,6 +13,7 @@
 
 #include "platform/db/sqlite/oracle/item_tree.h"
 #include "platform/db/sqlite/oracle/server_catalog.h"
+#include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/token.h"
 #include "platform/db/sqlite/oracle/translator.h"
 
@@ -52,7 +53,7 @@ private:
     void identifierChain(const std::vector<std::uint32_t> &parts, std::string &out);
     void functionCall(const std::vector<std::uint32_t> &parts, const Item &args, std::string &out);
     void serverFunction(const FunctionDef &def, const std::string &name, const std::vector<std::string> &args,
-                        const Item &at, std::string &out);
+                        std::string &out);
     std::vector<std::string> translatedArguments(const Item &paren);
     void emitToken(const Item &item, std::string &out);
 
@@ -64,8 +65,19 @@ public:
     std::string_view text(std::uint32_t token) const { return sql_.substr(tokens_[token].offset, tokens_[token].length); }
     std::string_view text(const Item &item) const { return text(item.first); }
     const Token &token(const Item &item) const { return tokens_[item.first]; }
-    bool isWord(const Item &item, std::string_view upper) const;
-    bool isSymbol(const Item &item, std::string_view symbol) const;
+    // Called for nearly every item at every level: inline.
+    bool isWord(const Item &item, std::string_view upper) const {
+        if (item.kind != Item::Kind::Token) return false;
+        const Token &t = tokens_[item.first];
+        return t.kind == TokenKind::Word && t.length == upper.size() && equalsUpper(text(item), upper);
+    }
+    bool isSymbol(const Item &item, std::string_view symbol) const {
+        if (item.kind != Item::Kind::Token) return false;
+        const Token &t = tokens_[item.first];
+        if (t.kind != TokenKind::Symbol || t.length != symbol.size()) return false;
+        // Symbols are one or two characters: compare them in place.
+        return sql_[t.offset] == symbol[0] && (t.length == 1 || sql_[t.offset + 1] == symbol[1]);
+    }
     bool isTriviaItem(const Item &item) const { return item.kind == Item::Kind::Token && isTrivia(tokens_[item.first]); }
     bool isName(const Item &item) const;
     bool isSubquery(const Item &item) const;

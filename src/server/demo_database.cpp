@@ -1,0 +1,100 @@
+#include "demo_database.h"
+
+#include <ctime>
+#include <stdexcept>
+
+#include "demo_context.h"
+#include "server_credentials.h"
+#include "server_schema.h"
+#include "sqlite_statement.h"
+
+namespace conferencia::server {
+
+namespace {
+
+int localUtcOffsetMinutes() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<int>(local.tm_gmtoff / 60);
+}
+
+// One title that the online posting refuses (its account is not in the
+// chart), so that NORVA_FIS.PKG_CONTABILIZACAO.CONTABILIZA(1, today) fails
+// with CTB_ONLINE on any demo database.
+void writePostingProblem(demo::DemoContext &ctx, demo::ReceivableWriter &writer) {
+    demo::ReceivableTitle t;
+    t.seq = ctx.nextTitleReceivable++;
+    t.company = 1;
+    t.origin = "D";
+    t.especie = 1;
+    t.account = ctx.otherReceivableAccounts.back();
+    t.number = "D9999999/1";
+    t.customer = 1;
+    t.issueDay = 0;
+    t.dueDay = 30;
+    t.cents = 1234'56;
+    writer.title(t);
+}
+
+struct SqliteFile {
+    sqlite3 *db = nullptr;
+    ~SqliteFile() { sqlite3_close(db); }
+};
+
+void fill(sqlite3 *db, const DemoOptions &options, std::chrono::sys_days today) {
+    execSql(db,
+            "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
+            " PRAGMA temp_store=MEMORY; PRAGMA cache_size=-200000;");
+    createSharedTables(db);
+    execSql(db, "BEGIN");
+    demo::DemoContext ctx(db, options.seed, today, options.scale);
+    writeReferenceData(ctx, options.timeZoneOffsetMinutes.value_or(localUtcOffsetMinutes()));
+    {
+        demo::ReceivableWriter writer(ctx);
+        writePostingProblem(ctx, writer);
+        writeCredits(ctx, writer);
+        writePurchaseReturns(ctx, writer);
+        writeReceivableTitles(ctx, writer);
+    }
+    writePayableTitles(ctx);
+    writeSalesReturns(ctx);
+    setRolePassword(db, "NORVA_USER", options.rolePassword);
+    for (const auto &user : options.users) setUserPassword(db, user.name, user.password);
+    execSql(db, "COMMIT");
+    createIndexes(db);
+}
+
+}  // namespace
+
+std::chrono::sys_days localToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::sys_days{std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday};
+}
+
+void createDemoDatabase(const std::filesystem::path &path, const DemoOptions &options) {
+    if (options.rolePassword.empty()) throw std::invalid_argument("the demo database needs a role password");
+    if (options.scale < kMinimumDemoScale)
+        throw std::invalid_argument("the demo scale must be at least " + std::to_string(kMinimumDemoScale));
+
+    std::filesystem::path partial = path;
+    partial += ".partial";
+    std::filesystem::remove(partial);
+    try {
+        {
+            SqliteFile file;
+            if (sqlite3_open(partial.c_str(), &file.db) != SQLITE_OK)
+                throw std::runtime_error("cannot create " + partial.string() + ": " + sqlite3_errmsg(file.db));
+            fill(file.db, options, options.today.value_or(localToday()));
+        }
+        std::filesystem::rename(partial, path);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        throw;
+    }
+}
+
+}  // namespace conferencia::server

@@ -1,0 +1,206 @@
+// Returns of the demo: sales-return bulletins with their items, orders,
+// entry invoices and refunds; purchase returns with their outgoing invoices
+// and the receivable titles that refund them.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "demo_context.h"
+
+namespace conferencia::server::demo {
+
+namespace {
+
+const char *const kUnits[] = {"KG", "UN", "CX", "SC"};
+
+struct BulletinItem {
+    int64_t product;
+    std::optional<std::string> unit;
+    int64_t quantity;
+    int64_t weightGrams;
+    int64_t unitPriceCents;
+};
+
+// Value of an item in cents as the server counts it: weight for KG or no
+// unit, quantity otherwise. Whole quantities, weights in whole kilograms and
+// prices in cents keep the amount exact.
+int64_t itemCents(const BulletinItem &item) {
+    bool byWeight = !item.unit || *item.unit == "KG";
+    return (byWeight ? item.weightGrams / 1000 : item.quantity) * item.unitPriceCents;
+}
+
+}  // namespace
+
+void writeSalesReturns(DemoContext &ctx) {
+    auto &rng = ctx.rng;
+    const auto &cal = ctx.calendar;
+    SqliteStatement bulletin(ctx.db,
+                             "INSERT INTO NORVA_VEN__BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA,"
+                             " CODIGO_CLIENTE, DATA, OPERACAO, SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA,"
+                             " TAXA_CAMBIO, VALOR_ADICIONAL, VALOR_DESCONTO)"
+                             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    SqliteStatement item(ctx.db,
+                         "INSERT INTO NORVA_VEN__BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM,"
+                         " ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PRODUTO, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, PESO,"
+                         " VALOR_UNITARIO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    SqliteStatement refund(ctx.db,
+                           "INSERT INTO NORVA_VEN__BOLETIM_OCORRENCIA_DEV_RESSARC (ID_RESSARCIMENTO,"
+                           " ID_BOLETIM_OCORRENCIA_DEV, DATA, VALOR) VALUES (?1, ?2, ?3, ?4)");
+    SqliteStatement order(ctx.db,
+                          "INSERT INTO NORVA_VEN__PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, DATA_PEDIDO,"
+                          " DATA_FATURAMENTO) VALUES (?1, ?2, ?3, ?4, ?5)");
+    SqliteStatement entry(ctx.db,
+                          "INSERT INTO NORVA_MAT__NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA,"
+                          " SERIE, DATA_ENTRADA, VALOR_TOTAL) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    SqliteStatement entryItem(ctx.db,
+                              "INSERT INTO NORVA_MAT__ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA,"
+                              " SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_TOTAL, VALOR_ICMS_ST, DESPESAS_ACESSORIAS)"
+                              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    const int64_t count = std::max<int64_t>(80, ctx.scale / 100);
+    int64_t itemId = 1, refundId = 1, entryItemId = 1;
+    for (int64_t id = 1; id <= count; ++id) {
+        int company = rng.chance(0.6) ? 1 : ctx.pickCompany();
+        int day = ctx.eventDay(0.6);
+        int64_t customer = rng.chance(0.02) ? ctx.customerCount + 3000 : rng.between(1, ctx.customerCount);
+
+        // Items: a few bulletins have none, or only products that do not exist.
+        std::vector<BulletinItem> items;
+        double shape = rng.unit();
+        int itemCount = shape < 0.03 ? 0 : static_cast<int>(rng.between(1, 4));
+        bool missingProducts = shape >= 0.03 && shape < 0.06;
+        for (int i = 0; i < itemCount; ++i) {
+            BulletinItem it;
+            it.product = missingProducts ? ctx.productCount + 100 + i : rng.between(1, ctx.productCount);
+            double u = rng.unit();
+            if (u < 0.5) it.unit = "KG";
+            else if (u < 0.9) it.unit = kUnits[rng.between(1, 3)];
+            it.quantity = rng.between(1, 40);
+            it.weightGrams = rng.between(5, 900) * 1000;
+            it.unitPriceCents = rng.between(150, 9000);
+            items.push_back(it);
+        }
+        int64_t itemsCents = 0;
+        for (const auto &it : items) itemsCents += itemCents(it);
+
+        std::optional<int64_t> orderSeq, entrySeq, entryNumber;
+        if (rng.chance(0.85)) {
+            orderSeq = 700000 + id;
+            int invoiced = day - static_cast<int>(rng.between(5, 60));
+            order.bind(1, *orderSeq).bind(2, company).bind(3, customer).bind(4, cal.date(invoiced - 2));
+            order.bind(5, cal.date(invoiced)).run();
+        }
+        if (rng.chance(0.8)) {
+            entrySeq = 300000 + id;
+            entryNumber = 40000 + id;
+            entry.bind(1, *entrySeq).bind(2, company).bind(3, *entryNumber).bind(4, "1");
+            entry.bind(5, cal.date(day + static_cast<int>(rng.between(0, 3)))).bind(6, money(itemsCents)).run();
+            for (int i = 0, n = static_cast<int>(rng.between(1, 3)); i < n; ++i) {
+                entryItem.bind(1, entryItemId++).bind(2, *entrySeq).bind(3, rng.between(1, ctx.productCount));
+                entryItem.bind(4, rng.between(1, 40)).bind(5, money(itemsCents / n));
+                if (rng.chance(0.5)) entryItem.bind(6, money(itemsCents / n / 20));
+                if (rng.chance(0.5)) entryItem.bind(7, money(rng.between(0, 5000)));
+                entryItem.run();
+            }
+        }
+        // A bulletin in a foreign currency now and then: its rate divides the amounts.
+        double rateShape = rng.unit();
+        std::optional<double> rate;
+        if (rateShape < 0.05) rate = 5.25;
+        else if (rateShape < 0.15) rate = 1.0;
+        std::optional<int64_t> additional, discount;
+        if (rng.chance(0.3)) additional = rng.between(10'00, 500'00);
+        if (rng.chance(0.2)) discount = itemsCents / 20;
+
+        bulletin.bind(1, id).bind(2, company).bind(3, customer).bind(4, cal.date(day));
+        bulletin.bind(5, rng.chance(0.4) ? "I" : "P").bind(6, orderSeq).bind(7, entrySeq).bind(8, entryNumber);
+        bulletin.bind(9, rate);
+        if (additional) bulletin.bind(10, money(*additional));
+        if (discount) bulletin.bind(11, money(*discount));
+        bulletin.run();
+        for (const auto &it : items) {
+            item.bind(1, itemId++).bind(2, id).bind(3, it.product).bind(4, it.unit.value_or(std::string()));
+            item.bind(5, it.quantity).bind(6, static_cast<double>(it.weightGrams) / 1000.0);
+            item.bind(7, money(it.unitPriceCents)).run();
+        }
+
+        // Refunds: a quarter are refunded in full (balance 0), a third in part.
+        // A full refund is only arranged in the bulletin's own currency.
+        int64_t balance = itemsCents + additional.value_or(0) - discount.value_or(0);
+        double r = rng.unit();
+        int64_t refunded = 0;
+        if (r < 0.25 && !(rate && *rate != 1.0)) refunded = balance;
+        else if (r < 0.60) refunded = balance * rng.between(10, 60) / 100;
+        if (refunded > 0) {
+            refund.bind(1, refundId++).bind(2, id).bind(3, cal.date(std::min(0, day + 5)));
+            refund.bind(4, money(refunded)).run();
+        }
+    }
+}
+
+void writePurchaseReturns(DemoContext &ctx, ReceivableWriter &writer) {
+    auto &rng = ctx.rng;
+    const auto &cal = ctx.calendar;
+    SqliteStatement invoice(ctx.db,
+                            "INSERT INTO NORVA_MAT__NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NUMERO_NOTA_SAIDA,"
+                            " SERIE, DATA_EMISSAO, VALOR_TOTAL, SITUACAO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    SqliteStatement note(ctx.db,
+                         "INSERT INTO NORVA_MAT__NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA,"
+                         " NUMERO_NOTA_SAIDA, SERIE, DATA_EMISSAO, CODIGO_FORNECEDOR, CODIGO_MOTIVO_DEVOLUCAO_COMPRA,"
+                         " DEVOLUCAO_FINANCEIRA_DEFAULT) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    SqliteStatement link(ctx.db,
+                         "INSERT INTO NORVA_FIN__RELACIONAMENTO_TITULO_RECEBER (ID_RELACIONAMENTO_TITULO,"
+                         " SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (?1, ?2, ?3)");
+    const int64_t count = std::max<int64_t>(60, ctx.scale / 200);
+    int64_t linkId = 1;
+    for (int64_t seq = 1; seq <= count; ++seq) {
+        int company = rng.chance(0.6) ? 1 : ctx.pickCompany();
+        int day = ctx.eventDay(0.6);
+        int64_t number = 20000 + seq;
+        int64_t cents = rng.between(200'00, 30'000'00);
+        invoice.bind(1, seq).bind(2, company).bind(3, number).bind(4, "1").bind(5, cal.date(day));
+        if (!rng.chance(0.05)) invoice.bind(6, money(cents));
+        invoice.bind(7, rng.chance(0.9) ? "I" : "C").run();
+
+        double treatment = rng.unit();
+        const char *code = treatment < 0.6 ? "R" : treatment < 0.8 ? "A" : treatment < 0.9 ? "C" : treatment < 0.95 ? "N" : "X";
+        double reason = rng.unit();
+        int64_t supplier = rng.chance(0.01) ? ctx.supplierCount + 700 : rng.between(1, ctx.supplierCount);
+        note.bind(1, seq).bind(2, seq).bind(3, number).bind(4, "1").bind(5, cal.date(std::min(0, day + 1)));
+        note.bind(6, supplier).bind(8, code);
+        if (reason < 0.8) note.bind(7, rng.between(1, 5));
+        else if (reason < 0.9) note.bind(7, 99);  // a reason that does not exist
+        note.run();
+
+        if (std::string(code) != "R") continue;
+        double r = rng.unit();
+        int titles = r < 0.15 ? 0 : r < 0.85 ? 1 : 2;
+        for (int i = 1; i <= titles; ++i) {
+            ReceivableTitle t;
+            t.seq = ctx.nextTitleReceivable++;
+            t.company = company;
+            t.origin = "R";
+            t.especie = 1;
+            t.account = ctx.otherReceivableAccounts[3];
+            char text[24];
+            std::snprintf(text, sizeof text, "R%07lld/%d", static_cast<long long>(number), i);
+            t.number = text;
+            t.customer = rng.between(1, ctx.customerCount);
+            t.issueDay = std::min(0, day + 1);
+            t.dueDay = t.issueDay + 30;
+            t.cents = cents / titles;
+            double state = rng.unit();
+            if (state < 0.3) {
+                t.settledDay = static_cast<int>(rng.between(t.issueDay, 0));
+                writer.title(t);
+                writer.receipt({t.seq, std::nullopt, *t.settledDay, t.cents});
+            } else {
+                writer.title(t);
+                if (state < 0.6) writer.receipt({t.seq, std::nullopt, static_cast<int>(rng.between(t.issueDay, 0)), t.cents / 2});
+            }
+            link.bind(1, linkId++).bind(2, t.seq).bind(3, seq).run();
+        }
+    }
+}
+
+}  // namespace conferencia::server::demo

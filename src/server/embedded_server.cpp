@@ -1,0 +1,84 @@
+#include "embedded_server.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/db/db_error.h"
+#include "server_credentials.h"
+#include "server_functions.h"
+#include "server_objects.h"
+#include "server_schema.h"
+#include "sqlite_statement.h"
+
+namespace conferencia::server {
+
+using db::DbError;
+
+EmbeddedServer::EmbeddedServer() {
+    for (auto &def : serverFunctionDefinitions()) functions_.emplace(def.name, def);
+    for (auto &def : serverProcedureDefinitions()) procedures_.emplace(def.name, def);
+}
+
+bool EmbeddedServer::isSchema(std::string_view upperName) const {
+    auto schemas = serverSchemas();
+    return std::find(schemas.begin(), schemas.end(), upperName) != schemas.end();
+}
+
+std::string EmbeddedServer::physicalTable(std::string_view upperSchema, std::string_view upperTable) const {
+    return isVisibleObject(upperSchema, upperTable) ? physicalName(upperSchema, upperTable) : std::string();
+}
+
+const oracle::FunctionDef *EmbeddedServer::function(std::string_view qualifiedUpperName) const {
+    auto it = functions_.find(qualifiedUpperName);
+    return it == functions_.end() ? nullptr : &it->second;
+}
+
+const oracle::ProcedureDef *EmbeddedServer::procedure(std::string_view qualifiedUpperName) const {
+    auto it = procedures_.find(qualifiedUpperName);
+    return it == procedures_.end() ? nullptr : &it->second;
+}
+
+void EmbeddedServer::prepareConnection(sqlite3 *db) {
+    createSessionTables(db);
+    registerServerFunctions(db);
+}
+
+void EmbeddedServer::createSchema(sqlite3 *db) {
+    // One transaction: one sync of the file instead of one per statement.
+    execSql(db, "BEGIN");
+    try {
+        createSharedTables(db);
+        createIndexes(db);
+        execSql(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void EmbeddedServer::checkLogin(sqlite3 *db, const std::string &user, const std::string &password) const {
+    bool matches = false;
+    try {
+        matches = userPasswordMatches(db, user, password);
+    } catch (const std::runtime_error &) {
+        throw DbError::connection("the database file is not an embedded ERP database");
+    }
+    if (!matches) throw DbError::server(1017, "invalid username/password; logon denied");
+}
+
+void EmbeddedServer::enableRole(sqlite3 *db, const std::string &role, const std::string &password) const {
+    const std::string name = upperAscii(role);
+    int result = -1;
+    try {
+        result = rolePasswordMatches(db, name, password);
+    } catch (const std::runtime_error &) {
+        throw DbError::connection("the database file is not an embedded ERP database");
+    }
+    if (result < 0) throw DbError::server(1924, "role '" + name + "' not granted or does not exist");
+    if (result == 0) throw DbError::server(1979, "missing or invalid password for role '" + name + "'");
+    prepareConnection(db);
+    SqliteStatement(db, "DELETE FROM NORVA__PAPEL_SESSAO WHERE PAPEL = ?1").bind(1, name).run();
+    SqliteStatement(db, "INSERT INTO NORVA__PAPEL_SESSAO (PAPEL) VALUES (?1)").bind(1, name).run();
+}
+
+}  // namespace conferencia::server

@@ -1,0 +1,215 @@
+// The demo generator: deterministic, and with rows for company 1 in the
+// default period wherever the consultation reads.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "server/demo_database.h"
+#include "server/server_schema.h"
+#include "template_runner.h"
+
+namespace conferencia::server::testing {
+namespace {
+
+using namespace std::chrono;
+
+const sys_days kToday = sys_days{2024y / March / 15};
+constexpr const char *kFirstDay = "'2024-02-14 00:00:00'";
+constexpr const char *kBaseDay = "'2024-03-15 00:00:00'";
+
+DemoOptions smallDemo(uint64_t seed) {
+    DemoOptions options;
+    options.seed = seed;
+    options.scale = 2000;
+    options.today = kToday;
+    options.rolePassword = "papel'secreto";
+    options.users = {{"demo", "demo;senha"}};
+    options.timeZoneOffsetMinutes = -180;
+    return options;
+}
+
+// A digest of every row of every shared table the SQL can name.
+size_t contentDigest(const std::filesystem::path &file) {
+    TestConnection conn(file);
+    size_t digest = 0;
+    for (const auto &table : serverTables()) {
+        if (table.scope != TableScope::Shared || !table.visibleToSql) continue;
+        std::string name = physicalName(table.schema, table.name);
+        auto rows = conn.text("SELECT group_concat(quote(x), ';') FROM (SELECT json_array(*) AS x FROM " + name +
+                              " ORDER BY rowid)");
+        digest = digest * 31 + std::hash<std::string>{}(name + rows.value_or(""));
+    }
+    return digest;
+}
+
+TEST(DemoDatabaseDeterminismTest, SameSeedGivesTheSameRowsAnotherSeedOthers) {
+    TempFile a("demo-a"), b("demo-b"), c("demo-c");
+    createDemoDatabase(a.path(), smallDemo(7));
+    createDemoDatabase(b.path(), smallDemo(7));
+    createDemoDatabase(c.path(), smallDemo(8));
+    EXPECT_EQ(contentDigest(a.path()), contentDigest(b.path()));
+    EXPECT_NE(contentDigest(a.path()), contentDigest(c.path()));
+    EXPECT_FALSE(std::filesystem::exists(a.path().string() + ".partial"));
+}
+
+TEST(DemoDatabaseOptionsTest, RefusesMissingRolePasswordAndTinyScale) {
+    TempFile file("demo-bad");
+    DemoOptions options = smallDemo(1);
+    options.rolePassword.clear();
+    EXPECT_THROW(createDemoDatabase(file.path(), options), std::invalid_argument);
+    options = smallDemo(1);
+    options.scale = kMinimumDemoScale - 1;
+    EXPECT_THROW(createDemoDatabase(file.path(), options), std::invalid_argument);
+    EXPECT_FALSE(std::filesystem::exists(file.path()));
+}
+
+class DemoDatabaseContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        file = new TempFile("demo-content");
+        createDemoDatabase(file->path(), smallDemo(1));
+    }
+    static void TearDownTestSuite() {
+        delete file;
+        file = nullptr;
+    }
+
+    // Replaces {P0} (first day of the period), {B} (base date, also the last
+    // day) and {ABERTO_R}/{ABERTO_P}(x) markers by literals and templates.
+    static std::string fill(std::string sql, const TestConnection &conn) {
+        auto replace = [&](const std::string &marker, const std::string &text) {
+            for (size_t pos; (pos = sql.find(marker)) != std::string::npos;) sql.replace(pos, marker.size(), text);
+        };
+        replace("{P0}", kFirstDay);
+        replace("{B}", kBaseDay);
+        replace("{ABERTO_R}",
+                "(" + expandTemplate(conn.server().function("NORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO")->sqlTemplate,
+                                     {"t.SEQUENCIAL_TITULO_RECEBER", kBaseDay}) + ")");
+        replace("{SALDO_BO}",
+                "(" + expandTemplate(conn.server().function("NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_SALDO")->sqlTemplate,
+                                     {"b.ID_BOLETIM_OCORRENCIA_DEV", "'D'"}) + ")");
+        return sql;
+    }
+
+    static TempFile *file;
+};
+
+TempFile *DemoDatabaseContentTest::file = nullptr;
+
+struct CoverageCase {
+    const char *name;
+    const char *countSql;
+};
+
+const char *const kTitleR =
+    " FROM NORVA_FIN__TITULO_RECEBER t JOIN NORVA_FIN__CLIENTE c ON c.CODIGO_CLIENTE = t.CODIGO_CLIENTE"
+    " WHERE t.CODIGO_EMPRESA = 1 AND t.DATA_EMISSAO BETWEEN {P0} AND {B} ";
+const char *const kOpen = " AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B}) ";
+
+const CoverageCase kCoverage[] = {
+    {"CompaniesWithAccentedNames", "SELECT count(*) FROM NORVA_FIS__EMPRESA WHERE RAZAO_SOCIAL GLOB '*[^ -~]*'"},
+    {"Tab1OpenBillingTitles", "SELECT count(*) {TR} AND t.ORIGEM <> 'D' {OPEN} AND EXISTS (SELECT 1 FROM"
+                              " NORVA_FIN__ESPECIE_COBRANCA e WHERE e.ID_ESPECIE_COBRANCA = t.ID_ESPECIE_COBRANCA)"},
+    {"Tab1SettledAfterTheBaseDate", "SELECT count(*) {TR} AND t.ORIGEM <> 'D' AND t.DATA_BAIXA > {B}"},
+    {"Tab1PartlyReceived", "SELECT count(*) {TR} AND t.ORIGEM <> 'D' {OPEN} AND {ABERTO_R} BETWEEN 0.01 AND t.VALOR - 0.01"},
+    {"SettledOnTheBaseDate", "SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.DATA_BAIXA = {B}"},
+    {"SettledBeforeTheBaseDate", "SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.DATA_BAIXA < {B}"},
+    {"Tab2OpenOtherReceivables", "SELECT count(*) {TR} AND t.ORIGEM = 'D' {OPEN} AND EXISTS (SELECT 1 FROM"
+                                 " NORVA_FIS__CONTA_CONTABIL a WHERE a.CONTA = t.CODIGO_EMPENHO)"},
+    {"OtherReceivableWithoutAccount", "SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.ORIGEM = 'D' AND"
+                                      " NOT EXISTS (SELECT 1 FROM NORVA_FIS__CONTA_CONTABIL a WHERE a.CONTA = t.CODIGO_EMPENHO)"},
+    {"Tab4PayablesWithLines", "SELECT count(*) FROM NORVA_FIN__TITULO_PAGAR t JOIN NORVA_FIN__CUSTO_TITULO_PAGAR l"
+                              " ON l.SEQUENCIAL_TITULO_PAGAR = t.SEQUENCIAL_TITULO_PAGAR WHERE t.CODIGO_EMPRESA = 1"
+                              " AND t.DATA_EMISSAO BETWEEN {P0} AND {B} {OPEN}"},
+    {"Tab4PayablesWithoutLines", "SELECT count(*) FROM NORVA_FIN__TITULO_PAGAR t WHERE t.CODIGO_EMPRESA = 1"
+                                 " AND t.DATA_EMISSAO BETWEEN {P0} AND {B} {OPEN} AND NOT EXISTS (SELECT 1 FROM"
+                                 " NORVA_FIN__CUSTO_TITULO_PAGAR l WHERE l.SEQUENCIAL_TITULO_PAGAR = t.SEQUENCIAL_TITULO_PAGAR)"},
+    {"LinesWithoutAccount", "SELECT count(*) FROM NORVA_FIN__CUSTO_TITULO_PAGAR l WHERE NOT EXISTS (SELECT 1 FROM"
+                            " NORVA_FIS__CONTA_CONTABIL a WHERE a.CONTA = l.CODIGO_EMPENHO)"},
+    {"LinesWhoseAccountHasNoGroup", "SELECT count(*) FROM NORVA_FIN__CUSTO_TITULO_PAGAR l JOIN NORVA_FIS__CONTA_CONTABIL a"
+                                    " ON a.CONTA = l.CODIGO_EMPENHO WHERE NOT EXISTS (SELECT 1 FROM NORVA_GER__GRUPO_EMPENHO g"
+                                    " WHERE g.CODIGO_GRUPO_EMPENHO = a.CODIGO_GRUPO_EMPENHO)"},
+    {"Tab3BulletinsWithBalance", "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV b WHERE b.CODIGO_EMPRESA = 1"
+                                 " AND b.DATA BETWEEN {P0} AND {B} AND {SALDO_BO} > 0 AND EXISTS (SELECT 1 FROM"
+                                 " NORVA_VEN__BOLETIM_OCORRENCIA_DEV_ITEM i JOIN NORVA_VEN__PRODUTO p ON"
+                                 " p.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO WHERE i.ID_BOLETIM_OCORRENCIA_DEV ="
+                                 " b.ID_BOLETIM_OCORRENCIA_DEV) AND EXISTS (SELECT 1 FROM NORVA_FIN__CLIENTE c WHERE"
+                                 " c.CODIGO_CLIENTE = b.CODIGO_CLIENTE)"},
+    {"Tab3BulletinsFullyRefunded", "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV b WHERE {SALDO_BO} = 0"
+                                   " AND EXISTS (SELECT 1 FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV_ITEM i WHERE"
+                                   " i.ID_BOLETIM_OCORRENCIA_DEV = b.ID_BOLETIM_OCORRENCIA_DEV)"},
+    {"Tab3ItemsInKg", "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV_ITEM WHERE CODIGO_UNIDADE_MEDIDA = 'KG'"},
+    {"Tab3ItemsInOtherUnits", "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV_ITEM WHERE CODIGO_UNIDADE_MEDIDA <> 'KG'"},
+    {"Tab3ItemsWithoutUnit", "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV_ITEM WHERE CODIGO_UNIDADE_MEDIDA IS NULL"},
+    {"Tab3EntryInvoicesWithTaxes", "SELECT count(*) FROM NORVA_MAT__ITEM_ENTRADA WHERE VALOR_ICMS_ST > 0"},
+    {"Tab5ReturnsWithRelatedTitle",
+     "SELECT count(*) FROM NORVA_MAT__NOTA_SAIDA n JOIN NORVA_MAT__NOTA_DEVOLUCAO d ON d.SEQUENCIAL_NOTA_SAIDA ="
+     " n.SEQUENCIAL_NOTA_SAIDA JOIN NORVA_MAT__FORNECEDOR f ON f.CODIGO_FORNECEDOR = d.CODIGO_FORNECEDOR JOIN"
+     " NORVA_MAT__V_DEVOLUCAO_FINANCEIRA_DEFAULT v ON v.CODIGO = d.DEVOLUCAO_FINANCEIRA_DEFAULT JOIN"
+     " NORVA_FIN__RELACIONAMENTO_TITULO_RECEBER r ON r.SEQUENCIAL_NOTA_SAIDA = n.SEQUENCIAL_NOTA_SAIDA"
+     " WHERE n.CODIGO_EMPRESA = 1 AND n.DATA_EMISSAO BETWEEN {P0} AND {B} AND n.SITUACAO = 'I'"},
+    {"Tab5ReturnsWithoutRelatedTitle",
+     "SELECT count(*) FROM NORVA_MAT__NOTA_SAIDA n JOIN NORVA_MAT__NOTA_DEVOLUCAO d ON d.SEQUENCIAL_NOTA_SAIDA ="
+     " n.SEQUENCIAL_NOTA_SAIDA JOIN NORVA_MAT__V_DEVOLUCAO_FINANCEIRA_DEFAULT v ON v.CODIGO = d.DEVOLUCAO_FINANCEIRA_DEFAULT"
+     " WHERE n.CODIGO_EMPRESA = 1 AND n.DATA_EMISSAO BETWEEN {P0} AND {B} AND n.SITUACAO = 'I' AND NOT EXISTS"
+     " (SELECT 1 FROM NORVA_FIN__RELACIONAMENTO_TITULO_RECEBER r WHERE r.SEQUENCIAL_NOTA_SAIDA = n.SEQUENCIAL_NOTA_SAIDA)"},
+    {"Tab6OpenAdvances", "SELECT count(*) {CR} AND i.TIPO = 'A' AND ((i.DATA_IDENTIFICACAO IS NULL AND"
+                         " i.USUARIO_ESTORNO IS NULL) OR i.DATA_IDENTIFICACAO > {B})"},
+    {"Tab6AdvancesWithReceipts", "SELECT count(*) {CR} AND i.TIPO = 'A' AND EXISTS (SELECT 1 FROM"
+                                 " NORVA_FIN__RECEBIMENTO_TITULO r WHERE r.SEQUENCIAL_MOVIMENTO_BANCARIO ="
+                                 " m.SEQUENCIAL_MOVIMENTO_BANCARIO AND r.DATA <= {B})"},
+    {"Tab7CreditsIdentifiedByReceipts", "SELECT count(*) {CR} AND i.TIPO = 'I' AND EXISTS (SELECT 1 FROM"
+                                        " NORVA_FIN__CREDITO_IDENTIFICADO ci WHERE ci.ID_CREDITO_INDEFINIDO = i.ID_CREDITO_INDEFINIDO)"},
+    {"Tab7CreditsWithCheques", "SELECT count(*) {CR} AND i.TIPO = 'I' AND EXISTS (SELECT 1 FROM"
+                               " NORVA_FIN__MOVIMENTO_CHEQUE_PRE h WHERE h.SEQUENCIAL_MOVIMENTO_BANCARIO = m.SEQUENCIAL_MOVIMENTO_BANCARIO)"},
+    {"Tab7CreditsWithReturns", "SELECT count(*) FROM NORVA_FIN__CREDITO_IDENTIFICADO_DEVOLUCAO d JOIN"
+                               " NORVA_FIN__MOVIMENTO_BANCARIO x ON x.SEQUENCIAL_MOVIMENTO_BANCARIO = d.SEQUENCIAL_MOVIMENTO_BANCARIO"},
+    {"Tab7CreditsUntouched", "SELECT count(*) {CR} AND i.TIPO = 'I' AND i.USUARIO_ESTORNO IS NULL AND NOT EXISTS"
+                             " (SELECT 1 FROM NORVA_FIN__CREDITO_IDENTIFICADO ci WHERE ci.ID_CREDITO_INDEFINIDO = i.ID_CREDITO_INDEFINIDO)"},
+    {"Tab7WrongDepositsNotReturned", "SELECT count(*) {CR} AND i.TIPO = 'V' AND (i.DATA_DEVOLUCAO IS NULL OR"
+                                     " i.DATA_DEVOLUCAO >= {B})"},
+    {"SessionTablesAreNotInTheFile", "SELECT 1 - count(*) FROM sqlite_master WHERE name = 'NORVA__NORVA_SESSION'"},
+};
+
+TEST_F(DemoDatabaseContentTest, EveryReadTableHasRowsForCompanyOneInTheDefaultPeriod) {
+    TestConnection conn(file->path());
+    const std::string credits =
+        " FROM NORVA_FIN__CREDITO_INDEFINIDO i JOIN NORVA_FIN__MOVIMENTO_BANCARIO m ON m.SEQUENCIAL_MOVIMENTO_BANCARIO ="
+        " i.SEQUENCIAL_MOVIMENTO_BANCARIO JOIN NORVA_FIN__CONTA_CORRENTE cc ON cc.SEQUENCIAL_CONTA_CORRENTE ="
+        " m.SEQUENCIAL_CONTA_CORRENTE JOIN NORVA_FIN__AGENCIA a ON a.SEQUENCIAL_AGENCIA = cc.SEQUENCIAL_AGENCIA"
+        " WHERE cc.CODIGO_EMPRESA = 1 AND m.DATA BETWEEN {P0} AND {B}";
+    for (const auto &c : kCoverage) {
+        SCOPED_TRACE(c.name);
+        std::string sql = c.countSql;
+        for (auto [marker, text] : {std::pair<std::string, std::string>{"{TR}", kTitleR}, {"{OPEN}", kOpen},
+                                    {"{CR}", credits}})
+            for (size_t pos; (pos = sql.find(marker)) != std::string::npos;) sql.replace(pos, marker.size(), text);
+        auto count = conn.number(fill(sql, conn));
+        ASSERT_TRUE(count);
+        EXPECT_GT(*count, 0) << sql;
+    }
+}
+
+TEST_F(DemoDatabaseContentTest, HoldsTheScaleTheServerSettingsAndTheCredentials) {
+    TestConnection conn(file->path());
+    EXPECT_EQ(conn.number("SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER"), 2000.0);
+    EXPECT_EQ(conn.number("SELECT FUSO_HORARIO_MINUTOS FROM NORVA__CONFIGURACAO_SERVIDOR"), -180.0);
+    EXPECT_NO_THROW(conn.server().checkLogin(conn.db(), "DEMO", "demo;senha"));
+    EXPECT_NO_THROW(conn.server().enableRole(conn.db(), "NORVA_USER", "papel'secreto"));
+    EXPECT_EQ(conn.number("SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER WHERE NUMERO_TITULO = ''"), 0.0);
+}
+
+TEST_F(DemoDatabaseContentTest, PostingOfCompanyOneOnTheBaseDateFailsWithCtbOnline) {
+    TestConnection conn(file->path());
+    try {
+        conn.callProcedure("NORVA_FIS.PKG_CONTABILIZACAO.CONTABILIZA", {"1", kBaseDay});
+        FAIL() << "the demo's posting problem did not make the posting fail";
+    } catch (const std::runtime_error &e) {
+        EXPECT_NE(std::string(e.what()).find("CTB_ONLINE"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace conferencia::server::testing
