@@ -3,11 +3,13 @@
 #include <iostream>
 
 #include "cli/arguments.h"
-#include "cli/commands.h"
+#include "cli/command_registry.h"
 #include "cli/credentials.h"
 #include "server/demo_database.h"
 
 namespace conferencia::cli {
+
+namespace {
 
 int runDemoDb(const std::vector<std::string> &args) {
     const Arguments a(args, {"out", "scale", "seed"}, {});
@@ -22,5 +24,12 @@ int runDemoDb(const std::vector<std::string> &args) {
     std::cerr << "Banco de demonstração criado em " << out << " (" << options.scale << " títulos a receber)\n";
     return 0;
 }
+
+const CommandRegistration registration({"demo-db",
+                                        "  demo-db --out ARQUIVO [--scale N] [--seed S]\n"
+                                        "      cria o banco de demonstração\n",
+                                        runDemoDb});
+
+}  // namespace
 
 }  // namespace conferencia::cli

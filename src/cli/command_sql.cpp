@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "cli/arguments.h"
-#include "cli/commands.h"
+#include "cli/command_registry.h"
 #include "cli/own_login.h"
 #include "cli/tsv_output.h"
 #include "data/shared_connection.h"
@@ -43,8 +43,6 @@ db::ParamValue parseValue(const std::string &text) {
     return db::ParamValue::ofText(text);
 }
 
-}  // namespace
-
 int runSql(const std::vector<std::string> &args) {
     const Arguments a(args, {"database", "company", "param", "file"}, {});
     const std::string statement = readStatement(a);
@@ -67,5 +65,13 @@ int runSql(const std::vector<std::string> &args) {
     std::cout.flush();
     return 0;
 }
+
+const CommandRegistration registration(
+    {"sql",
+     "  sql --database ARQUIVO [--company N] [--param NOME=VALOR]... (--file F | INSTRUÇÃO)\n"
+     "      executa uma instrução e escreve o resultado separado por tabulações\n",
+     runSql});
+
+}  // namespace
 
 }  // namespace conferencia::cli
