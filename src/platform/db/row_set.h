@@ -1,7 +1,8 @@
 #pragma once
 // The rows of an opened result, fetched once and kept in compact storage:
-// one 16-byte cell per value, row after row, texts in a chunked arena whose
-// chunks never move. No per-row or per-cell heap allocation.
+// one 16-byte cell per value, row after row, in blocks of rows that never
+// move (growing copies nothing), texts in a chunked arena whose chunks never
+// move either. No per-row or per-cell heap allocation.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arena.h"
 #include "value.h"
 
 namespace conferencia::db {
@@ -42,25 +44,33 @@ public:
     const std::vector<ColumnInfo> &columns() const { return columns_; }
     std::vector<ColumnInfo> &columns() { return columns_; }
     size_t columnCount() const { return columns_.size(); }
-    size_t rowCount() const { return columns_.empty() ? 0 : cells_.size() / columns_.size(); }
+    size_t rowCount() const { return rowCount_; }
 
     /// Reserves room for one more row and returns its first cell; the caller
     /// fills exactly columnCount() cells.
     Cell *appendRow();
     void setText(Cell &cell, std::string_view text);
 
-    const Cell &cell(size_t row, size_t column) const { return cells_[row * columns_.size() + column]; }
-    Cell &cell(size_t row, size_t column) { return cells_[row * columns_.size() + column]; }
+    const Cell &cell(size_t row, size_t column) const {
+        return blocks_[row >> kBlockShift][(row & kBlockMask) * columns_.size() + column];
+    }
+    Cell &cell(size_t row, size_t column) {
+        return blocks_[row >> kBlockShift][(row & kBlockMask) * columns_.size() + column];
+    }
     std::string_view text(const Cell &cell) const;
 
     void clear();
 
 private:
     static constexpr size_t kChunkSize = size_t{1} << 20;
+    static constexpr size_t kBlockShift = 12;  // 4096 rows a block
+    static constexpr size_t kBlockMask = (size_t{1} << kBlockShift) - 1;
 
     std::vector<ColumnInfo> columns_;
-    std::vector<Cell> cells_;
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    Arena arena_;
+    std::vector<Cell *> blocks_;
+    size_t rowCount_ = 0;
+    std::vector<char *> chunks_;
     size_t currentChunk_ = 0;
     size_t chunkUsed_ = kChunkSize;  // forces a chunk on first text
 };
