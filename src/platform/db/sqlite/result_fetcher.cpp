@@ -68,7 +68,8 @@ void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows) {
                     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
                     const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
                     if (s.declared == Declared::Date || (s.declared == Declared::None && !s.otherText)) {
-                        if (looksLikeStoredDateTime(text)) {
+                        // The stored form is the only 19-character form parseIso accepts.
+                        if (text.size() == 19) {
                             if (const auto parsed = parseIso(text)) {
                                 cell.kind = Cell::DateTime;
                                 cell.d = *parsed;

@@ -16,6 +16,16 @@ std::string upper(std::string s) {
     return s;
 }
 
+// ORA-00904's text: the identifier in double quotes.
+std::string invalidIdentifier(const std::string &name) {
+    std::string text;
+    text.reserve(name.size() + 24);
+    text += '"';
+    text += upper(name);
+    text += "\": invalid identifier";
+    return text;
+}
+
 }  // namespace
 
 DbError serverErrorFromMessage(const std::string &message) {
@@ -28,10 +38,9 @@ DbError serverErrorFromMessage(const std::string &message) {
         return DbError::server(code, text);
     }
     if (startsWith(message, "no such table: ")) return DbError::server(942, "table or view does not exist");
-    if (startsWith(message, "no such column: "))
-        return DbError::server(904, "\"" + upper(after(message, "no such column: ")) + "\": invalid identifier");
+    if (startsWith(message, "no such column: ")) return DbError::server(904, invalidIdentifier(after(message, "no such column: ")));
     if (startsWith(message, "no such function: "))
-        return DbError::server(904, "\"" + upper(after(message, "no such function: ")) + "\": invalid identifier");
+        return DbError::server(904, invalidIdentifier(after(message, "no such function: ")));
     if (startsWith(message, "ambiguous column name: ")) return DbError::server(918, "column ambiguously defined");
     if (startsWith(message, "UNIQUE constraint failed")) return DbError::server(1, "unique constraint violated");
     if (startsWith(message, "NOT NULL constraint failed: "))
