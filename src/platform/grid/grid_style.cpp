@@ -1,0 +1,25 @@
+#include "platform/grid/grid_style.h"
+
+#include <QFontDatabase>
+#include <QString>
+
+namespace conferencia::grid::style {
+
+QFont gridFont() {
+    const QString family = QFontDatabase::families().contains(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
+                                                                                         : QStringLiteral("DejaVu Sans");
+    QFont font(family);
+    font.setPointSize(8);
+    return font;
+}
+
+QString viewStyleSheet() {
+    return QStringLiteral(
+               "QTableView { background: %1; gridline-color: #C0C0C0;"
+               " selection-background-color: %2; selection-color: %3; border: none; }"
+               "QHeaderView::section { background: %4; color: black; border: 1px solid #A0A08A;"
+               " border-top-color: #FFFFF4; border-left-color: #FFFFF4; padding: 1px 3px; }")
+        .arg(kContent.name(), kSelection.name(), kSelectionText.name(), kHeader.name());
+}
+
+}  // namespace conferencia::grid::style

@@ -1,0 +1,62 @@
+#pragma once
+// The table model of a result grid: a thin Qt face over a ResultTable,
+// so cells are read from the query's rows when painted and never copied.
+
+#include <QAbstractTableModel>
+#include <QLocale>
+
+#include <vector>
+
+#include "platform/grid/grid_column.h"
+#include "platform/grid/result_table.h"
+
+namespace conferencia::grid {
+
+class ResultModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ResultModel(QObject *parent = nullptr);
+
+    /// Replaces the columns (clears sort and filters).
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn> &columns() const { return columns_; }
+    /// Footer of `column` counts the shown rows in `format` ("Total:,0").
+    void setFooterCount(int column, const QString &format);
+    void setQuery(db::Query *query);
+    /// Re-reads the query (after it reopened or closed).
+    void refresh();
+    /// Separators of money and numbers; the default is the user's locale.
+    void setLocale(const QLocale &locale);
+
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    void setFilter(int column, ColumnFilter filter);
+    void clearFilter(int column);
+    void clearFilters();
+    bool isFiltered(int column) const;
+
+    const ResultTable &table() const { return table_; }
+    QString footerText(int column) const;
+    QString cellText(int row, int column) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    /// The shown rows changed (filter, refresh): footers hold new totals.
+    void footerChanged();
+    /// A column's filter was set or cleared.
+    void filtersChanged();
+
+private:
+    std::vector<ColumnSpec> specs() const;
+    void reset(const std::function<void()> &change);
+
+    std::vector<GridColumn> columns_;
+    std::vector<QString> countFormats_;
+    ResultTable table_;
+};
+
+}  // namespace conferencia::grid

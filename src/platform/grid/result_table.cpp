@@ -1,0 +1,292 @@
+#include "platform/grid/result_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/db/query.h"
+#include "platform/grid/cell_text.h"
+#include "platform/grid/row_sorter.h"
+
+namespace conferencia::grid {
+namespace {
+
+const db::Cell kNullCell{};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+bool hasTimeOfDay(db::DateTime value) {
+    double seconds = std::round((value - std::floor(value)) * 86400.0);
+    return seconds != 0 && seconds != 86400;
+}
+
+ValueKind numberKind(const DisplayFormat &format, ValueKind plain) {
+    if (!format.numeric) return plain;
+    return format.maxDecimals == 2 ? ValueKind::Money : ValueKind::Number;
+}
+
+}  // namespace
+
+void ResultTable::setColumns(std::vector<ColumnSpec> columns) {
+    columns_ = std::move(columns);
+    sortColumn_ = -1;
+    sortAscending_ = true;
+    refresh();
+}
+
+void ResultTable::setQuery(db::Query *query) {
+    query_ = query;
+    refresh();
+}
+
+void ResultTable::setSeparators(NumberSeparators separators) {
+    separators_ = std::move(separators);
+}
+
+void ResultTable::refresh() {
+    filters_.assign(columns_.size(), ColumnFilter{});
+    bind();
+    if (sortColumn_ >= static_cast<int>(columns_.size())) sortColumn_ = -1;
+    rebuildOrder();
+    applyFilters();
+}
+
+size_t ResultTable::totalRowCount() const { return rows_ ? rows_->rowCount() : 0; }
+
+void ResultTable::bind() {
+    rows_ = query_ && query_->active() ? &query_->rows() : nullptr;
+    bound_.assign(columns_.size(), Bound{});
+    if (!rows_) return;
+    const auto &fields = rows_->columns();
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        Bound &b = bound_[c];
+        for (size_t f = 0; f < fields.size(); ++f) {
+            if (equalsIgnoringCase(fields[f].name, columns_[c].fieldName)) {
+                b.field = static_cast<int>(f);
+                break;
+            }
+        }
+        if (b.field < 0) continue;
+        b.format = parseDisplayFormat(query_->field(static_cast<size_t>(b.field)).displayFormat());
+        db::FieldType type = fields[static_cast<size_t>(b.field)].type;
+        if (type == db::FieldType::Unknown) {
+            // An untyped column takes the kind of its first value.
+            for (size_t r = 0; r < rows_->rowCount() && type == db::FieldType::Unknown; ++r) {
+                switch (rows_->cell(r, static_cast<size_t>(b.field)).kind) {
+                case db::Cell::Null: break;
+                case db::Cell::Integer: type = db::FieldType::Integer; break;
+                case db::Cell::Float: type = db::FieldType::Float; break;
+                case db::Cell::DateTime: type = db::FieldType::DateTime; break;
+                case db::Cell::Text: type = db::FieldType::Text; break;
+                }
+            }
+        }
+        switch (type) {
+        case db::FieldType::Unknown:
+        case db::FieldType::Text: b.kind = ValueKind::Text; break;
+        case db::FieldType::Integer: b.kind = numberKind(b.format, ValueKind::Integer); break;
+        case db::FieldType::Float: b.kind = numberKind(b.format, ValueKind::Number); break;
+        case db::FieldType::Date:
+        case db::FieldType::DateTime: {
+            b.kind = ValueKind::Date;
+            for (size_t r = 0; r < rows_->rowCount(); ++r) {
+                const db::Cell &cell = rows_->cell(r, static_cast<size_t>(b.field));
+                if (cell.kind == db::Cell::DateTime && hasTimeOfDay(cell.d)) {
+                    b.kind = ValueKind::DateTime;
+                    break;
+                }
+            }
+            break;
+        }
+        }
+    }
+}
+
+const db::Cell &ResultTable::cell(size_t viewRow, size_t column) const {
+    int field = bound_[column].field;
+    if (field < 0 || !rows_) return kNullCell;
+    return rows_->cell(shown_[viewRow], static_cast<size_t>(field));
+}
+
+std::string ResultTable::text(size_t viewRow, size_t column) const {
+    if (!rows_) return {};
+    return cellText(*rows_, cell(viewRow, column), bound_[column].format, separators_, columns_[column].maxDisplayLength);
+}
+
+std::string_view ResultTable::textOf(const db::Cell &cell) const {
+    return rows_ && cell.kind == db::Cell::Text ? rows_->text(cell) : std::string_view();
+}
+
+bool ResultTable::rightAligned(size_t column) const {
+    ValueKind k = bound_[column].kind;
+    return k == ValueKind::Integer || k == ValueKind::Number || k == ValueKind::Money;
+}
+
+void ResultTable::rebuildOrder() {
+    size_t count = totalRowCount();
+    order_.resize(count);
+    std::iota(order_.begin(), order_.end(), uint32_t{0});
+    if (sortColumn_ >= 0 && rows_ && bound_[static_cast<size_t>(sortColumn_)].field >= 0)
+        sortRows(*rows_, static_cast<size_t>(bound_[static_cast<size_t>(sortColumn_)].field), sortAscending_, order_);
+}
+
+void ResultTable::sort(int column, bool ascending) {
+    sortColumn_ = column >= 0 && column < static_cast<int>(columns_.size()) ? column : -1;
+    sortAscending_ = ascending;
+    rebuildOrder();
+    // The footers only depend on which rows are shown, not on their order.
+    std::vector<uint32_t> shown;
+    shown.reserve(shown_.size());
+    if (shown_.size() == order_.size()) {
+        shown_ = order_;
+        return;
+    }
+    std::vector<uint8_t> pass(order_.size(), 0);
+    for (uint32_t r : shown_) pass[r] = 1;
+    for (uint32_t r : order_)
+        if (pass[r]) shown.push_back(r);
+    shown_ = std::move(shown);
+}
+
+void ResultTable::setFilter(size_t column, ColumnFilter filter) {
+    std::sort(filter.values.begin(), filter.values.end());
+    filter.values.erase(std::unique(filter.values.begin(), filter.values.end()), filter.values.end());
+    filters_.at(column) = std::move(filter);
+    applyFilters();
+}
+
+void ResultTable::clearFilter(size_t column) {
+    filters_.at(column) = ColumnFilter{};
+    applyFilters();
+}
+
+void ResultTable::clearFilters() {
+    filters_.assign(columns_.size(), ColumnFilter{});
+    applyFilters();
+}
+
+bool ResultTable::anyFilter() const {
+    return std::any_of(filters_.begin(), filters_.end(), [](const ColumnFilter &f) { return f.active(); });
+}
+
+void ResultTable::applyFilters() {
+    if (!anyFilter() || !rows_) {
+        shown_ = order_;
+        computeFooters();
+        return;
+    }
+    std::vector<uint8_t> pass(totalRowCount(), 1);
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        const ColumnFilter &f = filters_[c];
+        if (!f.active()) continue;
+        int field = bound_[c].field;
+        std::string shown;
+        for (size_t r = 0; r < pass.size(); ++r) {
+            if (!pass[r]) continue;
+            const db::Cell &cell = field >= 0 ? rows_->cell(r, static_cast<size_t>(field)) : kNullCell;
+            if (f.needsText()) shown = cellText(*rows_, cell, bound_[c].format, separators_);
+            if (!f.accepts(*rows_, cell, shown)) pass[r] = 0;
+        }
+    }
+    shown_.clear();
+    for (uint32_t r : order_)
+        if (pass[r]) shown_.push_back(r);
+    computeFooters();
+}
+
+std::vector<FilterValue> ResultTable::distinctValues(size_t column, size_t limit, bool *truncated) const {
+    std::vector<FilterValue> out;
+    if (truncated) *truncated = false;
+    int field = bound_.at(column).field;
+    if (!rows_ || field < 0) return out;
+    bool hasNull = false;
+    std::vector<double> numbers;
+    std::vector<std::string_view> texts;
+    for (size_t r = 0; r < rows_->rowCount(); ++r) {
+        const db::Cell &cell = rows_->cell(r, static_cast<size_t>(field));
+        switch (cell.kind) {
+        case db::Cell::Null: hasNull = true; break;
+        case db::Cell::Integer: numbers.push_back(static_cast<double>(cell.i)); break;
+        case db::Cell::Float:
+        case db::Cell::DateTime: numbers.push_back(cell.d); break;
+        case db::Cell::Text: texts.push_back(rows_->text(cell)); break;
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    size_t total = (hasNull ? 1 : 0) + numbers.size() + texts.size();
+    if (truncated) *truncated = total > limit;
+    if (hasNull && out.size() < limit) out.push_back(FilterValue{});
+    for (double n : numbers) {
+        if (out.size() >= limit) break;
+        out.push_back(FilterValue{FilterValue::Type::Number, n, {}});
+    }
+    for (std::string_view t : texts) {
+        if (out.size() >= limit) break;
+        out.push_back(FilterValue{FilterValue::Type::Text, 0, std::string(t)});
+    }
+    return out;
+}
+
+std::string ResultTable::valueText(size_t column, const FilterValue &value) const {
+    switch (value.type) {
+    case FilterValue::Type::Null: return {};
+    case FilterValue::Type::Text: return value.text;
+    case FilterValue::Type::Number: break;
+    }
+    ValueKind k = bound_.at(column).kind;
+    if (k == ValueKind::Date || k == ValueKind::DateTime) return formatDate(value.number);
+    if (k == ValueKind::Integer) return formatInteger(static_cast<int64_t>(value.number), false, separators_);
+    return formatNumber(value.number, bound_[column].format, separators_);
+}
+
+bool ResultTable::footerIsCount(size_t column) const { return !columns_.at(column).footerCountFormat.empty(); }
+
+bool ResultTable::hasFooter(size_t column) const {
+    return columns_.at(column).footerSum || footerIsCount(column);
+}
+
+bool ResultTable::hasFooter() const {
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (hasFooter(c)) return true;
+    return false;
+}
+
+void ResultTable::computeFooters() {
+    footers_.assign(columns_.size(), 0);
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        if (footerIsCount(c)) {
+            footers_[c] = static_cast<int64_t>(shown_.size());
+            continue;
+        }
+        int field = bound_[c].field;
+        if (!columns_[c].footerSum || field < 0 || !rows_) continue;
+        int64_t cents = 0;
+        for (uint32_t r : shown_) {
+            const db::Cell &cell = rows_->cell(r, static_cast<size_t>(field));
+            if (cell.kind == db::Cell::Float) cents += toCents(cell.d);
+            else if (cell.kind == db::Cell::Integer) cents += cell.i * 100;
+        }
+        footers_[c] = cents;
+    }
+}
+
+int64_t ResultTable::footerValue(size_t column) const { return footers_.at(column); }
+
+std::string ResultTable::footerText(size_t column) const {
+    if (footerIsCount(column))
+        return formatNumber(static_cast<double>(footers_[column]), parseDisplayFormat(columns_[column].footerCountFormat),
+                            separators_);
+    if (!columns_.at(column).footerSum) return {};
+    const DisplayFormat &format = bound_[column].format;
+    return formatCents(footers_[column], format.numeric ? format : parseDisplayFormat(",0.00"), separators_);
+}
+
+}  // namespace conferencia::grid
