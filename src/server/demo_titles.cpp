@@ -72,7 +72,9 @@ void writeReceivableTitles(DemoContext &ctx, ReceivableWriter &writer) {
         ReceivableTitle t;
         t.company = ctx.pickCompany();
         t.origin = pickOrigin(rng);
-        t.issueDay = -static_cast<int>(rng.between(0, 364));
+        // A quarter of the titles fall in the default period, so that both
+        // receivable tabs have rows at the smallest scale too.
+        t.issueDay = ctx.eventDay(0.25);
         t.customer = ctx.pickCustomer();
         t.especie = rng.chance(0.005) ? 99 : rng.between(1, 6);
         bool other = t.origin == "D";

@@ -28,6 +28,8 @@ db::DateTime today() {
     return db::toDateTime(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())));
 }
 
+void PrintTo(const StatementCase &c, std::ostream *out) { *out << c.name; }
+
 class ConsultationStatements : public ::testing::TestWithParam<StatementCase> {};
 
 }  // namespace
