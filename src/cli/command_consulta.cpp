@@ -1,0 +1,58 @@
+// conferencia consulta [--database ARQUIVO] [--modeless] [--language N]
+
+#include <QApplication>
+
+#include <filesystem>
+#include <iostream>
+
+#include "cli/arguments.h"
+#include "cli/command_registry.h"
+#include "cli/credentials.h"
+#include "server/demo_database.h"
+#include "shell/host.h"
+
+namespace conferencia::cli {
+
+namespace {
+
+// The demo database in the user's data folder, created on first use.
+std::string demoDatabase(const data::Settings &settings) {
+    const std::string path = data::Settings::dataFolder() + "/demo.db";
+    if (std::filesystem::exists(path)) return path;
+    server::DemoOptions options;
+    options.rolePassword = *settings.value(data::Settings::kRolePassword);
+    options.users.push_back({*settings.value(data::Settings::kUserName), *settings.value(data::Settings::kPassword)});
+    server::createDemoDatabase(path, options);
+    std::cerr << "Banco de demonstração criado em " << path << '\n';
+    return path;
+}
+
+int runConsulta(const std::vector<std::string> &args) {
+    const Arguments a(args, {"database", "language"}, {"modeless"});
+    const data::Settings settings = settingsWithSecrets();
+    shell::HostOptions options;
+    options.databaseFile = a.value("database").value_or("");
+    if (options.databaseFile.empty()) options.databaseFile = demoDatabase(settings);
+    else if (!std::filesystem::is_regular_file(options.databaseFile))
+        throw UsageError("o banco de dados " + options.databaseFile + " não existe");
+    options.userName = *settings.value(data::Settings::kUserName);
+    options.password = *settings.value(data::Settings::kPassword);
+    options.modal = !a.flag("modeless");
+    if (auto language = a.integer("language")) options.language = static_cast<int>(*language);
+
+    int argc = 1;
+    char name[] = "conferencia";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    return shell::runHost(options);
+}
+
+const CommandRegistration registration({"consulta",
+                                        "  consulta [--database ARQUIVO] [--modeless] [--language N]\n"
+                                        "      abre a Consulta Conferência Financeira como o ERP a abre\n"
+                                        "      (sem --database: o banco de demonstração do usuário)\n",
+                                        runConsulta});
+
+}  // namespace
+
+}  // namespace conferencia::cli

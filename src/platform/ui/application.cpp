@@ -1,0 +1,104 @@
+#include "platform/ui/application.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include "platform/ui/form.h"
+#include "platform/ui/qt_dialog_service.h"
+#include "platform/ui/silent_abort.h"
+
+namespace conferencia::ui {
+
+namespace {
+Application *g_instance = nullptr;
+}
+
+Application::Application() : dialogs_(std::make_unique<QtDialogService>()) { g_instance = this; }
+
+Application::~Application() {
+    // Windows first: their destroy handlers may still ask for dialogs.
+    auto windows = std::move(windows_);
+    for (auto &window : windows) {
+        if (!window) continue;
+        if (auto *form = qobject_cast<Form *>(window.data())) form->destroyNow();
+        else delete window.data();
+    }
+    delete applicationWindow_.data();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+Application *Application::instance() { return g_instance; }
+
+void Application::setDialogService(std::unique_ptr<DialogService> dialogs) {
+    if (dialogs) dialogs_ = std::move(dialogs);
+}
+
+void Application::setExceptionHandler(ExceptionHandler handler) { handler_ = std::move(handler); }
+
+void Application::dispatch(QObject *sender, const std::function<void()> &handler) noexcept {
+    try {
+        handler();
+    } catch (const SilentAbort &) {
+        // The validation message has been shown already.
+    } catch (...) {
+        reportException(sender, std::current_exception());
+    }
+}
+
+void Application::reportException(QObject *sender, std::exception_ptr error) noexcept {
+    if (!handler_) {
+        showDefaultError(error);
+        return;
+    }
+    try {
+        handler_(sender, error);
+    } catch (const SilentAbort &) {
+    } catch (...) {
+        // The handler failed itself: fall back on the plain box for its error.
+        showDefaultError(std::current_exception());
+    }
+}
+
+void Application::adopt(QWidget *window) {
+    if (!window) return;
+    std::erase_if(windows_, [](const QPointer<QWidget> &w) { return w.isNull(); });
+    windows_.emplace_back(window);
+}
+
+std::vector<QWidget *> Application::windows() const {
+    std::vector<QWidget *> alive;
+    for (const auto &w : windows_)
+        if (w) alive.push_back(w.data());
+    return alive;
+}
+
+void Application::processMessages() { QCoreApplication::processEvents(); }
+
+QWidget *Application::ensureApplicationWindow() {
+    if (!applicationWindow_) {
+        applicationWindow_ = new QWidget();
+        applicationWindow_->setObjectName(QStringLiteral("Application"));
+        applicationWindow_->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    return applicationWindow_.data();
+}
+
+void Application::showDefaultError(std::exception_ptr error) noexcept {
+    try {
+        dialogs().message(nullptr, MessageKind::Error, exceptionMessage(error), MessageButtons::Ok);
+    } catch (...) {
+        // Nothing is left to report a failing message box with.
+    }
+}
+
+QString exceptionMessage(std::exception_ptr error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Erro desconhecido.");
+}
+
+}  // namespace conferencia::ui

@@ -1,0 +1,34 @@
+#pragma once
+// A host application as the ERP runs the library: it opens its own
+// connection, leaves the connection parameters for the library in the
+// session table inside an open transaction, sets the session's company,
+// loads the library with dlopen, hands it the connection (DBSync), launches
+// the consultation and, once no library window is open, calls LibExit,
+// rolls its transaction back and unloads the library.
+
+#include <string>
+
+#include "data/settings.h"
+
+namespace conferencia::shell {
+
+struct HostOptions {
+    std::string databaseFile;   // the embedded database to open
+    std::string userName;       // the host's own login
+    std::string password;
+    bool modal = true;
+    int language = 1;           // written as the LANGUAGE row
+    double company = 1;         // made current and written as DEFAULT COMPANY
+    std::string libraryPath;    // libconferencia.so; empty: defaultLibraryPath()
+};
+
+/// libconferencia.so in the folder of the running executable, or the path
+/// in $CONFERENCIA_LIBRARY when set.
+std::string defaultLibraryPath();
+
+/// Runs the host. Needs a QApplication. Returns 0, or 1 after writing the
+/// error of an entry point to standard error (LibExit, the rollback and the
+/// unloading still happen). Errors before the library is loaded throw.
+int runHost(const HostOptions &options);
+
+}  // namespace conferencia::shell
