@@ -1,0 +1,165 @@
+#include "lookup/dialogs/tf_pesquisa_global2.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "lookup/composition/search_operators.h"
+#include "lookup/composition/statement_assembly.h"
+#include "lookup/composition/word_parameter.h"
+#include "lookup/dialogs/context_menus.h"
+#include "lookup/dialogs/dialog_chrome.h"
+#include "lookup/dialogs/query_actions.h"
+#include "lookup/dialogs/query_grid.h"
+#include "lookup/dialogs/row_values.h"
+
+namespace conferencia::lookup {
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
+    : ui::Form(parent), Query("Data_Base"), search_(SearchControls::create(this, kOperadoresPesquisa2)) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal2"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    applyDialogFont(this);
+    resize(705, 440);
+
+    auto *toolbar = new QHBoxLayout;
+    toolbar->setSpacing(0);
+    B_OK = makeToolbarButton(this, QStringLiteral("B_OK"), QStringLiteral("&OK"), QStyle::SP_DialogOkButton);
+    B_Cancela = makeToolbarButton(this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+                                  QStyle::SP_DialogCancelButton);
+    B_Tabela = makeToolbarButton(this, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"),
+                                 QStyle::SP_FileDialogDetailedView);
+    B_Tabela->setVisible(false);
+    for (QToolButton *b : {B_OK, B_Cancela, B_Tabela}) toolbar->addWidget(b);
+    toolbar->addStretch();
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    ComboBox1 = search_.ComboBox1;
+    ComboBox2 = search_.ComboBox2;
+    Word_Search = search_.Word_Search;
+    RadioMaiuscula = search_.RadioMaiuscula;
+    RadioMinuscula = search_.RadioMinuscula;
+    RadioIdentico = search_.RadioIdentico;
+    for (QWidget *w : std::initializer_list<QWidget *>{ComboBox1, ComboBox2, Word_Search, RadioMaiuscula,
+                                                       RadioMinuscula, RadioIdentico})
+        w->setParent(Panel1);
+    B_Pesquisa = makeFlatButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
+    auto *panel = new QGridLayout(Panel1);
+    panel->setContentsMargins(6, 4, 6, 4);
+    panel->setVerticalSpacing(2);
+    panel->addWidget(ComboBox1, 0, 0);
+    panel->addWidget(ComboBox2, 0, 1);
+    panel->addWidget(Word_Search, 0, 2);
+    panel->addWidget(B_Pesquisa, 0, 3);
+    auto *cases = new QHBoxLayout;
+    cases->addWidget(RadioMaiuscula);
+    cases->addWidget(RadioMinuscula);
+    cases->addWidget(RadioIdentico);
+    cases->addStretch();
+    panel->addLayout(cases, 1, 0, 1, 4);
+    panel->setColumnStretch(0, 2);
+    panel->setColumnStretch(1, 1);
+    panel->setColumnStretch(2, 3);
+
+    DBGrid1 = new QueryGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setQuery(&Query);
+    applySelectionColours(DBGrid1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addLayout(toolbar);
+    layout->addWidget(Panel1);
+    layout->addWidget(DBGrid1, 1);
+
+    menus_ = new ContextMenus(this, [this](const std::function<void()> &handler) { dispatch(handler); });
+    PopupMenu1 = menus_->attach(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 = menus_->addItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
+                                 QKeySequence(Qt::Key_F3), [this] { B_PesquisaClick(); });
+    menus_->addSeparator(PopupMenu1, QStringLiteral("N1"));
+    OK1 = menus_->addItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
+                          [this] { B_OKClick(); });
+    Cancela1 = menus_->addItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                               QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
+    PopupMenu2 = menus_->attach(Panel1, QStringLiteral("PopupMenu2"));
+    Localizar1 = menus_->addItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
+                                 QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
+
+    connect(B_OK, &QToolButton::clicked, this, app().handler(this, [this] { B_OKClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this, app().handler(this, [this] { B_CancelaClick(); }));
+    connect(B_Pesquisa, &QToolButton::clicked, this, app().handler(this, [this] { B_PesquisaClick(); }));
+    connect(DBGrid1, &QueryGrid::doubleClicked, this, app().handler(this, [this] { B_OKClick(); }));
+    connect(DBGrid1, &QueryGrid::titleClicked, this,
+            app().handler(this, [this](int column) { DBGrid1TitleClick(column); }));
+}
+
+TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
+
+QVariant TF_PesquisaGlobal2::Open(const std::string &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style) {
+    openStatement(Query, *DBGrid1, assembleStatement(SQL));
+
+    if (Style == pgStyle::pgWordSearch) {
+        Panel1->show();
+        Pesquisar1->setEnabled(true);
+        ComboBox1->clear();
+        for (const db::ColumnInfo &column : Query.rows().columns()) ComboBox1->addItem(QString::fromStdString(column.name));
+        SearchControls::selectPosition(ComboBox1, DefaultField);
+        SearchControls::selectPosition(ComboBox2, DefaultOperator);
+        wordSearchOn_ = true;
+    } else {
+        Panel1->hide();
+        Pesquisar1->setEnabled(false);
+        wordSearchOn_ = false;
+    }
+
+    QVariant result;
+    if (showModal() == QDialog::Accepted) {
+        const int row = DBGrid1->currentSourceRow();
+        if (row >= 0 && Query.active() && ResultField >= 1 &&
+            static_cast<size_t>(ResultField) <= Query.rows().columnCount())
+            result = cellValue(Query.rows(), static_cast<size_t>(row), static_cast<size_t>(ResultField - 1));
+    }
+    Query.close();
+    DBGrid1->refresh();
+    return result;
+}
+
+ParameterizedText TF_PesquisaGlobal2::Predicado(std::string_view operatorName, std::string_view word) const {
+    return lookup::Predicado(operatorName, word, wordParameterName(Query.sqlText()));
+}
+
+void TF_PesquisaGlobal2::FormShow() {
+    ui::Form::FormShow();
+    if (wordSearchOn_ && Word_Search->isVisibleTo(this)) Word_Search->setFocus();
+}
+
+void TF_PesquisaGlobal2::B_PesquisaClick() {
+    ui::BusyCursor busy(app().dialogs());
+    runSearch(Query, *DBGrid1, search_.request());
+}
+
+void TF_PesquisaGlobal2::Localizar1Click() {
+    B_PesquisaClick();
+    DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal2::B_OKClick() { done(QDialog::Accepted); }
+
+void TF_PesquisaGlobal2::B_CancelaClick() { done(QDialog::Rejected); }
+
+void TF_PesquisaGlobal2::DBGrid1TitleClick(int column) {
+    ui::BusyCursor busy(app().dialogs());
+    reorderByTitle(Query, *DBGrid1, column);
+}
+
+}  // namespace conferencia::lookup
