@@ -1,0 +1,312 @@
+#include "consultation/U_ConsultaFinanceiroContabil.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "consultation/consultation_statements.h"
+#include "consultation/date_editor.h"
+#include "consultation/export_icon.h"
+#include "consultation/lookup_combo.h"
+#include "data/grid_export/grid_export.h"
+#include "data/session_routines.h"
+#include "platform/grid/result_grid.h"
+#include "platform/ui/silent_abort.h"
+
+namespace conferencia::consultation {
+
+namespace {
+
+constexpr int kClientWidth = 788;
+constexpr int kClientHeight = 451;
+constexpr int kFilterPanelHeight = 95;
+constexpr int kLabelRightEdge = 140;  // the labels are right-aligned on this edge
+constexpr int kEditorHeight = 21;
+
+// The names the tab's pieces are known by, in the tab table's order.
+struct TabNames {
+    const char *grid, *bottomPanel, *exportButton;
+};
+constexpr TabNames kTabNames[kTabCount] = {
+    {"cxGrid2", "pnlTituloReceberFaturamento", "bExcelTituloReceberFaturamento"},
+    {"cxGridTituloReceberDiversos", "pnlBotoesTituloReceberDiversos", "bExcelTituloReceberDiversos"},
+    {"cxGridDevolucaoVendas", "pnlBotoesDevolucaoVendas", "bExcelDevolucaoVendas"},
+    {"cxGridTituloPagarGeral", "pnlBotoesTituloPagarGeral", "bExcelTituloPagarGeral"},
+    {"cxGridDevolucaoCompras", "pnlBotoesDevolucaoCompras", "bExcelDevolucaoCompras"},
+    {"cxGridAdiantamentoClientes", "pnlBotoesAdiantamentoClientes", "bExcelAdiantamentoClientes"},
+    {"cxGridCreditoIndefinido", "pnlBotoesCreditosIndefinidos", "bExcelCreditosIndefinidos"},
+};
+
+QLabel *rightAlignedLabel(QWidget *parent, const char *name, const QString &text, int top) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(forms::windowFont());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int width = label->sizeHint().width();
+    label->setGeometry(kLabelRightEdge - width, top - 2, width, 17);
+    return label;
+}
+
+DateEditor *dateEditor(QWidget *parent, const char *name, int left, int top) {
+    auto *editor = new DateEditor(parent);
+    editor->setObjectName(QLatin1String(name));
+    editor->setFont(forms::windowFont());
+    editor->setGeometry(left, top, 140, kEditorHeight);
+    return editor;
+}
+
+std::vector<grid::GridColumn> gridColumns(const TabDefinition &tab) {
+    std::vector<grid::GridColumn> columns;
+    for (const TabColumn &c : tab.columns) {
+        grid::GridColumn column;
+        column.caption = QString::fromUtf8(c.caption);
+        column.fieldName = QString::fromUtf8(c.field);
+        column.width = c.width;
+        column.footerSum = c.footerSum;
+        column.headerAlignment = c.centredHeader ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+}  // namespace
+
+TF_ConsultaFinanceiroContabil::TF_ConsultaFinanceiroContabil(QWidget *parent)
+    : TF_Consult_Form5(parent), Q_Empresa("Data_Base") {
+    setObjectName(QStringLiteral("F_ConsultaFinanceiroContabil"));
+    setWindowTitle(QStringLiteral("Consulta Conferência Financeira"));
+    resize(kClientWidth, kClientHeight);
+    Q_Empresa.setSql(kEmpresa);
+
+    // "&Localizar" always shows its hint; "&Detalhes" and "&Imprime" are not used here.
+    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+    b_detalhe->setVisible(false);
+    b_imprime->setVisible(false);
+    b_grafico->setVisible(false);
+    ToolButton2 = addToolDivider(QStringLiteral("ToolButton2"), 8);
+
+    auto *layout = new QVBoxLayout(body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildFilterPanel();
+    layout->addWidget(Panel3);
+    buildTabs();
+    layout->addWidget(PageControl1, 1);
+    buildMenu();
+
+    pnlmensagem = new QLabel(body());
+    pnlmensagem->setObjectName(QStringLiteral("pnlmensagem"));
+    pnlmensagem->setAlignment(Qt::AlignCenter);
+    QFont messageFont = forms::windowFont();
+    messageFont.setPointSize(12);
+    pnlmensagem->setFont(messageFont);
+    pnlmensagem->setStyleSheet(QStringLiteral("QLabel { color: grey; background: palette(window); }"));
+    pnlmensagem->setAutoFillBackground(true);
+    pnlmensagem->resize(663, 165);
+    pnlmensagem->hide();
+}
+
+TF_ConsultaFinanceiroContabil::~TF_ConsultaFinanceiroContabil() {
+    // The grids read the queries' rows: let go of them before the queries go.
+    for (Tab &t : tabs_)
+        if (t.grid) t.grid->setQuery(nullptr);
+}
+
+void TF_ConsultaFinanceiroContabil::buildFilterPanel() {
+    Panel3 = new QFrame(body());
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedHeight(kFilterPanelHeight);
+    Panel3->setFrameShape(QFrame::StyledPanel);
+    Panel3->setFrameShadow(QFrame::Raised);
+
+    Label1 = rightAlignedLabel(Panel3, "Label1", QStringLiteral("Empresa"), 20);
+    DBLookupComboBox1 = new LookupComboBox(Panel3);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setFont(forms::windowFont());
+    DBLookupComboBox1->setGeometry(146, 16, 356, kEditorHeight);
+
+    Label21 = rightAlignedLabel(Panel3, "Label21", QStringLiteral("Período"), 42);
+    EdtDataInicial = dateEditor(Panel3, "EdtDataInicial", 146, 39);
+    EdtDataFinal = dateEditor(Panel3, "EdtDataFinal", 290, 39);
+    Label2 = rightAlignedLabel(Panel3, "Label2", QStringLiteral("Data Base"), 66);
+    EdtDataBase = dateEditor(Panel3, "EdtDataBase", 146, 63);
+
+    setTabOrder(DBLookupComboBox1, EdtDataInicial);
+    setTabOrder(EdtDataInicial, EdtDataFinal);
+    setTabOrder(EdtDataFinal, EdtDataBase);
+}
+
+void TF_ConsultaFinanceiroContabil::buildTabs() {
+    PageControl1 = new QTabWidget(body());
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setFont(forms::windowFont());
+    PageControl1->setDocumentMode(false);
+    const QPixmap icon = exportSheetIcon();
+    for (int k = 0; k < kTabCount; ++k) {
+        Tab &t = tabs_[static_cast<std::size_t>(k)];
+        t.definition = &consultationTabs()[static_cast<std::size_t>(k)];
+        t.sheet = new QWidget(PageControl1);
+        t.sheet->setObjectName(QLatin1String(t.definition->sheetName));
+
+        t.query = std::make_unique<db::Query>("data_base");
+        prepareTabQuery(*t.query, *t.definition);
+        const TabDefinition *definition = t.definition;
+        t.query->afterOpen = [definition](db::Query &opened) { applyMoneyFormats(opened, *definition); };
+
+        t.grid = new grid::ResultGrid(t.sheet);
+        t.grid->setObjectName(QLatin1String(kTabNames[k].grid));
+        t.grid->setHandlerRunner([this](QObject *sender, const std::function<void()> &handler) {
+            app().dispatch(sender, handler);
+        });
+        t.grid->setColumns(gridColumns(*t.definition));
+        t.grid->setQuery(t.query.get());
+
+        t.bottomPanel = new QFrame(t.sheet);
+        t.bottomPanel->setObjectName(QLatin1String(kTabNames[k].bottomPanel));
+        t.bottomPanel->setFixedHeight(30);
+        t.exportButton = new QToolButton(t.bottomPanel);
+        t.exportButton->setObjectName(QLatin1String(kTabNames[k].exportButton));
+        t.exportButton->setAutoRaise(true);
+        t.exportButton->setIcon(QIcon(icon));
+        t.exportButton->setIconSize(icon.size());
+        t.exportButton->setToolTip(QStringLiteral("Exportar"));
+        t.exportButton->setGeometry(k == 0 || k == 2 ? -2 : 0, 3, 28, 27);
+        connect(t.exportButton, &QToolButton::clicked, this, app().handler(this, [this, k] { exportClick(k); }));
+
+        auto *sheetLayout = new QVBoxLayout(t.sheet);
+        sheetLayout->setContentsMargins(0, 0, 0, 0);
+        sheetLayout->setSpacing(0);
+        sheetLayout->addWidget(t.grid, 1);
+        sheetLayout->addWidget(t.bottomPanel);
+        PageControl1->addTab(t.sheet, QString::fromUtf8(t.definition->caption));
+    }
+}
+
+void TF_ConsultaFinanceiroContabil::buildMenu() {
+    auto item = [this](const char *name, const QString &caption, const QKeySequence &shortcut) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(QLatin1String(name));
+        if (caption == QLatin1String("-")) action->setSeparator(true);
+        if (!shortcut.isEmpty()) {
+            action->setShortcut(shortcut);
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);  // the window's own action: the shortcut works from every control
+        }
+        PopupMenu3->addAction(action);
+        return action;
+    };
+    N1 = item("N1", QStringLiteral("-"), {});
+    Localizar1 = item("Localizar1", QStringLiteral("&Localizar"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    N2 = item("N2", QStringLiteral("-"), {});
+    Cancelar1 = item("Cancelar1", QStringLiteral("Ca&ncelar"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(Localizar1, &QAction::triggered, this, app().handler(this, [this] { Localizar1Click(); }));
+}
+
+void TF_ConsultaFinanceiroContabil::FormShow() {
+    TF_Consult_Form5::FormShow();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    PageControl1->setCurrentIndex(0);
+    const QDate today = QDate::currentDate();
+    EdtDataInicial->setDate(today.addDays(-30));
+    EdtDataFinal->setDate(today);
+    EdtDataBase->setDate(today);
+    Q_Empresa.close();
+    Q_Empresa.open();
+    DBLookupComboBox1->loadRows(Q_Empresa, "CODIGO_EMPRESA", "RAZAO_SOCIAL");
+    DBLookupComboBox1->setKeyValue(QVariant(static_cast<double>(data::EmpresaAtual())));
+}
+
+void TF_ConsultaFinanceiroContabil::Localizar1Click() { B_Localiza->click(); }
+
+QDate TF_ConsultaFinanceiroContabil::requireDate(DateEditor *editor, const QString &label) {
+    if (const auto date = editor->date()) return *date;
+    const QString typed = editor->typedText().remove(QLatin1Char('/')).trimmed();
+    const QString text = typed.isEmpty()
+                             ? QStringLiteral("Informe a %1.").arg(label)
+                             : QStringLiteral("%1 inválida: \"%2\". Informe a data no formato dd/mm/aaaa.")
+                                   .arg(label, editor->text());
+    app().dialogs().message(this, ui::MessageKind::Warning, text, ui::MessageButtons::Ok);
+    editor->setFocus();
+    throw ui::SilentAbort();
+}
+
+double TF_ConsultaFinanceiroContabil::companyKey() const {
+    const QVariant key = DBLookupComboBox1->keyValue();
+    bool ok = false;
+    const double code = key.toDouble(&ok);
+    if (!key.isValid() || !ok) throw std::runtime_error("Empresa não informada: escolha uma empresa na lista.");
+    return code;
+}
+
+void TF_ConsultaFinanceiroContabil::B_LocalizaClick() {
+    TF_Consult_Form5::B_LocalizaClick();
+    // However the run ends, the progress panel goes away last.
+    struct HideAtEnd {
+        QWidget *panel;
+        ~HideAtEnd() { panel->hide(); }
+    } hide{pnlmensagem};
+
+    const QDate initial = requireDate(EdtDataInicial, QStringLiteral("Data Inicial"));
+    const QDate final = requireDate(EdtDataFinal, QStringLiteral("Data Final"));
+    if (final < initial) {
+        app().dialogs().message(this, ui::MessageKind::Warning,
+                                QStringLiteral("Data Inicial não pode ser posterior a Data Final !"),
+                                ui::MessageButtons::Ok);
+        throw ui::SilentAbort();
+    }
+    requireDate(EdtDataBase, QStringLiteral("Data Base"));
+
+    for (int k = 0; k < kTabCount; ++k) {
+        ExibirMensagemCarregando(PageControl1->tabText(k));
+        runTab(k);
+    }
+}
+
+void TF_ConsultaFinanceiroContabil::runTab(int index) {
+    Tab &t = tab(index);
+    t.query->close();
+    t.grid->refresh();
+    // Each value is read from its control as it is bound.
+    auto dayCount = [this](DateEditor *editor, const QString &label) {
+        const QDate d = requireDate(editor, label);
+        return db::toDateTime(d.year(), d.month(), d.day());
+    };
+    SearchInputs inputs;
+    inputs.codigoEmpresa = companyKey();
+    inputs.dataInicial = dayCount(EdtDataInicial, QStringLiteral("Data Inicial"));
+    inputs.dataFinal = dayCount(EdtDataFinal, QStringLiteral("Data Final"));
+    if (t.definition->bindsBaseDate) inputs.dataBase = dayCount(EdtDataBase, QStringLiteral("Data Base"));
+    bindSearchInputs(*t.query, *t.definition, inputs);
+    t.query->open();
+    t.grid->refresh();
+}
+
+void TF_ConsultaFinanceiroContabil::ExibirMensagemCarregando(const QString &caption) {
+    pnlmensagem->setText(QStringLiteral("... Aguarde carregando ") + caption);
+    centreProgressPanel();
+    pnlmensagem->show();
+    pnlmensagem->raise();
+    app().processMessages();
+}
+
+void TF_ConsultaFinanceiroContabil::exportClick(int index) {
+    Tab &t = tab(index);
+    if (!t.query->active() || t.query->recordCount() == 0) return;
+    data::ExportarGridExcel(*t.grid, QString::fromUtf8(t.definition->caption));
+}
+
+void TF_ConsultaFinanceiroContabil::resizeEvent(QResizeEvent *event) {
+    TF_Consult_Form5::resizeEvent(event);
+    centreProgressPanel();
+}
+
+void TF_ConsultaFinanceiroContabil::centreProgressPanel() {
+    const QRect area = PageControl1->geometry();
+    pnlmensagem->move(area.center().x() - pnlmensagem->width() / 2, area.center().y() - pnlmensagem->height() / 2);
+}
+
+}  // namespace conferencia::consultation

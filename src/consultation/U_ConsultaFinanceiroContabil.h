@@ -1,0 +1,101 @@
+#pragma once
+// TF_ConsultaFinanceiroContabil: "Consulta Conferência Financeira", the
+// month-end reconciliation screen. For a company, a period and a base date
+// it fetches seven lists (receivables, other receivables, sales returns,
+// payables, purchase returns, customer advances, unidentified credits), one
+// tab each with a result grid and an export button.
+//
+// The search run ("&Localizar", Ctrl+L) fetches the tabs in order; a
+// failure ends it at that tab: earlier tabs show the new rows, the failing
+// one is empty, later ones keep what they showed, the progress panel is
+// hidden and the error goes to the application's exception handling.
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+#include "consultation/consultation_tabs.h"
+#include "forms/base/C_Consult_Form5.h"
+#include "platform/db/query.h"
+
+class QFrame;
+class QLabel;
+class QTabWidget;
+
+namespace conferencia::grid { class ResultGrid; }
+
+namespace conferencia::consultation {
+
+class DateEditor;
+class LookupComboBox;
+
+class TF_ConsultaFinanceiroContabil : public forms::TF_Consult_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_ConsultaFinanceiroContabil(QWidget *parent = nullptr);
+    ~TF_ConsultaFinanceiroContabil() override;
+
+    /// One tab sheet with its query, grid and export button.
+    struct Tab {
+        const TabDefinition *definition = nullptr;
+        QWidget *sheet = nullptr;
+        std::unique_ptr<db::Query> query;
+        grid::ResultGrid *grid = nullptr;
+        QFrame *bottomPanel = nullptr;
+        QToolButton *exportButton = nullptr;
+    };
+
+    // Filter panel.
+    QFrame *Panel3;
+    QLabel *Label1;
+    LookupComboBox *DBLookupComboBox1;
+    QLabel *Label21;
+    DateEditor *EdtDataInicial;
+    DateEditor *EdtDataFinal;
+    QLabel *Label2;
+    DateEditor *EdtDataBase;
+    QWidget *ToolButton2;
+
+    QTabWidget *PageControl1;
+    QLabel *pnlmensagem;
+
+    QAction *N1;
+    QAction *Localizar1;
+    QAction *N2;
+    QAction *Cancelar1;
+
+    /// The company list of the combo box (reopened at every show).
+    db::Query Q_Empresa;
+
+    Tab &tab(int index) { return tabs_[static_cast<std::size_t>(index)]; }
+
+    /// The search run.
+    void B_LocalizaClick() override;
+    /// Clicks "&Localizar", so Ctrl+L does exactly what the button does.
+    void Localizar1Click();
+    /// The export button of tab `index`: exports only an open result with rows.
+    void exportClick(int index);
+
+protected:
+    void FormShow() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildFilterPanel();
+    void buildTabs();
+    void buildMenu();
+    /// Shows the progress panel with the tab's caption and lets pending
+    /// window messages be handled once, so the panel is painted.
+    void ExibirMensagemCarregando(const QString &caption);
+    void runTab(int index);
+    /// The editor's date; an empty or unreadable one is told and aborts.
+    QDate requireDate(DateEditor *editor, const QString &label);
+    double companyKey() const;
+    void centreProgressPanel();
+
+    std::array<Tab, kTabCount> tabs_;
+};
+
+}  // namespace conferencia::consultation

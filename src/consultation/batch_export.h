@@ -1,0 +1,30 @@
+#pragma once
+// The consultation without its window: runs the seven statements as the
+// search run does (same binding, same money formats) on the shared
+// connection and writes one workbook with a sheet per tab. Qt-free.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "consultation/consultation_tabs.h"
+
+namespace conferencia::consultation {
+
+/// Told the progress text of each tab before its statement runs.
+using ProgressText = std::function<void(const std::string &text)>;
+
+/// Runs the tabs in order on the connection "Data_Base" and writes the
+/// workbook: XLSX or XLS by the extension of `target` in any letter case,
+/// written with that extension in lower case (anything else:
+/// std::invalid_argument before anything runs). Sheets are
+/// named after the tab captions and laid out as a grid export. A failure of
+/// any statement or of the writing throws; the target then stays as it was
+/// and no partial file is left.
+void exportConsultation(const SearchInputs &inputs, const std::filesystem::path &target,
+                        const ProgressText &progress = {});
+
+/// True for ".xls"/".xlsx" in any letter case; `isXls` tells which.
+bool spreadsheetExtension(const std::filesystem::path &target, bool &isXls);
+
+}  // namespace conferencia::consultation

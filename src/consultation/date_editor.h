@@ -1,0 +1,26 @@
+#pragma once
+// A date field typed through the mask "dd/MM/yyyy", for the consultation's
+// filter panel. Unlike a spin-box date editor it can be left empty or hold
+// an impossible date; date() tells, so the window can say so before running.
+
+#include <QDate>
+#include <QLineEdit>
+
+#include <optional>
+
+namespace conferencia::consultation {
+
+class DateEditor : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DateEditor(QWidget *parent = nullptr);
+
+    /// The typed date; nullopt when the field is empty, incomplete or names
+    /// a day that does not exist (31/02/2024).
+    std::optional<QDate> date() const;
+    void setDate(const QDate &date);
+    /// The text as typed, without the mask's blanks.
+    QString typedText() const;
+};
+
+}  // namespace conferencia::consultation

@@ -1,0 +1,82 @@
+#include "data/grid_export/grid_export.h"
+
+#include <QFileInfo>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "data/grid_export/export_progress.h"
+#include "platform/grid/result_grid.h"
+#include "platform/spreadsheet/sheet_source.h"
+#include "platform/spreadsheet/xls_writer.h"
+#include "platform/spreadsheet/xlsx_writer.h"
+#include "platform/ui/application.h"
+
+namespace conferencia::data {
+
+namespace {
+
+ui::DialogService &dialogs() { return ui::Application::instance()->dialogs(); }
+
+QString withLowerExtension(const QString &fileName, const QString &extension) {
+    const int point = fileName.lastIndexOf(QLatin1Char('.'));
+    return fileName.left(point) + QLatin1Char('.') + extension;
+}
+
+}  // namespace
+
+QString upperExtension(const QString &fileName) {
+    const int separator = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const int point = fileName.lastIndexOf(QLatin1Char('.'));
+    if (point <= separator) return {};
+    return fileName.mid(point).toUpper();
+}
+
+QString SelecionarArquivoExportacao() {
+    ui::SaveDialogRequest request;
+    request.title = QStringLiteral("Exportar dados do grid");
+    request.filters = {QStringLiteral("Excel XLSX (*.xlsx)"), QStringLiteral("Excel XLS (*.xls)")};
+    request.defaultSuffix = QStringLiteral("xlsx");
+    const std::optional<QString> chosen = dialogs().saveFileName(nullptr, request);
+    if (!chosen || chosen->isEmpty()) return {};
+    if (QFileInfo::exists(*chosen)) {
+        const auto answer = dialogs().message(nullptr, ui::MessageKind::Confirmation,
+                                              QStringLiteral("Arquivo já existe. Deseja substituí-lo?"),
+                                              ui::MessageButtons::YesNo);
+        if (answer != ui::MessageAnswer::Yes) return {};
+    }
+    return *chosen;
+}
+
+void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName) {
+    const QString chosen = SelecionarArquivoExportacao();
+    if (chosen.isEmpty()) return;
+
+    const QString extension = upperExtension(chosen);
+    const bool xls = extension == QLatin1String(".XLS");
+    if (!xls && extension != QLatin1String(".XLSX")) throw std::runtime_error("Extensão de arquivo não suportada!");
+
+    const QString fileName = withLowerExtension(chosen, xls ? QStringLiteral("xls") : QStringLiteral("xlsx"));
+    const std::filesystem::path path = fileName.toStdU16String();
+    QString name = sheetName;
+    if (name.isEmpty() && grid.window()) name = grid.window()->windowTitle();
+    if (name.isEmpty()) name = QStringLiteral("Planilha");
+    const std::unique_ptr<spreadsheet::SheetSource> source = grid.sheetSource(name);
+    {
+        ExportProgress progress(dialogs(), QStringLiteral("Exportar dados do grid"));
+        spreadsheet::WriteOptions options;
+        options.progressInterval = 2048;
+        const spreadsheet::ProgressCallback callback = [&progress](std::size_t done, std::size_t total) {
+            return progress(done, total);
+        };
+        if (xls)
+            spreadsheet::writeXls(path, {source.get()}, callback, options);
+        else
+            spreadsheet::writeXlsx(path, {source.get()}, callback, options);
+    }
+    dialogs().message(nullptr, ui::MessageKind::Information, QStringLiteral("Exportação do grid concluída."),
+                      ui::MessageButtons::Ok);
+}
+
+}  // namespace conferencia::data
