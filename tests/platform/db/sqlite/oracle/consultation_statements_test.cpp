@@ -69,6 +69,7 @@ struct StatementCase {
     std::string_view sql;
     std::vector<std::string> columns;     // result column names; empty: not checked
     std::vector<std::string> parameters;  // distinct names in order of first place
+    const std::vector<std::string> *lines = nullptr;  // a stored statement instead of `sql`
 };
 
 std::vector<std::string> split(const char *names) {
@@ -89,38 +90,38 @@ std::vector<std::string> split(const char *names) {
 std::vector<StatementCase> statements() {
     using namespace testdata;
     return {
-        {"Empresa", kEmpresa, split("CODIGO_EMPRESA RAZAO_SOCIAL"), {}},
-        {"TituloReceberFaturamento", kTituloReceberFaturamento,
+        {"Empresa", {}, split("CODIGO_EMPRESA RAZAO_SOCIAL"), {}, &consultation::kEmpresa},
+        {"TituloReceberFaturamento", {},
          split("ORIGEM ID_ESPECIE_COBRANCA DESCRICAO_COBRANCA CONTA SEQUENCIAL_TITULO_RECEBER NUMERO_TITULO "
                "CODIGO_CLIENTE RAZAO_SOCIAL DATA_EMISSAO DATA_VENCIMENTO VALOR VALOR_ABERTO DATA_CRIACAO USUARIO_CRIACAO"),
-         split("data_base data_inicial data_final codigo_empresa")},
-        {"TituloReceberDiversos", kTituloReceberDiversos,
+         split("data_base data_inicial data_final codigo_empresa"), &consultation::kTituloReceberFaturamento},
+        {"TituloReceberDiversos", {},
          split("ORIGEM CONTA DESCRICAO SEQUENCIAL_TITULO_RECEBER NUMERO_TITULO CODIGO_CLIENTE RAZAO_SOCIAL "
                "DATA_EMISSAO DATA_VENCIMENTO VALOR VALOR_ABERTO DATA_CRIACAO USUARIO_CRIACAO"),
-         split("data_base data_inicial data_final codigo_empresa")},
-        {"TitulosPagarGeral", kTitulosPagarGeral,
+         split("data_base data_inicial data_final codigo_empresa"), &consultation::kTituloReceberDiversos},
+        {"TitulosPagarGeral", {},
          split("ORIGEM TIPO CODIGO_GRUPO_EMPENHO DESCRICAO CONTA DESCRICAO_CONTA CHAVE NUMERO_TITULO CODIGO_FORNECEDOR "
                "RAZAO_SOCIAL DATA_EMISSAO DATA_VENCIMENTO VALOR VALOR_RATEIO PERC DATA_CRIACAO USUARIO_CRIACAO "
                "VALOR_PARCELA"),
-         split("data_base data_inicial data_final codigo_empresa")},
-        {"DevolucaoVendas", kDevolucaoVendas,
+         split("data_base data_inicial data_final codigo_empresa"), &consultation::kTitulosPagarGeral},
+        {"DevolucaoVendas", {},
          split("ID_BOLETIM_OCORRENCIA_DEV TIPO_DEVOLUCAO SEQUENCIAL_PEDIDO SEQUENCIAL_NOTA_ENTRADA DOC_ENTRADA SERIE "
                "DATA_ENTRADA DATA_BO CODIGO_CLIENTE RAZAO_SOCIAL_CLIENTE NOME_FANTASIA_CLIENTE VALOR_BO "
                "VALOR_NOTA_ENTRADA DESCONTO RESSARCIMENTO SALDO"),
-         split("data_inicial data_final codigo_empresa")},
-        {"DevolucaoCompras", kDevolucaoCompras,
+         split("data_inicial data_final codigo_empresa"), &consultation::kDevolucaoVendas},
+        {"DevolucaoCompras", {},
          split("CODIGO_EMPRESA NUMERO_NOTA_SAIDA SERIE DATA_EMISSAO CODIGO_FORNECEDOR RAZAO_SOCIAL "
                "VALOR_TOTAL_NOTA_SAIDA DESCRICAO_MOTIVO_DEVOLUCAO DEVOLUCAO_FINANCEIRA_DEFAULT DESCRICAO CHAVE_TITULO "
                "NUMERO_TITULO RESSARCIMENTO_ABERTO"),
-         split("data_base codigo_empresa data_inicial data_final")},
-        {"AdiantamentoClientes", kAdiantamentoClientes,
+         split("data_base codigo_empresa data_inicial data_final"), &consultation::kDevolucaoCompras},
+        {"AdiantamentoClientes", {},
          split("CODIGO_EMPRESA CODIGO_CLIENTE RAZAO_SOCIAL ID_CREDITO_INDEFINIDO SEQUENCIAL_MOVIMENTO_BANCARIO DATA "
                "CODIGO_BANCO NUMERO_CONTA DOCUMENTO VALOR IDENTIFICADO SALDO"),
-         split("data_base data_inicial data_final codigo_empresa")},
-        {"CreditoIndefinido", kCreditoIndefinido,
+         split("data_base data_inicial data_final codigo_empresa"), &consultation::kAdiantamentoClientes},
+        {"CreditoIndefinido", {},
          split("CODIGO_EMPRESA ID_CREDITO_INDEFINIDO SEQUENCIAL_MOVIMENTO_BANCARIO DATA CODIGO_BANCO NUMERO_CONTA "
                "DOCUMENTO VALOR IDENTIFICADO SALDO ESTORNADO"),
-         split("data_inicial data_final codigo_empresa data_base")},
+         split("data_inicial data_final codigo_empresa data_base"), &consultation::kCreditoIndefinido},
         {"Inconsistencia", kInconsistencia,
          split("CODIGO_EMPRESA DATA CHAVE ESPECIE DOCUMENTO DESCRICAO_ERRO DESCRICAO"), {}},
         {"EmpresaAtual", "select NORVA.PKG_NORVA.Get_Empresa EMPRESA from dual", split("EMPRESA"), {}},
@@ -139,7 +140,8 @@ TEST_P(ConsultationStatementTest, TranslatesAndPreparesWithOraclesColumnNames) {
     TestDatabase db;
     db.exec(kSchema);
     const StatementCase &c = GetParam();
-    const TranslatedStatement t = translate(c.sql, db.catalog);
+    const std::string sql = c.lines ? testdata::joined(*c.lines) : std::string(c.sql);
+    const TranslatedStatement t = translate(sql, db.catalog);
     EXPECT_EQ(t.kind, TranslatedStatement::Kind::Query);
     ASSERT_EQ(t.steps.size(), 1u);
     EXPECT_EQ(t.parameterNames, c.parameters);
@@ -189,7 +191,7 @@ protected:
             "INSERT INTO NORVA_MAT__FORNECEDOR VALUES (7, 'Fornecedor');");
     }
     Rows run() {
-        return db.query(testdata::kTitulosPagarGeral, {{"data_base", std::string("2024-02-01 00:00:00")},
+        return db.query(testdata::joined(consultation::kTitulosPagarGeral), {{"data_base", std::string("2024-02-01 00:00:00")},
                                                        {"data_inicial", std::string("2024-01-01 00:00:00")},
                                                        {"data_final", std::string("2024-01-31 00:00:00")},
                                                        {"codigo_empresa", 1.0}});
@@ -209,14 +211,12 @@ TEST_F(PayablesTest, SplitsTheOpenValueByTheCostLines) {
     EXPECT_EQ(rows[1][3], "<null>");
 }
 
-TEST_F(PayablesTest, TitleOfValueZeroWithCostLineFailsWithOra01476) {
+TEST_F(PayablesTest, TitleOfValueZeroWithCostLinesShowsEmptySharesInsteadOfFailing) {
     db.exec("UPDATE NORVA_FIN__TITULO_PAGAR SET VALOR = 0 WHERE SEQUENCIAL_TITULO_PAGAR = 1");
-    try {
-        run();
-        FAIL() << "no error";
-    } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "ORA-01476: divisor is equal to zero");
-    }
+    const Rows rows = run();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][14], "<null>") << "share";
+    EXPECT_EQ(rows[0][17], "<null>") << "apportioned value";
 }
 
 // Unidentified credits of type 'I': one identified in full before the base
@@ -235,7 +235,7 @@ TEST(UnidentifiedCreditsTest, ListsWhatIsStillOpenAtTheBaseDate) {
         "INSERT INTO NORVA_FIN__CREDITO_IDENTIFICADO VALUES (1, 11), (2, 12);"
         "INSERT INTO NORVA_FIN__RECEBIMENTO_TITULO VALUES (500, 100, '2024-01-20 00:00:00', 11, NULL),"
         " (300, 101, '2024-02-10 00:00:00', 12, NULL);");
-    const Rows rows = db.query(testdata::kCreditoIndefinido, {{"data_inicial", std::string("2024-01-01 00:00:00")},
+    const Rows rows = db.query(testdata::joined(consultation::kCreditoIndefinido), {{"data_inicial", std::string("2024-01-01 00:00:00")},
                                                               {"data_final", std::string("2024-01-31 00:00:00")},
                                                               {"codigo_empresa", 0.0},
                                                               {"data_base", std::string("2024-02-01 00:00:00")}});
