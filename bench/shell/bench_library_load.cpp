@@ -1,0 +1,85 @@
+// What the host waits for: loading libconferencia.so, handing it the
+// connection, the launch until the consultation window is shown, and
+// LibExit, each printed as a figure.
+//
+// Usage: bench_library_load --database FILE --library PATH
+// (a demo database; the login "bench"/"bench", as built by bench_demo_db).
+
+#include <dlfcn.h>
+
+#include <QApplication>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "bench_clock.h"
+#include "platform/db/database.h"
+#include "platform/db/embedded/embedded_driver.h"
+#include "platform/db/host_handle.h"
+#include "platform/db/query.h"
+
+using namespace conferencia;
+
+namespace {
+
+template <class F>
+F symbol(void *library, const char *name) {
+    void *p = dlsym(library, name);
+    if (!p) {
+        std::fprintf(stderr, "missing symbol %s\n", name);
+        std::exit(1);
+    }
+    return reinterpret_cast<F>(p);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::string database, libraryPath;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--database") database = argv[i + 1];
+        else if (a == "--library") libraryPath = argv[i + 1];
+    }
+    if (database.empty() || libraryPath.empty()) {
+        std::fprintf(stderr, "usage: bench_library_load --database FILE --library PATH\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+
+    db::registerEmbeddedDriver();
+    db::Database host("HOST");
+    host.setParams(db::ConnectionParams({"SERVER NAME=" + database, "USER NAME=bench", "PASSWORD=bench"}));
+    host.open();
+    host.startTransaction();
+    db::Query q("HOST");
+    q.setSqlText("insert into norva.norva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '1', 1)");
+    q.execSql();
+    q.setSqlText("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(1); END;");
+    q.execSql();
+    conferencia_db_handle handle{CONFERENCIA_HANDLE_MAGIC, CONFERENCIA_DRIVER_SQLITE_ORACLE,
+                                 host.connection().nativeHandle(), 1};
+
+    void *library = nullptr;
+    const double load = bench::secondsOf([&] { library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL); });
+    if (!library) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        return 1;
+    }
+    auto dbSync = symbol<void (*)(int32_t, void *, int32_t)>(library, "DBSync");
+    auto launch = symbol<void (*)(int32_t, uint8_t)>(library, "Ex_F_ConsultaFinanceiroContabil");
+    auto libExit = symbol<void (*)()>(library, "LibExit");
+
+    const double sync = bench::secondsOf([&] { dbSync(0, &handle, 0); });
+    const double shown = bench::secondsOf([&] {
+        launch(0, 0);  // modeless: returns with the window shown
+        QApplication::processEvents();
+    });
+    const double exit = bench::secondsOf([&] { libExit(); });
+    std::printf("dlopen %.1f ms, DBSync (start-up and handoff) %.1f ms, launch until the window is shown %.1f ms, "
+                "load to window shown %.1f ms, LibExit %.1f ms\n",
+                load * 1e3, sync * 1e3, shown * 1e3, (load + sync + shown) * 1e3, exit * 1e3);
+    host.rollback();
+    return 0;
+}
