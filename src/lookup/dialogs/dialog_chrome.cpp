@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace conferencia::lookup {
@@ -69,6 +70,17 @@ void applySelectionColours(QWidget *grid) {
         palette.setColor(group, QPalette::HighlightedText, Qt::white);
     }
     grid->setPalette(palette);
+}
+
+QVBoxLayout *layOutDialog(QWidget *dialog, QLayout *toolbar, QWidget *panel, QWidget *grid, QWidget *bottom) {
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addLayout(toolbar);
+    layout->addWidget(panel);
+    layout->addWidget(grid, 1);
+    if (bottom) layout->addWidget(bottom);
+    return layout;
 }
 
 }  // namespace conferencia::lookup

@@ -7,7 +7,9 @@
 #include <QStyle>
 
 class QGridLayout;
+class QLayout;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace conferencia::lookup {
@@ -29,5 +31,9 @@ QToolButton *makePictureButton(QWidget *parent, const QString &objectName, const
 /// The selected row drawn white on dark blue (red 10, green 36, blue 106),
 /// whether or not the grid has the focus.
 void applySelectionColours(QWidget *grid);
+
+/// The dialogs' common layout, top to bottom: the tool bar, the search
+/// panel, the grid taking the free height, and an optional bottom panel.
+QVBoxLayout *layOutDialog(QWidget *dialog, QLayout *toolbar, QWidget *panel, QWidget *grid, QWidget *bottom = nullptr);
 
 }  // namespace conferencia::lookup

@@ -77,12 +77,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     DBGrid1->setQuery(&Query);
     applySelectionColours(DBGrid1);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    layout->addLayout(toolbar);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
+    layOutDialog(this, toolbar, Panel1, DBGrid1);
 
     menus_ = new ContextMenus(this, [this](const std::function<void()> &handler) { dispatch(handler); });
     PopupMenu1 = menus_->attach(this, QStringLiteral("PopupMenu1"));

@@ -120,13 +120,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     bottom->addWidget(b_InverterSelecao);
     bottom->addStretch();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    layout->addLayout(toolbar);
-    layout->addWidget(Panel1);
-    layout->addWidget(cxGrid1, 1);
-    layout->addWidget(pnlMultiplasSelecao);
+    layOutDialog(this, toolbar, Panel1, cxGrid1, pnlMultiplasSelecao);
 
     menus_ = new ContextMenus(this, [this](const std::function<void()> &handler) { dispatch(handler); });
     PopupMenu1 = menus_->attach(this, QStringLiteral("PopupMenu1"));
