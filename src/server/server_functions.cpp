@@ -95,7 +95,8 @@ void raiseError(sqlite3_context *ctx, int, sqlite3_value **argv) {
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "ORA-%05d: ", sqlite3_value_int(argv[0]));
     auto text = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
-    std::string message = std::string(prefix) + (text ? text : "");
+    std::string message = prefix;
+    if (text) message.append(text, static_cast<size_t>(sqlite3_value_bytes(argv[1])));
     sqlite3_result_error(ctx, message.c_str(), static_cast<int>(message.size()));
 }
 

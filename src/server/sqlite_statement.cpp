@@ -13,6 +13,8 @@ namespace {
 }  // namespace
 
 void execSql(sqlite3 *db, const std::string &sql) {
+    // sqlite3_exec reads a C string: a NUL would silently end the text there.
+    if (sql.find('\0') != std::string::npos) throw std::runtime_error("SQLite: NUL character in the statement text");
     char *error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
@@ -22,8 +24,15 @@ void execSql(sqlite3 *db, const std::string &sql) {
 }
 
 SqliteStatement::SqliteStatement(sqlite3 *db, std::string_view sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
         fail(db, "prepare");
+    // One statement, read whole: only blanks and a ";" may follow it.
+    const std::string_view rest = sql.substr(tail ? static_cast<std::size_t>(tail - sql.data()) : sql.size());
+    if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+        sqlite3_finalize(stmt_);
+        throw std::runtime_error("prepare: text left after the statement: " + std::string(rest.substr(0, 40)));
+    }
 }
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }

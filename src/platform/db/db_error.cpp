@@ -72,7 +72,19 @@ std::string describeStatementForContext(const std::string &statement, const std:
     constexpr size_t kMax = 2000;
     std::string text = redactIdentifiedBy(statement);
     if (text.size() > kMax) text = text.substr(0, kMax) + " ...";
-    std::string out = "while executing: " + text;
+    std::string out = "while executing: ";
+    // Control bytes (a NUL above all) are shown, not passed to a terminal.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\n' && c != '\r' && c != '\t') {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
     if (!parameterNames.empty()) {
         out += "\nparameters:";
         for (size_t i = 0; i < parameterNames.size(); ++i) out += (i ? ", :" : " :") + parameterNames[i];

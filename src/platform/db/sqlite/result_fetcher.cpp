@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/db/date_time.h"
+#include "platform/db/db_error.h"
+#include "platform/db/sqlite/oracle/number_format.h"
 #include "sqlite_errors.h"
 
 namespace conferencia::db::sqlite {
@@ -59,6 +61,8 @@ void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows) {
                 case SQLITE_FLOAT:
                     cell.kind = Cell::Float;
                     cell.d = sqlite3_column_double(stmt, c);
+                    // SQLite's arithmetic overflows to infinity where Oracle refuses.
+                    if (!oracle::withinNumberRange(cell.d)) throw DbError::server(1426, "numeric overflow");
                     s.number = true;
                     break;
                 case SQLITE_NULL:

@@ -1,10 +1,13 @@
 #include "sqlite_connection.h"
 
-#include <cstring>
+#include <algorithm>
+#include <limits>
+#include <string_view>
 
 #include "platform/db/connection_params.h"
 #include "platform/db/date_time.h"
 #include "platform/db/db_error.h"
+#include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/oracle_functions.h"
 #include "result_fetcher.h"
 #include "sqlite_errors.h"
@@ -38,7 +41,11 @@ void bindValue(sqlite3_stmt *stmt, int index, const ParamValue &v) {
             else sqlite3_bind_text(stmt, index, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
             break;
         case FieldType::Integer: sqlite3_bind_int64(stmt, index, v.integer); break;
-        case FieldType::Float: sqlite3_bind_double(stmt, index, v.number); break;
+        case FieldType::Float:
+            // Oracle's NUMBER has no infinity and no NaN.
+            if (!oracle::withinNumberRange(v.number)) throw DbError::server(1426, "numeric overflow");
+            sqlite3_bind_double(stmt, index, v.number);
+            break;
         case FieldType::Date: {
             const std::string text = formatIso(datePart(v.number));
             sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -54,17 +61,19 @@ void bindValue(sqlite3_stmt *stmt, int index, const ParamValue &v) {
 }
 
 // True when more than blanks, semicolons and comments follows the statement.
-bool hasMoreThanComments(const char *p) {
-    if (!p) return false;
-    while (*p) {
-        if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ';') {
-            ++p;
-        } else if (p[0] == '-' && p[1] == '-') {
-            while (*p && *p != '\n') ++p;
-        } else if (p[0] == '/' && p[1] == '*') {
-            const char *end = std::strstr(p + 2, "*/");
-            if (!end) return false;
-            p = end + 2;
+// Read by length: a NUL byte is text like any other here, never an end.
+bool hasMoreThanComments(std::string_view rest) {
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        const char c = rest[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == ';') {
+            ++i;
+        } else if (rest.substr(i, 2) == "--") {
+            while (i < rest.size() && rest[i] != '\n') ++i;
+        } else if (rest.substr(i, 2) == "/*") {
+            const std::size_t end = rest.find("*/", i + 2);
+            if (end == std::string_view::npos) return true;
+            i = end + 2;
         } else {
             return true;
         }
@@ -105,10 +114,17 @@ ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::
                                           const NamedParams &params, RowSet *rows) {
     StatementGuard guard;
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &guard.stmt, &tail);
+    // The engine reads the text up to its length or to a NUL byte, whichever
+    // comes first; the translation never lets a NUL through, and whatever
+    // the engine left unread must be no statement at all.
+    if (sql.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw DbError(ErrorCategory::Translation, 0, "cannot run statement: its translation is longer than the embedded database accepts");
+    const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &guard.stmt, &tail);
     if (rc != SQLITE_OK) throw serverErrorFrom(db_, rc);
+    const std::size_t consumed = tail ? static_cast<std::size_t>(tail - sql.data()) : sql.size();
+    if (hasMoreThanComments(std::string_view(sql).substr(std::min(consumed, sql.size()))))
+        throw DbError::server(911, "invalid character");
     if (!guard.stmt) return {};  // only comments
-    if (hasMoreThanComments(tail)) throw DbError::server(911, "invalid character");
 
     const int count = sqlite3_bind_parameter_count(guard.stmt);
     for (int i = 1; i <= count; ++i) {

@@ -10,6 +10,9 @@ namespace conferencia::db::sqlite {
 std::string SqliteDriver::name() const { return CONFERENCIA_DRIVER_SQLITE_ORACLE; }
 
 sqlite3 *SqliteDriver::openNative(const std::string &path) const {
+    // The engine takes the path as a C string: a NUL would open another file.
+    if (path.find('\0') != std::string::npos)
+        throw DbError::server(12154, "TNS:could not resolve the connect identifier specified (NUL character in the name)");
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

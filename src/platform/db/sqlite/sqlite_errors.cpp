@@ -53,6 +53,14 @@ DbError serverErrorFromMessage(const std::string &message) {
         return DbError::server(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     if (startsWith(message, "attempt to write a readonly database"))
         return DbError::server(16000, "database or pluggable database open for read-only access");
+    // The engine's own limits: the statement is well formed, only bigger or
+    // deeper than the embedded database accepts.
+    if (message == "parser stack overflow" || startsWith(message, "Expression tree is too large"))
+        return DbError(ErrorCategory::Translation, 0,
+                       "cannot run statement: it is nested deeper than the embedded database accepts (" + message + ")");
+    if (startsWith(message, "too many ") || startsWith(message, "at most ") || startsWith(message, "string or blob too big"))
+        return DbError(ErrorCategory::Translation, 0,
+                       "cannot run statement: it is larger than the embedded database accepts (" + message + ")");
     return DbError::server(600, "internal error code, arguments: [" + message + "]");
 }
 

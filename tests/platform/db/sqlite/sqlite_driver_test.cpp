@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <string>
+
 #include "demo_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
@@ -111,4 +115,105 @@ TEST_F(SqliteDriverTest, DmlReportsTheRowsItTouched) {
     q.setSqlText("update norva_fis.empresa set razao_social = razao_social where codigo_empresa in (1, 2)");
     EXPECT_FALSE(q.execute());
     EXPECT_EQ(q.rowsAffected(), 2);
+}
+
+namespace {
+
+// The DbError a statement gives, or a failure when it runs.
+db::DbError errorOf(const std::string &sql, const std::function<void(db::Query &)> &bind = {}) {
+    db::Query q("driver_test");
+    q.setSqlText(sql);
+    if (bind) bind(q);
+    try {
+        q.execute();
+    } catch (const db::DbError &e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error for " << sql;
+    return db::DbError(db::ErrorCategory::Usage, 0, "none");
+}
+
+long long scalarOf(const std::string &sql) {
+    db::Query q("driver_test");
+    q.setSqlText(sql);
+    q.open();
+    return q.field(0).asInteger();
+}
+
+}  // namespace
+
+TEST_F(SqliteDriverTest, ANulByteNeverCutsAStatementShort) {
+    using namespace std::string_literals;
+    const long long customers = scalarOf("select count(*) from norva_fin.cliente");
+    ASSERT_GT(customers, 0);
+    const struct {
+        std::string sql;
+        const char *position;
+    } cases[] = {
+        {"delete from norva_fin.cliente /* \0 */ where codigo_cliente = -12345"s, "line 1, column 34"},
+        {"update norva_fin.cliente set uf = 'XX' /* \0 */ where codigo_cliente = -12345"s, "line 1, column 43"},
+        {"select count(*) from norva_fin.cliente /*\0*/ where 1 = 0"s, "line 1, column 42"},
+        {"BEGIN\ndelete norva_fin.cliente -- \0\n where codigo_cliente = -12345;\nEND;"s, "line 2, column 29"},
+    };
+    for (const auto &c : cases) {
+        const db::DbError e = errorOf(c.sql);
+        EXPECT_EQ(e.category(), db::ErrorCategory::Translation) << e.what();
+        EXPECT_NE(e.message().find("NUL character"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find(c.position), std::string::npos) << e.message();
+        EXPECT_EQ(std::string(e.what()).find('\0'), std::string::npos) << "the context shows the NUL as \\x00";
+    }
+    EXPECT_EQ(scalarOf("select count(*) from norva_fin.cliente"), customers);
+    EXPECT_EQ(scalarOf("select count(*) from norva_fin.cliente where uf = 'XX'"), 0);
+}
+
+TEST_F(SqliteDriverTest, ADanglingSetOperatorIsAClearError) {
+    const db::DbError e = errorOf("select 1 x from dual union all");
+    EXPECT_EQ(e.category(), db::ErrorCategory::Translation);
+    EXPECT_NE(e.message().find("set operator without a query after it at line 1, column 22"), std::string::npos)
+        << e.message();
+}
+
+TEST_F(SqliteDriverTest, NestingBeyondTheEnginesParserSaysSoPlainly) {
+    // Deeper than the engine's parser takes, not deeper than the translation allows.
+    const std::string brackets = "select " + std::string(150, '(') + "1" + std::string(150, ')') + " x from dual";
+    const db::DbError e = errorOf(brackets);
+    EXPECT_EQ(e.category(), db::ErrorCategory::Translation) << e.what();
+    EXPECT_NE(e.message().find("nested deeper than the embedded database accepts"), std::string::npos) << e.message();
+    EXPECT_EQ(e.message().find("ORA-00600"), std::string::npos) << e.message();
+}
+
+TEST_F(SqliteDriverTest, NestedDecodesRunAndKeepTheirValue) {
+    // Each level maps k to k + 1: the sixteenth gives 17.
+    std::string value = "1";
+    for (int k = 1; k <= 16; ++k)
+        value = "decode(" + value + ", " + std::to_string(k) + ", " + std::to_string(k + 1) + ", 0)";
+    EXPECT_EQ(scalarOf("select " + value + " x from dual"), 17);
+}
+
+TEST_F(SqliteDriverTest, NumbersBeyondOraclesRangeAreNumericOverflow) {
+    const struct {
+        const char *sql;
+        double bound;
+    } cases[] = {
+        {"select 1e309 x from dual", 0},
+        {"select mod(1e309, 2) x from dual", 0},
+        {"select 1e125 * 100 x from dual", 0},
+        {"select sum(valor) * 1e300 x from norva_fin.titulo_receber", 0},
+        {"select :n x from dual", std::numeric_limits<double>::infinity()},
+    };
+    for (const auto &c : cases) {
+        const db::DbError e = errorOf(c.sql, [&](db::Query &q) {
+            if (q.hasParam("n")) q.bindFloat("n", c.bound);
+        });
+        EXPECT_EQ(e.category(), db::ErrorCategory::Server) << c.sql;
+        EXPECT_EQ(e.message(), "ORA-01426: numeric overflow") << c.sql;
+    }
+}
+
+TEST_F(SqliteDriverTest, HugeRoundingPlacesAnswerAtOnce) {
+    db::Query q("driver_test");
+    q.setSqlText("select round(1.5, 2147483647) a, trunc(2.5, 2147483000) b from dual");
+    q.open();
+    EXPECT_EQ(q.fieldByName("a").asFloat(), 1.5);
+    EXPECT_EQ(q.fieldByName("b").asFloat(), 2.5);
 }

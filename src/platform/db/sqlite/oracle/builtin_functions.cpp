@@ -58,14 +58,8 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
     };
 
     if (upperName == "DECODE") {
-        // DECODE compares with NULL matching NULL, hence IS.
         checkCount(3, 255);
-        out += "(CASE";
-        std::size_t k = 1;
-        for (; k + 1 < values.size(); k += 2)
-            out += " WHEN (" + values[0] + ") IS (" + values[k] + ") THEN (" + values[k + 1] + ")";
-        if (k < values.size()) out += " ELSE (" + values[k] + ")";
-        out += " END)";
+        decode(args, values, out);
         return;
     }
     if (upperName == "NVL2") {
@@ -92,6 +86,36 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
         return;
     }
     fail(nameItem, "unsupported function");
+}
+
+void StatementTranslator::decode(const Item &args, const std::vector<std::string> &values, std::string &out) {
+    // DECODE compares with NULL matching NULL. A column (an identifier chain,
+    // at most three names of at most 128 bytes) is repeated in "x IS search"
+    // tests, which keeps the column's type affinity in the comparison as
+    // before. Anything else is evaluated once, as the subject of a CASE, with
+    // NULL standing in as an empty blob on both sides: no value of the
+    // dialect is a blob, so it matches only NULL. The translation so grows
+    // linearly with nested DECODEs.
+    const Items first = trimmed(splitTopLevel(args.children, ",")[0]);
+    std::vector<std::uint32_t> parts;
+    bool column = !first.empty() && isName(first[0]) && chainAt(first, 0, parts) == first.size() &&
+                  parts.size() <= 3 && !isWord(first[0], "NULL") && !isWord(first[0], "SYSDATE");
+    // A server function called without brackets looks like a column.
+    if (column && parts.size() >= 2 && tokens_[parts[0]].kind == TokenKind::Word &&
+        catalog_.isSchema(toUpper(text(parts[0]))) && catalog_.function(upperName(parts)))
+        column = false;
+    std::size_t k = 1;
+    if (column) {
+        out += "(CASE";
+        for (; k + 1 < values.size(); k += 2)
+            out += " WHEN (" + values[0] + ") IS (" + values[k] + ") THEN (" + values[k + 1] + ")";
+    } else {
+        out += "(CASE COALESCE(" + values[0] + ", X'')";
+        for (; k + 1 < values.size(); k += 2)
+            out += " WHEN COALESCE(" + values[k] + ", X'') THEN (" + values[k + 1] + ")";
+    }
+    if (k < values.size()) out += " ELSE (" + values[k] + ")";
+    out += " END)";
 }
 
 }  // namespace conferencia::oracle

@@ -1,6 +1,10 @@
 // Operands, names and parameters: everything below the level of a clause.
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/db/db_error.h"
+#include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/statement_translator.h"
 
@@ -94,12 +98,14 @@ void StatementTranslator::operand(Items items, std::string &out) {
         const Item &item = items[i];
         if (item.kind == Item::Kind::Paren) {
             if (isJoinMark(item)) fail(item, "outer-join mark (+) not after a column");
+            const Descent descent(*this, item);
             out += '(';
             if (isSubquery(item)) query(item.children, out);
             else expression(item.children, out);
             out += ')';
             ++i;
         } else if (item.kind == Item::Kind::Case) {
+            const Descent descent(*this, item);
             out += "CASE";
             expression(item.children, out);
             out += "END";
@@ -214,6 +220,7 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
 }
 
 void StatementTranslator::functionCall(const std::vector<std::uint32_t> &parts, const Item &args, std::string &out) {
+    const Descent descent(*this, args);
     const bool schemaFirst =
         parts.size() >= 2 && tokens_[parts[0]].kind == TokenKind::Word && catalog_.isSchema(toUpper(text(parts[0])));
     if (schemaFirst) {
@@ -294,6 +301,13 @@ void StatementTranslator::emitToken(const Item &item, std::string &out) {
             // Oracle's empty text is NULL.
             if (s == "''") out += "NULL";
             else out += s;
+            break;
+        case TokenKind::Number:
+            // Beyond NUMBER's range Oracle refuses the literal; SQLite would
+            // read it as infinity.
+            if (!withinNumberRange(std::strtod(std::string(s).c_str(), nullptr)))
+                throw db::DbError::server(1426, "numeric overflow");
+            out += s;
             break;
         case TokenKind::Parameter:
             out += '?';

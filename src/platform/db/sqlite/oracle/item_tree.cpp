@@ -26,6 +26,7 @@ std::vector<Item> buildItems(std::string_view sql, const std::vector<Token> &tok
         const bool closeParen = t.kind == TokenKind::Symbol && text == ")";
         const bool closeCase = t.kind == TokenKind::Word && equalsUpper(text, "END");
         if (openParen || openCase) {
+            if (openAt.size() >= kMaxNestingDepth) failAt(sql, t.offset, "statement nested too deeply");
             openAt.push_back(scratch.size());
             scratch.push_back(Item{openParen ? Item::Kind::Paren : Item::Kind::Case, index, index, {}});
         } else if (closeParen || closeCase) {

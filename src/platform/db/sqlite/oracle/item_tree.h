@@ -22,8 +22,13 @@ struct Item {
 
 using Items = std::span<const Item>;
 
+/// Deepest nesting of brackets and CASE a statement may have. The
+/// translation recurses once or a few times per level, so this bounds its
+/// stack; the embedded database itself accepts less (about a hundred).
+constexpr std::size_t kMaxNestingDepth = 200;
+
 /// Builds the items of tokens [begin, end). Throws DbError (Translation) for an
-/// unbalanced bracket or CASE.
+/// unbalanced bracket or CASE and for nesting deeper than kMaxNestingDepth.
 std::vector<Item> buildItems(std::string_view sql, const std::vector<Token> &tokens, std::size_t begin, std::size_t end);
 
 }  // namespace conferencia::oracle

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/oracle/number_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@ namespace conferencia::oracle {
 namespace {
 
 constexpr int kSignificant = 15;
+constexpr int kMaxPlaces = 340;
 
 // Adds one unit to the last digit of a digit string; returns true when the
 // carry ran past the first digit (the string then starts with an extra "1").
@@ -28,6 +30,10 @@ bool incrementDigits(std::string &digits) {
 DecimalDigits decimalDigits(double value, int decimals, bool truncate) {
     DecimalDigits out;
     const int fractionCount = decimals > 0 ? decimals : 0;
+    // A double shows no digit beyond the 340th place on either side of the
+    // point: more places change nothing but the zeros appended (and must not
+    // overflow the sums below).
+    decimals = std::clamp(decimals, -kMaxPlaces, kMaxPlaces);
     out.fraction.assign(static_cast<std::size_t>(fractionCount), '0');
     if (value == 0 || !std::isfinite(value)) return out;
 

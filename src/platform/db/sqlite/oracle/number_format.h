@@ -8,6 +8,11 @@
 
 namespace conferencia::oracle {
 
+/// Oracle's NUMBER holds magnitudes below 1E126; beyond them (and for
+/// infinity) Oracle reports ORA-01426 numeric overflow.
+constexpr double kNumberLimit = 1e126;
+inline bool withinNumberRange(double v) { return v > -kNumberLimit && v < kNumberLimit; }
+
 /// A number as decimal digits: integer part without leading zeros ("0" for
 /// none) and exactly `decimals` fraction digits (none for decimals <= 0).
 struct DecimalDigits {
@@ -19,7 +24,7 @@ struct DecimalDigits {
 /// `value` taken at 15 significant digits (so 2.675 is 2.675 and 50*0.6 is
 /// 30), then rounded half away from zero, or truncated, to `decimals` places;
 /// negative `decimals` round to tens, hundreds, ... A result of zero is never
-/// negative.
+/// negative. The fraction has `decimals` digits: callers bound it.
 DecimalDigits decimalDigits(double value, int decimals, bool truncate = false);
 
 /// The digits as a double ("-12.50" -> -12.5).

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <optional>
@@ -15,6 +16,7 @@ namespace conferencia::oracle {
 namespace {
 
 constexpr const char *kInvalidNumber = "ORA-01722: invalid number";
+constexpr const char *kNumericOverflow = "ORA-01426: numeric overflow";
 
 std::string_view textOf(sqlite3_value *v) {
     const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
@@ -23,15 +25,26 @@ std::string_view textOf(sqlite3_value *v) {
 
 // A numeric argument as Oracle converts it: numbers as they are, text parsed
 // whole. Sets the ORA-01722 error and returns empty for text that is not a number.
+// Sets ORA-01426 and returns empty for a value beyond NUMBER's range
+// (SQLite's arithmetic overflows to infinity where Oracle refuses).
 std::optional<double> numberArg(sqlite3_context *ctx, sqlite3_value *v) {
+    std::optional<double> n;
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return sqlite3_value_double(v);
-        default: break;
+        case SQLITE_FLOAT: n = sqlite3_value_double(v); break;
+        default:
+            n = parseNumber(textOf(v));
+            if (!n) {
+                sqlite3_result_error(ctx, kInvalidNumber, -1);
+                return std::nullopt;
+            }
+            break;
     }
-    if (auto n = parseNumber(textOf(v))) return n;
-    sqlite3_result_error(ctx, kInvalidNumber, -1);
-    return std::nullopt;
+    if (!withinNumberRange(*n)) {
+        sqlite3_result_error(ctx, kNumericOverflow, -1);
+        return std::nullopt;
+    }
+    return n;
 }
 
 bool anyNull(int argc, sqlite3_value **argv) {
@@ -85,7 +98,10 @@ void roundOrTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool tru
     if (argc == 2) {
         const auto p = numberArg(ctx, argv[1]);
         if (!p) return;
-        places = static_cast<int>(std::trunc(*p));
+        // Past about 340 places either way a double has no digit left to
+        // round: the answer is the value itself or zero. Bounding the places
+        // keeps them in an int and the work small.
+        places = static_cast<int>(std::clamp(std::trunc(*p), -400.0, 400.0));
     }
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && places >= 0) return sqlite3_result_value(ctx, argv[0]);
     const auto x = numberArg(ctx, argv[0]);
@@ -96,9 +112,15 @@ void roundOrTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool tru
 void oraRound(sqlite3_context *ctx, int argc, sqlite3_value **argv) { roundOrTrunc(ctx, argc, argv, false); }
 void oraTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv) { roundOrTrunc(ctx, argc, argv, true); }
 
-std::string numberText(sqlite3_value *v) {
+// Empty optional (with ORA-01426 set) for a value beyond NUMBER's range.
+std::optional<std::string> numberText(sqlite3_context *ctx, sqlite3_value *v) {
     if (sqlite3_value_type(v) == SQLITE_INTEGER) return std::to_string(sqlite3_value_int64(v));
-    return plainNumberText(sqlite3_value_double(v));
+    const double d = sqlite3_value_double(v);
+    if (!withinNumberRange(d)) {
+        sqlite3_result_error(ctx, kNumericOverflow, -1);
+        return std::nullopt;
+    }
+    return plainNumberText(d);
 }
 
 void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
@@ -106,7 +128,11 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     sqlite3_value *x = argv[0];
     const int type = sqlite3_value_type(x);
     if (argc == 1) {
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return resultText(ctx, numberText(x));
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            const auto text = numberText(ctx, x);
+            if (text) resultText(ctx, *text);
+            return;
+        }
         return resultText(ctx, std::string(textOf(x)));
     }
     const std::string_view format = textOf(argv[1]);
@@ -173,12 +199,21 @@ long long utf8Length(std::string_view s) {
 void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     const int type = sqlite3_value_type(argv[0]);
-    const std::string s = type == SQLITE_INTEGER || type == SQLITE_FLOAT ? numberText(argv[0])
-                                                                          : std::string(textOf(argv[0]));
+    std::string s;
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        const auto text = numberText(ctx, argv[0]);
+        if (!text) return;
+        s = *text;
+    } else {
+        s = std::string(textOf(argv[0]));
+    }
     const auto p = numberArg(ctx, argv[1]);
     if (!p) return;
     const long long length = utf8Length(s);
-    long long start = static_cast<long long>(std::trunc(*p));
+    // Positions beyond any text's length all mean the same: bound them so
+    // they fit the integer arithmetic.
+    constexpr double kFar = 1e15;
+    long long start = static_cast<long long>(std::clamp(std::trunc(*p), -kFar, kFar));
     if (start == 0) start = 1;
     if (start < 0) start = length + start + 1;
     if (start < 1 || start > length) return sqlite3_result_null(ctx);
@@ -186,7 +221,7 @@ void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (argc == 3) {
         const auto l = numberArg(ctx, argv[2]);
         if (!l) return;
-        const long long wanted = static_cast<long long>(std::trunc(*l));
+        const long long wanted = static_cast<long long>(std::clamp(std::trunc(*l), -kFar, kFar));
         if (wanted < 1) return sqlite3_result_null(ctx);
         count = std::min(count, wanted);
     }
@@ -201,7 +236,12 @@ void oraConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         switch (sqlite3_value_type(argv[i])) {
             case SQLITE_NULL: break;
             case SQLITE_INTEGER:
-            case SQLITE_FLOAT: out += numberText(argv[i]); break;
+            case SQLITE_FLOAT: {
+                const auto text = numberText(ctx, argv[i]);
+                if (!text) return;
+                out += *text;
+                break;
+            }
             default: out += textOf(argv[i]); break;
         }
     }

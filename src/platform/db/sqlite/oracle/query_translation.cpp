@@ -23,12 +23,23 @@ void StatementTranslator::query(Items items, std::string &out) {
     marksAllowed_ = false;
     // Each member of UNION / INTERSECT / MINUS is a scope of its own.
     std::size_t memberStart = 0;
+    const Item *lastOperator = nullptr;
+    // A member must be there on both sides of each operator.
+    auto member = [&](std::size_t end) {
+        const Items m = items.subspan(memberStart, end - memberStart);
+        if (trimmed(m).empty()) {
+            if (lastOperator) fail(*lastOperator, "set operator without a query after it");
+            fail(items[std::min(end, items.size() - 1)], "set operator without a query before it");
+        }
+        select(m, out);
+    };
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item &item = items[i];
         const bool setOperator =
             isWord(item, "UNION") || isWord(item, "INTERSECT") || isWord(item, "MINUS") || isWord(item, "EXCEPT");
         if (!setOperator) continue;
-        select(items.subspan(memberStart, i - memberStart), out);
+        member(i);
+        lastOperator = &item;
         out += isWord(item, "MINUS") ? std::string("EXCEPT") : toUpper(text(item));
         memberStart = i + 1;
         const std::size_t n = nextSignificant(items, memberStart);
@@ -39,7 +50,7 @@ void StatementTranslator::query(Items items, std::string &out) {
         const std::size_t m = nextSignificant(items, memberStart);
         if (m < items.size() && items[m].kind == Item::Kind::Paren) fail(items[m], "unsupported bracketed query");
     }
-    select(items.subspan(memberStart), out);
+    member(items.size());
     marksAllowed_ = savedMarks;
 }
 
@@ -52,8 +63,8 @@ void StatementTranslator::select(Items items, std::string &out) {
     };
     std::vector<Part> parts;
     std::size_t lead = nextSignificant(items, 0);
-    if (lead >= items.size() || !isWord(items[lead], "SELECT"))
-        fail(items[std::min(lead, items.size() - 1)], "expected SELECT");
+    // query() hands over members that hold more than blanks.
+    if (lead >= items.size() || !isWord(items[lead], "SELECT")) fail(items[lead], "expected SELECT");
     for (std::size_t i = lead; i < items.size(); ++i) {
         const Item &item = items[i];
         if (item.kind != Item::Kind::Token || tokens_[item.first].kind != TokenKind::Word) continue;

@@ -276,6 +276,13 @@ void StatementTranslator::failToken(std::uint32_t token, std::string_view what) 
     failAt(sql_, tokens_[token].offset, what);
 }
 
+StatementTranslator::Descent::Descent(StatementTranslator &t, const Item &at) : t_(t) {
+    // Each item level costs at most two levels here (a bracket, then the
+    // query or call inside it).
+    if (t_.depth_ >= 2 * kMaxNestingDepth + 8) t_.fail(at, "statement nested too deeply");
+    ++t_.depth_;
+}
+
 int StatementTranslator::parameterNumber(std::string_view name) {
     std::string lower;
     lower.reserve(name.size());

@@ -59,6 +59,7 @@ private:
 
     // --- Oracle's own functions (builtin_functions.cpp)
     void builtinFunction(std::string_view upperName, const Item &nameItem, const Item &args, std::string &out);
+    void decode(const Item &args, const std::vector<std::string> &values, std::string &out);
 
     // --- helpers (statement_translator.cpp)
 public:
@@ -94,11 +95,26 @@ public:
 private:
     int parameterNumber(std::string_view name);
 
+    // Counts the levels of recursion into brackets, CASE and subqueries.
+    // buildItems already refuses deeper nesting; this keeps the recursion
+    // bounded by itself should a rewrite ever recurse without an item level.
+    class Descent {
+    public:
+        Descent(StatementTranslator &t, const Item &at);
+        ~Descent() { --t_.depth_; }
+        Descent(const Descent &) = delete;
+        Descent &operator=(const Descent &) = delete;
+
+    private:
+        StatementTranslator &t_;
+    };
+
     std::string_view sql_;
     const ServerCatalog &catalog_;
     std::vector<Token> tokens_;
     std::vector<std::string> parameterNames_;
     bool marksAllowed_ = false;
+    std::size_t depth_ = 0;
 };
 
 }  // namespace conferencia::oracle

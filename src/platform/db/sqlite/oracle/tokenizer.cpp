@@ -20,6 +20,25 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+// Oracle's longest identifier, in bytes.
+constexpr std::size_t kMaxIdentifierBytes = 128;
+
+// A snippet of statement text fit for a message: control bytes (a NUL
+// above all) are written as \xNN so the message shows what is there.
+void appendPrintable(std::string &out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t') {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+}
+
 // One scanner state per token kind; the loop below is the state machine that
 // finds where the current token ends.
 class Scanner {
@@ -32,6 +51,9 @@ public:
         while (pos_ < sql_.size()) {
             const std::size_t start = pos_;
             const TokenKind kind = scanOne();
+            if ((kind == TokenKind::Word && pos_ - start > kMaxIdentifierBytes) ||
+                (kind == TokenKind::QuotedIdentifier && pos_ - start > kMaxIdentifierBytes + 2))
+                throw db::DbError::server(972, "identifier is too long");
             tokens.push_back({kind, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(pos_ - start)});
         }
         return tokens;
@@ -126,7 +148,15 @@ private:
 
 }  // namespace
 
-std::vector<Token> tokenize(std::string_view sql) { return Scanner(sql).run(); }
+std::vector<Token> tokenize(std::string_view sql) {
+    // The engine reads a NUL as the end of the text: whatever follows would
+    // silently drop out of the statement.
+    if (const std::size_t nul = sql.find('\0'); nul != std::string_view::npos)
+        failAt(sql, nul, "NUL character (byte 0) in the statement");
+    // Token offsets are 32-bit.
+    if (sql.size() > 0x7FFFFFFF) throw db::DbError(db::ErrorCategory::Translation, 0, "cannot translate statement: it is too long");
+    return Scanner(sql).run();
+}
 
 TextPosition positionOf(std::string_view sql, std::size_t offset) {
     TextPosition p{1, 1};
@@ -148,7 +178,7 @@ void failAt(std::string_view sql, std::size_t offset, std::string_view what) {
     std::string message = "cannot translate statement: ";
     message += what;
     message += " at line " + std::to_string(p.line) + ", column " + std::to_string(p.column) + ": \"";
-    message += sql.substr(std::min(offset, sql.size()), end - std::min(offset, sql.size()));
+    appendPrintable(message, sql.substr(std::min(offset, sql.size()), end - std::min(offset, sql.size())));
     message += "\"";
     throw db::DbError(db::ErrorCategory::Translation, 0, message);
 }
