@@ -37,7 +37,7 @@ int languageNumber(const db::ConnectionParams &params) {
     char *end = nullptr;
     errno = 0;
     const long n = std::strtol(t.c_str(), &end, 10);
-    if (end == t.c_str() || *end != '\0' || errno == ERANGE || n > INT_MAX || n < INT_MIN || t[0] == ' ') return 1;
+    if (end == t.c_str() || end != t.c_str() + t.size() || errno == ERANGE || n > INT_MAX || n < INT_MIN || t[0] == ' ') return 1;
     return static_cast<int>(n);
 }
 
