@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds conferencia with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test.
+# runs every test, then fuzzes every parser of outside input for a bounded
+# time (FUZZ_SECONDS, default 120; 0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,5 +10,7 @@ cmake --build build-test -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd build-test
-ctest --output-on-failure -j"$(nproc)"
+(cd build-test && ctest --output-on-failure -j"$(nproc)")
+if [ "${FUZZ_SECONDS:-120}" -gt 0 ]; then
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-120}"
+fi

@@ -1,0 +1,27 @@
+// Fuzz target: the control-text translation file ("traducaodevexpress.ini").
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "data/control_text_translation.h"
+#include "temp_file.h"
+
+using conferencia::data::ControlTextTranslation;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) { return 0; }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static conferencia::fuzz::TempFile file(".ini");
+    const std::string &path = file.write(data, size);
+    ControlTextTranslation t;
+    try {
+        t.load(path);
+    } catch (const std::runtime_error &) {
+        // Documented refusal; the translation then stays as it was.
+    }
+    (void)t.active();
+    (void)t.selectedLocale();
+    (void)t.languageCount();
+    for (const char *id : {"cxSFilterBoolOperatorAnd", "scxGridNoDataInfoText", "", "A"}) (void)t.text(id);
+    return 0;
+}
