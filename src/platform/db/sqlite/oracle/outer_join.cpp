@@ -95,9 +95,14 @@ void splitConjunction(const StatementTranslator &t, Items items, std::vector<Ite
     pieces.push_back(items.subspan(start));
     for (Items piece : pieces) {
         const Items core = t.trimmed(piece);
-        if (core.empty()) t.fail(items.empty() ? Item{} : items[0], "empty condition next to AND");
+        if (core.empty()) {
+            // Name the AND beside the gap: the one after it, or before it at the end.
+            const auto at = static_cast<std::size_t>(piece.data() - items.data());
+            t.fail(at + piece.size() < items.size() ? items[at + piece.size()] : items[at - 1],
+                   "empty condition next to AND");
+        }
         if (core.size() == 1 && core[0].kind == Item::Kind::Paren && !t.isSubquery(core[0]) &&
-            !t.isJoinMark(core[0]) && !containsOr(t, core[0].children, false))
+            !t.isJoinMark(core[0]) && !t.trimmed(core[0].children).empty() && !containsOr(t, core[0].children, false))
             splitConjunction(t, core[0].children, out);
         else
             out.push_back(piece);
@@ -156,6 +161,7 @@ bool StatementTranslator::outerJoins(Items from, Items where, std::string &out) 
     splitConjunction(*this, where, conditions);
     std::vector<Items> remaining;
     std::vector<Mark> marks;
+    const Item *firstMark = nullptr;
     for (Items condition : conditions) {
         marks.clear();
         findMarks(*this, condition, marks);
@@ -163,6 +169,7 @@ bool StatementTranslator::outerJoins(Items from, Items where, std::string &out) 
             remaining.push_back(condition);
             continue;
         }
+        if (!firstMark) firstMark = marks[0].at;
         if (containsOr(*this, condition, true)) fail(*marks[0].at, "outer-join mark (+) inside OR");
         for (const Mark &m : marks)
             if (m.qualifier != marks[0].qualifier)
@@ -187,7 +194,8 @@ bool StatementTranslator::outerJoins(Items from, Items where, std::string &out) 
             e.placed = true;
             order.push_back(&e);
         }
-    if (order.empty()) fail(*marks.back().at, "every table of the FROM is outer-joined");
+    // containsMark found one, so firstMark is set.
+    if (order.empty()) fail(*firstMark, "every table of the FROM is outer-joined");
     for (;;) {
         FromEntry *next = nullptr;
         bool pending = false;

@@ -98,6 +98,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "set operator without a query after it at line 1, column 38"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Other places where the translation looked past the last item of a list.
+class PastTheEndTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PastTheEndTest, IsATranslationErrorAtTheRightPlace) {
+    const DbError e = translationError(GetParam().sql);
+    EXPECT_EQ(e.category(), ErrorCategory::Translation);
+    EXPECT_NE(e.message().find(GetParam().message), std::string::npos) << e.message();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OuterJoins, PastTheEndTest,
+    ::testing::Values(
+        PlaceCase{"EveryTableOuterAndLastConditionUnmarked", "select 1 from t a where a.x(+) = 1 and 1 = 1",
+                  "every table of the FROM is outer-joined at line 1, column 28"},
+        PlaceCase{"AndAtTheEnd", "select 1 from t a, u b where a.x = b.x(+) and",
+                  "empty condition next to AND at line 1, column 43"},
+        PlaceCase{"AndAtTheStart", "select 1 from t a, u b where and a.x = b.x(+)",
+                  "empty condition next to AND at line 1, column 30"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // ---- nesting beyond any use
 
 struct NestingCase {
