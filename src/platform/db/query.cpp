@@ -93,7 +93,8 @@ double Field::asFloat() const {
             const std::string text(query_->rows_.text(c));
             char *end = nullptr;
             const double v = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0')
+            // Read by length: a NUL must not hide the rest of the text.
+            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v))
                 throw DbError::usage("'" + text + "' is not a valid floating point value for field '" + fieldName() + "'");
             return v;
         }

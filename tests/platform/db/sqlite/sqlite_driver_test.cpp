@@ -217,3 +217,19 @@ TEST_F(SqliteDriverTest, HugeRoundingPlacesAnswerAtOnce) {
     EXPECT_EQ(q.fieldByName("a").asFloat(), 1.5);
     EXPECT_EQ(q.fieldByName("b").asFloat(), 2.5);
 }
+
+TEST_F(SqliteDriverTest, ATextFieldIsANumberOnlyWhenAllOfItIs) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        bool number;
+    } cases[] = {{"12.5", true}, {"12\0x"s, false}, {"7\0"s, false}, {"inf", false}, {"1e999", false}, {"x", false}};
+    for (const auto &c : cases) {
+        db::Query q("driver_test");
+        q.setSqlText("select :t a from dual");
+        q.bindText("t", c.text);
+        q.open();
+        if (c.number) EXPECT_EQ(q.field(0).asFloat(), 12.5);
+        else EXPECT_THROW(q.field(0).asFloat(), db::DbError) << q.field(0).asString();
+    }
+}

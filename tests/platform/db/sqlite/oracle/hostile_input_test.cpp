@@ -140,9 +140,10 @@ TEST_P(DeepNestingTest, IsATranslationErrorNotAStackOverflow) {
     EXPECT_NE(e.message().find("statement nested too deeply at line 1, column "), std::string::npos) << e.message();
 }
 
-TEST_P(DeepNestingTest, IsTranslatedAtAModestDepth) {
+TEST_P(DeepNestingTest, IsTranslatedUpToTheLimit) {
+    // 200 levels: the deepest the translation takes, and its stack with them.
     const NestingCase &c = GetParam();
-    const std::string sql = c.prefix + repeat(c.open, 40) + c.inner + repeat(c.close, 40) + c.suffix;
+    const std::string sql = c.prefix + repeat(c.open, 200) + c.inner + repeat(c.close, 200) + c.suffix;
     FakeCatalog catalog;
     EXPECT_NO_THROW(translate(sql, catalog));
 }
