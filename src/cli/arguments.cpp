@@ -1,18 +1,54 @@
 #include "arguments.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
 
 namespace conferencia::cli {
+namespace {
 
-Arguments::Arguments(const std::vector<std::string> &args, const std::vector<std::string> &withValue,
-                     const std::vector<std::string> &flags) {
+bool contains(const std::vector<std::string> &list, const std::string &name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// A word that cannot be an option name: most likely a statement that begins
+// with a "--" comment and was not put after "--".
+bool looksLikeText(const std::string &name) {
+    return name.empty() || name.find_first_of(" \t\r\n") != std::string::npos;
+}
+
+}  // namespace
+
+std::optional<long long> parseWholeNumber(const std::string &text, long long min, long long max) {
+    long long n = 0;
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    if (text.empty() || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return std::nullopt;
+    const auto [ptr, error] = std::from_chars(begin, end, n);
+    if (error != std::errc() || ptr != end || n < min || n > max) return std::nullopt;
+    return n;
+}
+
+Arguments::Arguments(const std::vector<std::string> &args, const ArgumentSpec &spec) {
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
-        if (a.rfind("--", 0) != 0 || a == "--") {
+        const bool isOption = !optionsEnded && a.size() > 1 && a[0] == '-';
+        if (!isOption) {
+            if (positional_.size() >= spec.maxPositional) {
+                if (spec.maxPositional == 0)
+                    throw UsageError("este comando não aceita palavras soltas, recebeu \"" + a + "\"");
+                throw UsageError("palavra a mais na linha de comando: \"" + a + "\"");
+            }
             positional_.push_back(a);
             continue;
         }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") throw HelpRequested{};
+        if (a[1] != '-') throw UsageError("opção desconhecida: " + a);
+
         std::string name = a.substr(2), value;
         const auto eq = name.find('=');
         bool inlineValue = false;
@@ -21,15 +57,21 @@ Arguments::Arguments(const std::vector<std::string> &args, const std::vector<std
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+        const bool single = contains(spec.withValue, name);
+        if (contains(spec.flags, name)) {
             if (inlineValue) throw UsageError("a opção --" + name + " não leva valor");
+            if (flag(name)) throw UsageError("a opção --" + name + " foi dada mais de uma vez");
             flags_.push_back(name);
-        } else if (std::find(withValue.begin(), withValue.end(), name) != withValue.end()) {
+        } else if (single || contains(spec.repeatable, name)) {
+            if (single && values_.count(name)) throw UsageError("a opção --" + name + " foi dada mais de uma vez");
             if (!inlineValue) {
                 if (i + 1 >= args.size()) throw UsageError("falta o valor da opção --" + name);
                 value = args[++i];
             }
             values_.emplace(name, value);
+        } else if (looksLikeText(name)) {
+            throw UsageError("opção desconhecida: \"" + a.substr(0, a.find_first_of("\r\n")) +
+                             "\" (uma instrução que começa com \"--\" vem depois de -- na linha de comando)");
         } else {
             throw UsageError("opção desconhecida: --" + name);
         }
@@ -55,15 +97,14 @@ std::vector<std::string> Arguments::all(const std::string &name) const {
     return out;
 }
 
-bool Arguments::flag(const std::string &name) const { return std::find(flags_.begin(), flags_.end(), name) != flags_.end(); }
+bool Arguments::flag(const std::string &name) const { return contains(flags_, name); }
 
-std::optional<long long> Arguments::integer(const std::string &name) const {
+std::optional<long long> Arguments::integer(const std::string &name, long long min, long long max) const {
     auto v = value(name);
     if (!v) return std::nullopt;
-    char *end = nullptr;
-    const long long n = std::strtoll(v->c_str(), &end, 10);
-    if (v->empty() || *end != '\0') throw UsageError("a opção --" + name + " espera um número inteiro, recebeu \"" + *v + "\"");
-    return n;
+    if (auto n = parseWholeNumber(*v, min, max)) return n;
+    throw UsageError("a opção --" + name + " espera um número inteiro de " + std::to_string(min) + " a " +
+                     std::to_string(max) + ", recebeu \"" + *v + "\"");
 }
 
 }  // namespace conferencia::cli

@@ -1,7 +1,13 @@
 #pragma once
-// The command line of a sub-command: "--name value" options, repeatable
-// ones, flags and positional words.
+// The command line of a sub-command: "--name value" (or "--name=value")
+// options, flags, positional words, and "--" after which every word is
+// positional (so that a statement may begin with "-- comment").
+//
+// Everything is checked as it is read: an unknown option, a single option
+// given twice, a missing value and more positional words than the command
+// takes are usage errors; "--help" or "-h" asks for the command's help.
 
+#include <climits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -14,11 +20,30 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// The largest number the options that end up in an int accept (company
+/// codes, field numbers, languages).
+inline constexpr long long kMaxInt = INT_MAX;
+inline constexpr long long kMaxCode = INT_MAX;
+
+/// "--help" or "-h" was given: the command's usage is shown instead of running it.
+struct HelpRequested {};
+
+/// What a sub-command accepts.
+struct ArgumentSpec {
+    std::vector<std::string> withValue;   // options that take one value, given at most once
+    std::vector<std::string> flags;       // options without a value, given at most once
+    std::vector<std::string> repeatable;  // options that take a value and may be given again
+    size_t maxPositional = 0;             // positional words the command takes
+};
+
 class Arguments {
 public:
+    /// Throws UsageError, or HelpRequested.
+    Arguments(const std::vector<std::string> &args, const ArgumentSpec &spec);
     /// `withValue` names the options that take a value; `flags` those that do not.
     Arguments(const std::vector<std::string> &args, const std::vector<std::string> &withValue,
-              const std::vector<std::string> &flags);
+              const std::vector<std::string> &flags)
+        : Arguments(args, ArgumentSpec{withValue, flags, {}, 0}) {}
 
     std::optional<std::string> value(const std::string &name) const;
     std::string required(const std::string &name) const;
@@ -26,13 +51,19 @@ public:
     bool flag(const std::string &name) const;
     const std::vector<std::string> &positional() const { return positional_; }
 
-    /// A whole number option, with a clear message for anything else.
-    std::optional<long long> integer(const std::string &name) const;
+    /// A whole number option in [min, max], with a clear message for
+    /// anything else (signs, blanks, fractions, numbers out of range).
+    std::optional<long long> integer(const std::string &name, long long min = LLONG_MIN,
+                                     long long max = LLONG_MAX) const;
 
 private:
     std::multimap<std::string, std::string> values_;
     std::vector<std::string> flags_;
     std::vector<std::string> positional_;
 };
+
+/// A whole number in [min, max] written in decimal digits with an optional
+/// leading "-"; nothing else (no blanks, "+", fraction or exponent).
+std::optional<long long> parseWholeNumber(const std::string &text, long long min, long long max);
 
 }  // namespace conferencia::cli

@@ -8,6 +8,7 @@
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
 #include "cli/credentials.h"
+#include "cli/input_files.h"
 #include "server/demo_database.h"
 #include "shell/host.h"
 
@@ -33,12 +34,12 @@ int runConsulta(const std::vector<std::string> &args) {
     shell::HostOptions options;
     options.databaseFile = a.value("database").value_or("");
     if (options.databaseFile.empty()) options.databaseFile = demoDatabase(settings);
-    else if (!std::filesystem::is_regular_file(options.databaseFile))
-        throw UsageError("o banco de dados " + options.databaseFile + " não existe");
+    else
+        requireRegularFile(options.databaseFile, "o banco de dados");
     options.userName = *settings.value(data::Settings::kUserName);
     options.password = *settings.value(data::Settings::kPassword);
     options.modal = !a.flag("modeless");
-    if (auto language = a.integer("language")) options.language = static_cast<int>(*language);
+    if (auto language = a.integer("language", 0, kMaxInt)) options.language = static_cast<int>(*language);
 
     int argc = 1;
     char name[] = "conferencia";

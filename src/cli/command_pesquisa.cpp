@@ -23,7 +23,7 @@ namespace conferencia::cli {
 namespace {
 
 int intOption(const Arguments &a, const std::string &name, int fallback) {
-    return static_cast<int>(a.integer(name).value_or(fallback));
+    return static_cast<int>(a.integer(name, 0, kMaxInt).value_or(fallback));
 }
 
 lookup::pgStyle styleOption(const Arguments &a) {
@@ -64,9 +64,9 @@ int runMultiSelect(const Arguments &a) {
     auto *dialog = ui::Form::create<lookup::TF_PesquisaGlobal5Report>();
     lookup::TParametrosPesquisa &p = dialog->parametrosPesquisa;
     p.Sql = a.required("sql");
-    if (auto v = a.integer("result-field")) p.ResultField = static_cast<int>(*v);
-    if (auto v = a.integer("default-field")) p.DefaultField = static_cast<int>(*v);
-    if (auto v = a.integer("default-operator")) p.DefaultOperator = static_cast<int>(*v);
+    if (auto v = a.integer("result-field", 0, kMaxInt)) p.ResultField = static_cast<int>(*v);
+    if (auto v = a.integer("default-field", 0, kMaxInt)) p.DefaultField = static_cast<int>(*v);
+    if (auto v = a.integer("default-operator", 0, kMaxInt)) p.DefaultOperator = static_cast<int>(*v);
     p.nomeCampoAtivo = a.value("status-column").value_or("");
     p.utilizaMultiplasSelecao = a.flag("multi");
     const std::optional<QStringList> chosen = dialog->Open();
@@ -88,7 +88,9 @@ int runPesquisa(const std::vector<std::string> &args) {
     if (which != "1" && which != "2" && which != "5" && which != "5r")
         throw UsageError("--dialogo espera 1, 2, 5 ou 5r, recebeu \"" + which + "\"");
     a.required("sql");
-    OwnLogin login(a.required("database"), a.integer("company").value_or(1));
+    // Numbers are checked before any window opens.
+    for (const char *name : {"result-field", "default-field", "default-operator"}) a.integer(name, 0, kMaxInt);
+    OwnLogin login(a.required("database"), a.integer("company", 1, kMaxCode).value_or(1));
 
     static int argc = 1;
     static char name[] = "conferencia";

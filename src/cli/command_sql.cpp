@@ -1,18 +1,14 @@
 // conferencia sql --database FILE [--company N] [--param NAME=VALUE]... (--file F | STATEMENT)
 
-#include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
+#include "cli/input_files.h"
 #include "cli/own_login.h"
+#include "cli/param_argument.h"
 #include "cli/tsv_output.h"
 #include "data/shared_connection.h"
-#include "platform/db/date_time.h"
 #include "platform/db/query.h"
 
 namespace conferencia::cli {
@@ -21,55 +17,42 @@ namespace {
 std::string readStatement(const Arguments &a) {
     if (auto file = a.value("file")) {
         if (!a.positional().empty()) throw UsageError("dê a instrução por --file ou na linha de comando, não as duas");
-        std::ifstream in(*file, std::ios::binary);
-        if (!in) throw UsageError("não foi possível ler o arquivo " + *file);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return readTextFile(*file);
     }
     if (a.positional().size() != 1) throw UsageError("dê uma instrução SQL (entre aspas) ou --file ARQUIVO");
     return a.positional()[0];
 }
 
-// yyyy-mm-dd binds a date, a number binds a float, anything else a text.
-db::ParamValue parseValue(const std::string &text) {
-    if (text.size() == 10)
-        if (auto date = db::parseIso(text)) return db::ParamValue::ofDate(*date);
-    if (!text.empty()) {
-        char *end = nullptr;
-        const double number = std::strtod(text.c_str(), &end);
-        if (*end == '\0' && !std::isspace(static_cast<unsigned char>(text[0]))) return db::ParamValue::ofFloat(number);
-    }
-    return db::ParamValue::ofText(text);
-}
-
 int runSql(const std::vector<std::string> &args) {
-    const Arguments a(args, {"database", "company", "param", "file"}, {});
+    const Arguments a(args, ArgumentSpec{{"database", "company", "file"}, {}, {"param"}, 1});
     const std::string statement = readStatement(a);
-    OwnLogin login(a.required("database"), a.integer("company").value_or(1));
+    std::vector<ParamArgument> params;
+    for (const auto &p : a.all("param")) params.push_back(parseParamArgument(p));
+    OwnLogin login(a.required("database"), a.integer("company", 1, kMaxCode).value_or(1));
 
     db::Query q(data::kSharedConnectionName);
     q.setSqlText(statement);
-    for (const auto &p : a.all("param")) {
-        const auto eq = p.find('=');
-        if (eq == std::string::npos || eq == 0) throw UsageError("--param espera NOME=VALOR, recebeu \"" + p + "\"");
-        const std::string name = p.substr(0, eq);
-        if (!q.hasParam(name)) throw UsageError("a instrução não tem o parâmetro :" + name);
-        q.bind(name, parseValue(p.substr(eq + 1)));
+    for (const auto &p : params) {
+        if (!q.hasParam(p.name)) throw UsageError("a instrução não tem o parâmetro :" + p.name);
+        q.bind(p.name, p.value);
     }
-    if (q.execute()) {
-        writeTsv(q.rows(), std::cout);
-    } else {
-        std::cout << q.rowsAffected() << '\n';
-    }
+    TsvWriter writer(std::cout);
+    if (!q.executeForward(writer)) std::cout << q.rowsAffected() << '\n';
     std::cout.flush();
+    if (!std::cout) throw std::runtime_error("não foi possível escrever o resultado na saída");
     return 0;
 }
 
 const CommandRegistration registration(
     {"sql",
-     "  sql --database ARQUIVO [--company N] [--param NOME=VALOR]... (--file F | INSTRUÇÃO)\n"
-     "      executa uma instrução e escreve o resultado separado por tabulações\n",
+     "  sql --database ARQUIVO [--company N] [--param NOME[:TIPO]=VALOR]... (--file F | [--] INSTRUÇÃO)\n"
+     "      executa uma instrução e escreve o resultado separado por tabulações, linha a linha\n"
+     "      --param: aaaa-mm-dd (ou aaaa-mm-dd hh:mm:ss) é uma data, 123 ou -4.5 é um número,\n"
+     "               o resto é texto; uma data inválida (2026-02-30, 31/12/2026) é um erro.\n"
+     "               TIPO força o tipo: texto (--param codigo:texto=007), data ou numero\n"
+     "      --file: texto em UTF-8 (com ou sem a marca BOM)\n"
+     "      --: termina as opções (uma instrução que começa com \"-- comentário\" vem depois dele)\n"
+     "      saída 0, ou 1 com o erro na saída de erros\n",
      runSql});
 
 }  // namespace

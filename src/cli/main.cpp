@@ -1,20 +1,40 @@
 // conferencia: the command for users, support staff and scripts.
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
+#include "data/system_error_text.h"
 
 namespace {
 
 void printUsage(std::ostream &out) {
-    out << "uso: conferencia COMANDO [opções]\n";
+    out << "uso: conferencia COMANDO [opções]\n"
+           "     conferencia COMANDO --help   mostra as opções de um comando\n";
     auto commands = conferencia::cli::registeredCommands();
     std::sort(commands.begin(), commands.end(), [](auto &a, auto &b) { return std::string(a.name) < b.name; });
     for (const auto &c : commands) out << "\n" << c.usage;
+}
+
+int runCommand(const conferencia::cli::Command &command, const std::vector<std::string> &args) {
+    using namespace conferencia::cli;
+    const std::string prefix = std::string("conferencia ") + command.name + ": ";
+    try {
+        return command.run(args);
+    } catch (const HelpRequested &) {
+        std::cout << "uso: conferencia " << command.name << " [opções]\n\n" << command.usage;
+        return 0;
+    } catch (const std::filesystem::filesystem_error &e) {
+        std::cerr << prefix << e.path1().string() << ": " << conferencia::data::systemErrorText(e.code().value())
+                  << '\n';
+    } catch (const std::exception &e) {
+        std::cerr << prefix << e.what() << '\n';
+    }
+    return 1;
 }
 
 }  // namespace
@@ -27,19 +47,9 @@ int main(int argc, char **argv) {
     }
     const std::string name = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
-    for (const auto &command : registeredCommands()) {
-        if (name != command.name) continue;
-        try {
-            return command.run(args);
-        } catch (const UsageError &e) {
-            std::cerr << "conferencia " << name << ": " << e.what() << '\n';
-            return 1;
-        } catch (const std::exception &e) {
-            std::cerr << e.what() << '\n';
-            return 1;
-        }
-    }
-    std::cerr << "comando desconhecido: " << name << "\n\n";
+    for (const auto &command : registeredCommands())
+        if (name == command.name) return runCommand(command, args);
+    std::cerr << "conferencia: comando desconhecido: " << name << "\n\n";
     printUsage(std::cerr);
     return 1;
 }

@@ -5,14 +5,14 @@
 
 #include "cli/arguments.h"
 #include "cli/credentials.h"
+#include "cli/input_files.h"
 #include "platform/db/embedded/embedded_driver.h"
 
 namespace conferencia::cli {
 
 OwnLogin::OwnLogin(const std::string &databaseFile, long long company) {
-    if (!std::filesystem::is_regular_file(databaseFile))
-        throw UsageError("o banco de dados " + databaseFile + " não existe (crie um com: conferencia demo-db --out " +
-                         databaseFile + ")");
+    requireRegularFile(databaseFile, "o banco de dados",
+                       "(crie um com: conferencia demo-db --out " + pathForMessage(databaseFile) + ")");
     db::registerEmbeddedDriver();
     data::Settings settings = settingsWithSecrets();
     settings.set(data::Settings::kServerName, databaseFile);

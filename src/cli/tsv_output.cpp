@@ -21,12 +21,12 @@ void writeEscaped(std::string_view text, std::ostream &out) {
     }
 }
 
-void writeCell(const db::RowSet &rows, const db::Cell &cell, std::ostream &out) {
+void writeCell(const db::ForwardRow &row, const db::Cell &cell, std::ostream &out) {
     switch (cell.kind) {
         case db::Cell::Null: break;
         case db::Cell::Integer: out << cell.i; break;
         case db::Cell::Float: out << db::formatNumber(cell.d); break;
-        case db::Cell::Text: writeEscaped(rows.text(cell), out); break;
+        case db::Cell::Text: writeEscaped(row.text(cell), out); break;
         case db::Cell::DateTime:
             // A value without time of day is a date.
             out << (cell.d == std::floor(cell.d) ? db::formatIsoDate(cell.d) : db::formatIso(cell.d));
@@ -36,20 +36,20 @@ void writeCell(const db::RowSet &rows, const db::Cell &cell, std::ostream &out) 
 
 }  // namespace
 
-void writeTsv(const db::RowSet &rows, std::ostream &out) {
-    const auto &columns = rows.columns();
+void TsvWriter::columns(const std::vector<db::ColumnInfo> &columns) {
     for (size_t c = 0; c < columns.size(); ++c) {
-        if (c) out << '\t';
-        writeEscaped(columns[c].name, out);
+        if (c) out_ << '\t';
+        writeEscaped(columns[c].name, out_);
     }
-    out << '\n';
-    for (size_t r = 0; r < rows.rowCount(); ++r) {
-        for (size_t c = 0; c < columns.size(); ++c) {
-            if (c) out << '\t';
-            writeCell(rows, rows.cell(r, c), out);
-        }
-        out << '\n';
+    out_ << '\n';
+}
+
+void TsvWriter::row(const db::ForwardRow &row) {
+    for (size_t c = 0; c < row.size(); ++c) {
+        if (c) out_ << '\t';
+        writeCell(row, row.cell(c), out_);
     }
+    out_ << '\n';
 }
 
 }  // namespace conferencia::cli

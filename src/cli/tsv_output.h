@@ -6,10 +6,20 @@
 
 #include <ostream>
 
-#include "platform/db/row_set.h"
+#include "platform/db/forward_row.h"
 
 namespace conferencia::cli {
 
-void writeTsv(const db::RowSet &rows, std::ostream &out);
+/// Writes each row as it is read, so that a result of any size needs the
+/// memory of one row.
+class TsvWriter : public db::RowReceiver {
+public:
+    explicit TsvWriter(std::ostream &out) : out_(out) {}
+    void columns(const std::vector<db::ColumnInfo> &columns) override;
+    void row(const db::ForwardRow &row) override;
+
+private:
+    std::ostream &out_;
+};
 
 }  // namespace conferencia::cli

@@ -1,12 +1,18 @@
 #include "settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <stdexcept>
+#include <sstream>
+
+#include "data/system_error_text.h"
 
 namespace conferencia::data {
 namespace {
@@ -21,6 +27,93 @@ std::string trim(const std::string &s) {
     if (b == std::string::npos) return {};
     const auto e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
+}
+
+std::string describe(const std::string &path) { return "o arquivo de configurações " + path; }
+
+[[noreturn]] void fail(const std::string &path, const std::string &what) {
+    throw SettingsError(describe(path) + " " + what + "; ele não foi alterado");
+}
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The lines of the file as key -> value. Strict parsing reports the first
+// line that is not "key=value"; lenient parsing skips it.
+std::map<std::string, std::string> parse(const std::string &text, const std::string &path, bool strict) {
+    std::map<std::string, std::string> values;
+    std::map<std::string, int> lineOf;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string t = trim(line);
+        if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') continue;
+        const auto eq = t.find('=');
+        const std::string key = eq == std::string::npos ? std::string() : trim(t.substr(0, eq));
+        if (key.empty()) {
+            if (strict) fail(path, "está danificado: a linha " + std::to_string(number) + " não é chave=valor");
+            continue;
+        }
+        if (strict && lineOf.count(key))
+            fail(path, "está danificado: a chave " + key + " aparece duas vezes (linhas " +
+                           std::to_string(lineOf[key]) + " e " + std::to_string(number) + ")");
+        lineOf[key] = number;
+        // The value is kept exactly: a password may start or end with blanks.
+        std::string value = line.substr(line.find('=') + 1);
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        values[key] = value;
+    }
+    return values;
+}
+
+// Writes `text` to a private temporary file beside `path` and puts it in
+// place: by rename when replacing, by link (which refuses an existing name)
+// otherwise. The temporary is removed whatever happens.
+void writePrivateFile(const std::string &path, const std::string &text, bool replace) {
+    const std::filesystem::path p(path);
+    std::filesystem::path folder = p.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) fail(path, "não pôde ser gravado: a pasta " + folder.string() + ": " + systemErrorText(ec.value()));
+
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) fail(path, "é uma pasta, não um arquivo");
+        if (!replace) fail(path, "já existe");
+    } else if (errno != ENOENT) {
+        fail(path, "não pôde ser gravado: " + systemErrorText(errno));
+    }
+
+    std::string temporary = (folder / ("." + p.filename().string().substr(0, 200) + ".tmp-XXXXXX")).string();
+    Descriptor file;
+    file.fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (file.fd < 0) fail(path, "não pôde ser gravado: " + systemErrorText(errno));
+    struct Remover {
+        const std::string &name;
+        ~Remover() { ::unlink(name.c_str()); }
+    } remover{temporary};
+
+    int error = 0;
+    if (::fchmod(file.fd, 0600) != 0) error = errno;
+    for (size_t done = 0; !error && done < text.size();) {
+        const ssize_t n = ::write(file.fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        else done += static_cast<size_t>(n);
+    }
+    if (!error && ::fsync(file.fd) != 0) error = errno;
+    if (!error && (replace ? ::rename(temporary.c_str(), path.c_str()) : ::link(temporary.c_str(), path.c_str())) != 0)
+        error = errno;
+    if (error == EEXIST) fail(path, "já existe");
+    if (error == EISDIR) fail(path, "é uma pasta, não um arquivo");
+    if (error) fail(path, "não pôde ser gravado: " + systemErrorText(error));
 }
 
 }  // namespace
@@ -41,17 +134,46 @@ std::string Settings::dataFolder() {
 
 Settings Settings::load(const std::string &path) {
     Settings s;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string t = trim(line);
-        if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') continue;
-        const auto eq = t.find('=');
-        if (eq == std::string::npos) continue;
-        // The value is kept exactly: a password may start or end with blanks.
-        std::string value = line.substr(line.find('=') + 1);
-        if (!value.empty() && value.back() == '\r') value.pop_back();
-        s.values_[trim(t.substr(0, eq))] = value;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    s.values_ = parse(text.str(), path, false);
+    return s;
+}
+
+std::optional<Settings> Settings::read(const std::string &path, std::vector<std::string> *warnings) {
+    Descriptor file;
+    // Non-blocking, so that a fifo in its place is reported instead of waited on.
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file.fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        if (errno == EISDIR) fail(path, "é uma pasta, não um arquivo");
+        fail(path, "não pode ser lido: " + systemErrorText(errno));
+    }
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) fail(path, "não pode ser lido: " + systemErrorText(errno));
+    if (S_ISDIR(st.st_mode)) fail(path, "é uma pasta, não um arquivo");
+    if (!S_ISREG(st.st_mode)) fail(path, "não é um arquivo comum");
+
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(path, "não pode ser lido: " + systemErrorText(errno));
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) fail(path, "está vazio");
+    if (text.find('\0') != std::string::npos) fail(path, "está danificado: contém bytes nulos");
+
+    Settings s;
+    s.values_ = parse(text, path, true);
+    if (warnings && (st.st_mode & 077)) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        warnings->push_back("aviso: " + describe(path) + " guarda senhas mas pode ser lido por outros usuários (permissões " +
+                            mode + "); restrinja-o com: chmod 600 " + path);
     }
     return s;
 }
@@ -62,20 +184,15 @@ std::optional<std::string> Settings::value(const std::string &key) const {
     return it->second;
 }
 
-void Settings::save(const std::string &path) const {
-    const std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        if (!out) throw std::runtime_error("Não foi possível gravar as configurações em " + path);
-        ::chmod(temp.c_str(), 0600);
-        out << "# conferencia settings: keep this file private\n";
-        for (const auto &[k, v] : values_) out << k << "=" << v << "\n";
-        if (!out.flush()) throw std::runtime_error("Não foi possível gravar as configurações em " + path);
-    }
-    std::filesystem::rename(temp, path);
+std::string Settings::text() const {
+    std::string out = "# conferencia settings: keep this file private\n";
+    for (const auto &[k, v] : values_) out += k + "=" + v + "\n";
+    return out;
 }
+
+void Settings::save(const std::string &path) const { writePrivateFile(path, text(), true); }
+
+void Settings::create(const std::string &path) const { writePrivateFile(path, text(), false); }
 
 bool Settings::ensureSecrets() {
     bool changed = false;
@@ -90,6 +207,13 @@ bool Settings::ensureSecrets() {
         changed = true;
     }
     return changed;
+}
+
+std::vector<std::string> Settings::missingSecrets() const {
+    std::vector<std::string> missing;
+    for (const char *key : {kRolePassword, kPassword})
+        if (!value(key)) missing.push_back(key);
+    return missing;
 }
 
 std::string randomPassword(size_t length) {

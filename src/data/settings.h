@@ -4,15 +4,28 @@
 // never be compiled in: the role password of an own login and the
 // development login of the design-time parameter list.
 //
+// The file is created only when it does not exist: an existing file that
+// cannot be read, is empty or damaged is reported and left as it is, since
+// fresh secrets in its place would lock the user out of databases made
+// with the old ones.
+//
 // Location: $CONFERENCIA_CONFIG when set, else
 // $XDG_CONFIG_HOME/conferencia/conferencia.ini, else
 // ~/.config/conferencia/conferencia.ini.
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace conferencia::data {
+
+/// A settings file that exists but cannot be used; what() names the file
+/// and what is wrong with it, in the user's words.
+struct SettingsError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class Settings {
 public:
@@ -22,9 +35,15 @@ public:
     static constexpr const char *kServerName = "servidor";          // design-time "SERVER NAME"
 
     Settings() = default;
-    /// Reads the file; a missing file gives empty settings.
+    /// Reads the file leniently: a missing or unreadable file gives empty
+    /// settings, lines that are not "key=value" are skipped.
     static Settings load(const std::string &path);
     static Settings loadDefault() { return load(defaultPath()); }
+    /// Reads the file strictly: std::nullopt when it does not exist;
+    /// SettingsError when it is a folder or not a regular file, cannot be
+    /// read, is empty, holds a NUL byte, a line that is not "key=value" or a
+    /// key twice. A file that others may read adds a warning to `warnings`.
+    static std::optional<Settings> read(const std::string &path, std::vector<std::string> *warnings = nullptr);
     static std::string defaultPath();
     /// The folder for the user's data files ($XDG_DATA_HOME/conferencia or
     /// ~/.local/share/conferencia), created when missing.
@@ -32,14 +51,23 @@ public:
 
     std::optional<std::string> value(const std::string &key) const;
     void set(const std::string &key, std::string value) { values_[key] = std::move(value); }
-    /// Writes the file (mode 0600), creating its folder.
+    /// Writes the file (mode 0600), creating its folder, replacing a file
+    /// that is there. SettingsError when it cannot; no temporary file is
+    /// left behind.
     void save(const std::string &path) const;
+    /// Writes a new file (mode 0600), creating its folder; never replaces
+    /// anything: SettingsError when the path exists or cannot be written,
+    /// and no temporary file is left behind.
+    void create(const std::string &path) const;
 
     /// Fills in random passwords for the secrets that are missing; true when
     /// anything changed.
     bool ensureSecrets();
+    /// The secrets' keys that have no value.
+    std::vector<std::string> missingSecrets() const;
 
 private:
+    std::string text() const;
     std::map<std::string, std::string> values_;
 };
 

@@ -28,3 +28,26 @@ std::shared_ptr<Driver> findDriver(const std::string &name) {
 }
 
 }  // namespace conferencia::db
+
+namespace conferencia::db {
+
+ExecutionResult DriverConnection::executeForward(const std::string &statement, const NamedParams &params,
+                                                 RowReceiver &receiver) {
+    RowSet rows;
+    const ExecutionResult result = execute(statement, params, &rows);
+    if (!result.hasRows) return result;
+    receiver.columns(rows.columns());
+    ForwardRow row;
+    for (size_t r = 0; r < rows.rowCount(); ++r) {
+        row.reset(rows.columnCount());
+        for (size_t c = 0; c < rows.columnCount(); ++c) {
+            const Cell &cell = rows.cell(r, c);
+            if (cell.kind == Cell::Text) row.setText(row.cell(c), rows.text(cell));
+            else row.cell(c) = cell;
+        }
+        receiver.row(row);
+    }
+    return result;
+}
+
+}  // namespace conferencia::db

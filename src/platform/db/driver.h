@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "connection_params.h"
+#include "forward_row.h"
 #include "row_set.h"
 #include "value.h"
 
@@ -31,6 +32,11 @@ public:
     /// rows and `rows` is given, fills `rows` with its columns and every row.
     /// Throws DbError.
     virtual ExecutionResult execute(const std::string &statement, const NamedParams &params, RowSet *rows) = 0;
+    /// Runs one statement and hands its rows to `receiver` as they are read.
+    /// This default reads the whole result first; drivers that can step
+    /// through a result override it.
+    virtual ExecutionResult executeForward(const std::string &statement, const NamedParams &params,
+                                           RowReceiver &receiver);
 
     virtual void startTransaction() = 0;
     virtual void commit() = 0;

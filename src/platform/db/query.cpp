@@ -264,6 +264,23 @@ bool Query::run(bool wantRows, bool requireRows) {
     return true;
 }
 
+bool Query::executeForward(RowReceiver &receiver) {
+    close();
+    Database &db = database();
+    const auto named = namedValues();
+    const std::string text = sqlText();
+    ExecutionResult result;
+    try {
+        result = db.connection().executeForward(text, named, receiver);
+    } catch (const DbError &e) {
+        std::vector<std::string> names;
+        for (const auto &n : named) names.push_back(n.first);
+        throw e.withContext(describeStatementForContext(text, names));
+    }
+    rowsAffected_ = result.rowsAffected;
+    return result.hasRows;
+}
+
 void Query::open() {
     if (active_) return;
     run(true, true);

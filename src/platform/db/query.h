@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forward_row.h"
 #include "row_set.h"
 #include "value.h"
 
@@ -113,6 +114,10 @@ public:
     /// Runs the statement once, whatever it is: true when it returned rows
     /// (the query is then open), false when it touched rows (rowsAffected()).
     bool execute();
+    /// Runs the statement and hands its rows to `receiver` as they are
+    /// read, without keeping them: true when it returned rows, false when it
+    /// touched rows (rowsAffected()). The query stays closed.
+    bool executeForward(RowReceiver &receiver);
     bool active() const { return active_; }
     int64_t rowsAffected() const { return rowsAffected_; }
 

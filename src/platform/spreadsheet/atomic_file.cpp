@@ -5,20 +5,24 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/spreadsheet/spreadsheet_error.h"
+#include "platform/spreadsheet/temporary_registry.h"
 
 namespace conferencia::spreadsheet {
 namespace {
 
 constexpr std::size_t kMaxKeptNameBytes = 200;
 
-std::string systemReason(const std::string &what, int error) { return what + ": " + std::strerror(error); }
+std::string systemReason(const std::string &what, int error) { return what + ": " + describeSystemError(error); }
+
+const char *kReadOnly =
+    "o arquivo é somente leitura e não foi substituído; grave a planilha com outro nome ou libere a gravação do "
+    "arquivo";
 
 // The permissions a newly created file would get: 0666 less the umask.
 // Read from /proc so that other threads never see a changed umask.
@@ -31,42 +35,117 @@ mode_t newFileMode() {
     return 0644;
 }
 
+// A file nobody may write to, or that we may not write to, is read-only: as
+// a spreadsheet program would, we refuse to put another file in its place.
+bool isReadOnly(const std::filesystem::path &target, const struct stat &st) {
+    if ((st.st_mode & 0222) == 0) return true;
+    return ::access(target.c_str(), W_OK) != 0 && errno == EACCES;
+}
+
+// The existing target, checked: nothing there, or a writable file.
+bool existingTarget(const std::filesystem::path &target, struct stat &st) {
+    if (::stat(target.c_str(), &st) != 0) {
+        if (errno == ENOENT) return false;
+        throw SpreadsheetError(target, systemReason("não foi possível examinar o arquivo", errno));
+    }
+    if (S_ISDIR(st.st_mode)) throw SpreadsheetError(target, "é uma pasta, não um arquivo");
+    if (!S_ISREG(st.st_mode)) throw SpreadsheetError(target, "não é um arquivo comum");
+    if (isReadOnly(target, st)) throw SpreadsheetError(target, kReadOnly);
+    return true;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path &target) {
+    std::filesystem::path folder = target.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// A hidden name in the target's folder, so that the final rename stays on
+// one file system and is atomic; long names are cut so that the suffix
+// still fits the file system's limit.
+std::string hiddenPrefix(const std::filesystem::path &target) {
+    return (folderOf(target) / ("." + target.filename().string().substr(0, kMaxKeptNameBytes) + ".tmp-")).string();
+}
+
+std::string randomSuffix() {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string out;
+    for (int i = 0; i < 6; ++i) out += kLetters[random() % (sizeof kLetters - 1)];
+    return out;
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
-    std::filesystem::path folder = target_.parent_path();
-    if (folder.empty()) folder = ".";
-    // A hidden name in the same folder, so that the final rename stays on
-    // one file system and is atomic.
-    std::string name = ".";
-    // Cut long names so that the suffix still fits the file system's limit.
-    name += target_.filename().string().substr(0, kMaxKeptNameBytes);
-    name += ".tmp-XXXXXX";
-    std::string pattern = (folder / name).string();
+AtomicFile::AtomicFile(std::filesystem::path target, Temporary temporary) : target_(std::move(target)) {
+    struct stat st {};
+    existingTarget(target_, st);
+    const std::filesystem::path folder = folderOf(target_);
+    if (temporary == Temporary::UnnamedWhenPossible) fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+        // Writers reopen it by this name, and commit links it from there.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (::access(self.c_str(), W_OK) == 0) {
+            temporary_ = self;
+            unnamed_ = true;
+            return;
+        }
+        ::close(fd_);
+        fd_ = -1;
+    }
+    // The file system refuses unnamed files (or /proc is missing): a named
+    // one, whose errors also tell what is wrong with the folder.
+    createNamed();
+}
+
+void AtomicFile::createNamed() {
+    std::string pattern = hiddenPrefix(target_) + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) throw SpreadsheetError(target_, systemReason("cannot create a temporary file in its folder", errno));
-    ::close(fd);
+    fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd_ < 0) throw SpreadsheetError(target_, systemReason("não foi possível criar um arquivo na pasta", errno));
     temporary_ = buffer.data();
+    registrySlot_ = registerTemporary(temporary_.string());
 }
 
 AtomicFile::~AtomicFile() {
-    if (!committed_) ::unlink(temporary_.c_str());
+    if (!committed_ && !unnamed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+    unregisterTemporary(registrySlot_);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void AtomicFile::linkUnnamed() {
+    if (::linkat(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+    if (errno != EEXIST) throw SpreadsheetError(target_, systemReason("não foi possível gravar o arquivo", errno));
+    // A file is there: a hidden name first, then a rename over it, so that
+    // readers never see the target missing.
+    std::string hidden;
+    for (int attempt = 0;; ++attempt) {
+        hidden = hiddenPrefix(target_) + randomSuffix();
+        if (::linkat(AT_FDCWD, temporary_.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+        if (errno != EEXIST || attempt == 100)
+            throw SpreadsheetError(target_, systemReason("não foi possível gravar o arquivo", errno));
+    }
+    const int slot = registerTemporary(hidden);
+    const int renamed = ::rename(hidden.c_str(), target_.c_str());
+    const int error = errno;
+    if (renamed != 0) ::unlink(hidden.c_str());
+    unregisterTemporary(slot);
+    if (renamed != 0) throw SpreadsheetError(target_, systemReason("não foi possível substituir o arquivo", error));
 }
 
 void AtomicFile::commit() {
-    int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw SpreadsheetError(target_, systemReason("cannot reopen the temporary file", errno));
     struct stat existing {};
-    mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
-    bool ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    int error = errno;
-    ::close(fd);
-    if (!ok) throw SpreadsheetError(target_, systemReason("cannot flush the temporary file", error));
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-        throw SpreadsheetError(target_, systemReason("cannot replace the file", errno));
+    const mode_t mode = existingTarget(target_, existing) ? (existing.st_mode & 07777) : newFileMode();
+    if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0)
+        throw SpreadsheetError(target_, systemReason("não foi possível gravar o arquivo no disco", errno));
+    if (unnamed_) {
+        linkUnnamed();
+    } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        throw SpreadsheetError(target_, systemReason("não foi possível substituir o arquivo", errno));
+    }
     committed_ = true;
+    unregisterTemporary(registrySlot_);
+    registrySlot_ = -1;
 }
 
 }  // namespace conferencia::spreadsheet

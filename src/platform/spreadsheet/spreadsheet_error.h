@@ -24,4 +24,8 @@ private:
     bool cancelled_;
 };
 
+/// The reason of a failed system call in the user's words ("não há espaço
+/// no disco", "sem permissão de gravação" ...).
+std::string describeSystemError(int error);
+
 }  // namespace conferencia::spreadsheet

@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cmath>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/spreadsheet/row_progress.h"
 #include "platform/spreadsheet/sheet_plan.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
+#include "platform/spreadsheet/stderr_capture.h"
 #include "platform/spreadsheet/utf8.h"
 
 namespace conferencia::spreadsheet {
@@ -21,13 +23,16 @@ constexpr std::size_t kXlsxRowLimit = 1'048'576;
 
 // Owns the libxlsxwriter workbook until it is closed: a workbook abandoned
 // half-way is freed without writing anything.
+// The library's own messages are captured around the calls that print them
+// (creating, adding sheets and formats, closing); the failure is reported by
+// the exception alone.
 class Workbook {
 public:
     Workbook(const std::filesystem::path &target, const std::filesystem::path &file) : target_(target) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
-        workbook_ = workbook_new_opt(file.c_str(), &options);
-        if (!workbook_) fail("libxlsxwriter could not create the workbook");
+        withLibraryMessagesCaptured([&] { workbook_ = workbook_new_opt(file.c_str(), &options); });
+        if (!workbook_) fail("não foi possível criar a pasta de trabalho (memória insuficiente)");
     }
     ~Workbook() {
         if (workbook_) lxw_workbook_free(workbook_);
@@ -38,9 +43,27 @@ public:
     lxw_workbook *get() const { return workbook_; }
 
     void close() {
-        lxw_error error = workbook_close(workbook_);
+        lxw_error error = LXW_NO_ERROR;
+        int systemError = 0;
+        withLibraryMessagesCaptured([&] {
+            errno = 0;
+            error = workbook_close(workbook_);
+            systemError = errno;
+        });
         workbook_ = nullptr;  // workbook_close frees it, also on failure
-        check(error, "closing the workbook");
+        if (error != LXW_NO_ERROR) fail(closeFailure(error, systemError));
+    }
+
+    lxw_worksheet *addWorksheet(const std::string &name) {
+        lxw_worksheet *sheet = nullptr;
+        withLibraryMessagesCaptured([&] { sheet = workbook_add_worksheet(workbook_, name.c_str()); });
+        return sheet;
+    }
+
+    lxw_format *addFormat() {
+        lxw_format *format = nullptr;
+        withLibraryMessagesCaptured([&] { format = workbook_add_format(workbook_); });
+        return format;
     }
 
     void check(lxw_error error, const std::string &doing) const {
@@ -49,6 +72,19 @@ public:
     [[noreturn]] void fail(const std::string &reason) const { throw SpreadsheetError(target_, reason); }
 
 private:
+    // What went wrong when the workbook was assembled into its file, with
+    // the system's reason when the library left one in errno.
+    static std::string closeFailure(lxw_error error, int systemError) {
+        std::string what;
+        switch (error) {
+            case LXW_ERROR_CREATING_XLSX_FILE: what = "não foi possível criar o arquivo"; break;
+            case LXW_ERROR_CREATING_TMPFILE: what = "não foi possível criar os arquivos temporários da planilha"; break;
+            case LXW_ERROR_MEMORY_MALLOC_FAILED: return "memória insuficiente para gravar a planilha";
+            default: what = "não foi possível gravar a planilha no arquivo"; break;
+        }
+        return systemError ? what + ": " + describeSystemError(systemError) : what;
+    }
+
     const std::filesystem::path &target_;
     lxw_workbook *workbook_ = nullptr;
 };
@@ -68,8 +104,8 @@ struct Formats {
     }
 
     static lxw_format *make(Workbook &book, const char *numberFormat, bool isBold) {
-        lxw_format *format = workbook_add_format(book.get());
-        if (!format) book.fail("libxlsxwriter could not create a cell format");
+        lxw_format *format = book.addFormat();
+        if (!format) book.fail("não foi possível criar um formato de célula (memória insuficiente)");
         if (numberFormat) format_set_num_format(format, numberFormat);
         if (isBold) format_set_bold(format);
         return format;
@@ -82,8 +118,8 @@ public:
         : book_(book), formats_(formats), progress_(progress) {}
 
     void write(const SheetSource &source, const SheetPart &part) {
-        sheet_ = workbook_add_worksheet(book_.get(), part.name.c_str());
-        if (!sheet_) book_.fail("libxlsxwriter refused the sheet name '" + part.name + "'");
+        sheet_ = book_.addWorksheet(part.name);
+        if (!sheet_) book_.fail("a aba '" + part.name + "' não pôde ser criada (nome recusado ou falta de memória)");
         name_ = &part.name;
         const std::vector<Column> &columns = source.columns();
         writeColumnsAndHeader(columns);

@@ -33,61 +33,76 @@ struct ColumnSeen {
     bool otherText = false;
 };
 
+// Reads column `c` of the current row into `cell`; texts go to `storage`
+// (a RowSet or a ForwardRow).
+template <class Storage>
+void readCell(sqlite3_stmt *stmt, int c, Cell &cell, ColumnSeen &s, Storage &storage) {
+    switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER:
+            cell.kind = Cell::Integer;
+            cell.i = sqlite3_column_int64(stmt, c);
+            s.number = true;
+            break;
+        case SQLITE_FLOAT:
+            cell.kind = Cell::Float;
+            cell.d = sqlite3_column_double(stmt, c);
+            // SQLite's arithmetic overflows to infinity where Oracle refuses.
+            if (!oracle::withinNumberRange(cell.d)) throw DbError::server(1426, "numeric overflow");
+            s.number = true;
+            break;
+        case SQLITE_NULL:
+            cell.kind = Cell::Null;
+            break;
+        default: {
+            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
+            if (s.declared == Declared::Date || (s.declared == Declared::None && !s.otherText)) {
+                // The stored form is the only 19-character form parseIso accepts.
+                if (text.size() == 19) {
+                    if (const auto parsed = parseIso(text)) {
+                        cell.kind = Cell::DateTime;
+                        cell.d = *parsed;
+                        s.dateText = true;
+                        break;
+                    }
+                }
+            }
+            s.otherText = true;
+            storage.setText(cell, text);
+            break;
+        }
+    }
+}
+
+// The columns' names and declared kinds.
+std::vector<ColumnInfo> describeColumns(sqlite3_stmt *stmt, std::vector<ColumnSeen> &seen) {
+    const int n = sqlite3_column_count(stmt);
+    std::vector<ColumnInfo> columns(static_cast<size_t>(n));
+    seen.assign(static_cast<size_t>(n), ColumnSeen{});
+    for (int c = 0; c < n; ++c) {
+        const char *name = sqlite3_column_name(stmt, c);
+        columns[static_cast<size_t>(c)].name = name ? name : "";
+        const Declared declared = declaredKind(sqlite3_column_decltype(stmt, c));
+        seen[static_cast<size_t>(c)].declared = declared;
+        columns[static_cast<size_t>(c)].type = declared == Declared::Date     ? FieldType::DateTime
+                                               : declared == Declared::Text   ? FieldType::Text
+                                               : declared == Declared::Number ? FieldType::Float
+                                                                              : FieldType::Unknown;
+    }
+    return columns;
+}
+
 }  // namespace
 
 void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows) {
     const int n = sqlite3_column_count(stmt);
-    std::vector<ColumnInfo> columns(static_cast<size_t>(n));
-    std::vector<ColumnSeen> seen(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c) {
-        const char *name = sqlite3_column_name(stmt, c);
-        columns[static_cast<size_t>(c)].name = name ? name : "";
-        seen[static_cast<size_t>(c)].declared = declaredKind(sqlite3_column_decltype(stmt, c));
-    }
-    rows.setColumns(std::move(columns));
+    std::vector<ColumnSeen> seen;
+    rows.setColumns(describeColumns(stmt, seen));
 
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Cell *cells = rows.appendRow();
-        for (int c = 0; c < n; ++c) {
-            Cell &cell = cells[c];
-            ColumnSeen &s = seen[static_cast<size_t>(c)];
-            switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER:
-                    cell.kind = Cell::Integer;
-                    cell.i = sqlite3_column_int64(stmt, c);
-                    s.number = true;
-                    break;
-                case SQLITE_FLOAT:
-                    cell.kind = Cell::Float;
-                    cell.d = sqlite3_column_double(stmt, c);
-                    // SQLite's arithmetic overflows to infinity where Oracle refuses.
-                    if (!oracle::withinNumberRange(cell.d)) throw DbError::server(1426, "numeric overflow");
-                    s.number = true;
-                    break;
-                case SQLITE_NULL:
-                    cell.kind = Cell::Null;
-                    break;
-                default: {
-                    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-                    const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
-                    if (s.declared == Declared::Date || (s.declared == Declared::None && !s.otherText)) {
-                        // The stored form is the only 19-character form parseIso accepts.
-                        if (text.size() == 19) {
-                            if (const auto parsed = parseIso(text)) {
-                                cell.kind = Cell::DateTime;
-                                cell.d = *parsed;
-                                s.dateText = true;
-                                break;
-                            }
-                        }
-                    }
-                    s.otherText = true;
-                    rows.setText(cell, text);
-                    break;
-                }
-            }
-        }
+        for (int c = 0; c < n; ++c) readCell(stmt, c, cells[c], seen[static_cast<size_t>(c)], rows);
     }
     if (rc != SQLITE_DONE) throw serverErrorFrom(db, rc);
 
@@ -114,6 +129,24 @@ void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows) {
             }
         }
     }
+}
+
+}  // namespace conferencia::db::sqlite
+
+namespace conferencia::db::sqlite {
+
+void fetchRowsForward(sqlite3 *db, sqlite3_stmt *stmt, RowReceiver &receiver) {
+    std::vector<ColumnSeen> seen;
+    receiver.columns(describeColumns(stmt, seen));
+    const int n = sqlite3_column_count(stmt);
+    ForwardRow row;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        row.reset(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) readCell(stmt, c, row.cell(static_cast<size_t>(c)), seen[static_cast<size_t>(c)], row);
+        receiver.row(row);
+    }
+    if (rc != SQLITE_DONE) throw serverErrorFrom(db, rc);
 }
 
 }  // namespace conferencia::db::sqlite

@@ -7,11 +7,17 @@
 
 #include <sqlite3.h>
 
+#include "platform/db/forward_row.h"
 #include "platform/db/row_set.h"
 
 namespace conferencia::db::sqlite {
 
 /// Steps `stmt` to the end. Throws DbError on a failing step.
 void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows);
+
+/// Steps `stmt` to the end, handing each row to `receiver` as it is read.
+/// A column's values are typed one by one (a column without a declared type
+/// may mix date-times and texts). Throws DbError on a failing step.
+void fetchRowsForward(sqlite3 *db, sqlite3_stmt *stmt, RowReceiver &receiver);
 
 }  // namespace conferencia::db::sqlite

@@ -138,7 +138,8 @@ ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::
 
     ExecutionResult result;
     if (sqlite3_column_count(guard.stmt) > 0 && rows) {
-        fetchAllRows(db_, guard.stmt, *rows);
+        if (forwardReceiver_) fetchRowsForward(db_, guard.stmt, *forwardReceiver_);
+        else fetchAllRows(db_, guard.stmt, *rows);
         result.hasRows = true;
         return result;
     }
@@ -188,6 +189,17 @@ ExecutionResult SqliteConnection::execute(const std::string &statement, const Na
             return result;
     }
     return result;
+}
+
+ExecutionResult SqliteConnection::executeForward(const std::string &statement, const NamedParams &params,
+                                                 RowReceiver &receiver) {
+    struct Reset {
+        RowReceiver *&receiver;
+        ~Reset() { receiver = nullptr; }
+    } reset{forwardReceiver_};
+    forwardReceiver_ = &receiver;
+    RowSet unused;
+    return execute(statement, params, &unused);
 }
 
 void SqliteConnection::startTransaction() {

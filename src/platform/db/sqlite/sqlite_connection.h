@@ -22,6 +22,8 @@ public:
     ~SqliteConnection() override;
 
     ExecutionResult execute(const std::string &statement, const NamedParams &params, RowSet *rows) override;
+    ExecutionResult executeForward(const std::string &statement, const NamedParams &params,
+                                   RowReceiver &receiver) override;
     void startTransaction() override;
     void commit() override;
     void rollback() override;
@@ -38,6 +40,8 @@ private:
     sqlite3 *db_;
     bool owned_;
     std::shared_ptr<const SqliteServer> server_;
+    // Set while executeForward runs: rows go to it instead of a RowSet.
+    RowReceiver *forwardReceiver_ = nullptr;
 
     // Recently translated statements, most recent first.
     using CacheEntry = std::pair<std::string, std::shared_ptr<const oracle::TranslatedStatement>>;

@@ -1,0 +1,75 @@
+#include "cli/input_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "cli/arguments.h"
+#include "data/system_error_text.h"
+
+namespace conferencia::cli {
+namespace {
+
+const char *kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "é uma pasta, não um arquivo";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "é um dispositivo, não um arquivo comum";
+    if (S_ISFIFO(mode)) return "é um canal (fifo), não um arquivo comum";
+    if (S_ISSOCK(mode)) return "é um socket, não um arquivo comum";
+    return "não é um arquivo comum";
+}
+
+bool startsWith(const std::string &text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+}  // namespace
+
+std::string pathForMessage(const std::string &path) {
+    constexpr size_t kShown = 120;
+    if (path.size() <= kShown) return path;
+    return path.substr(0, kShown / 2) + "..." + path.substr(path.size() - kShown / 2) + " (" +
+           std::to_string(path.size()) + " bytes)";
+}
+
+void requireRegularFile(const std::string &path, const std::string &role, const std::string &hint) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        std::string message = role + " " + pathForMessage(path) + ": " + data::systemErrorText(error);
+        if (error == ENOENT && !hint.empty()) message += " " + hint;
+        throw UsageError(message);
+    }
+    if (!S_ISREG(st.st_mode)) throw UsageError(role + " " + pathForMessage(path) + " " + kindOf(st.st_mode));
+}
+
+std::string readTextFile(const std::string &path) {
+    requireRegularFile(path, "o arquivo");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw UsageError("o arquivo " + pathForMessage(path) + ": " + data::systemErrorText(errno));
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw UsageError("o arquivo " + pathForMessage(path) + ": " + data::systemErrorText(error));
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+
+    if (startsWith(text, "\xEF\xBB\xBF")) return text.substr(3);
+    const bool utf32 = startsWith(text, std::string_view("\xFF\xFE\0\0", 4)) || startsWith(text, std::string_view("\0\0\xFE\xFF", 4));
+    const bool utf16 = startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF") ||
+                       // Without a mark: ASCII text in UTF-16 has a zero byte beside every letter.
+                       (text.size() >= 4 && (text[0] == '\0') != (text[1] == '\0') && (text[2] == '\0') != (text[3] == '\0'));
+    if (utf32 || utf16)
+        throw UsageError("o arquivo " + pathForMessage(path) + " está em " + (utf32 ? "UTF-32" : "UTF-16") +
+                         "; grave-o em UTF-8");
+    return text;
+}
+
+}  // namespace conferencia::cli

@@ -1,0 +1,22 @@
+#pragma once
+// Checks of the files a command reads, with messages that say what is wrong
+// with the path (missing, a folder, a device, too long, not readable)
+// instead of the system's raw error.
+
+#include <string>
+
+namespace conferencia::cli {
+
+/// Throws UsageError unless `path` names a regular file. `role` names it in
+/// the message ("o banco de dados", "o arquivo"); `hint` is added when the
+/// file does not exist.
+void requireRegularFile(const std::string &path, const std::string &role, const std::string &hint = {});
+
+/// The whole content of a text file given by --file: a UTF-8 byte-order mark
+/// is dropped; UTF-16 or UTF-32 text is a usage error.
+std::string readTextFile(const std::string &path);
+
+/// The path as it appears in a message: very long paths are shortened.
+std::string pathForMessage(const std::string &path);
+
+}  // namespace conferencia::cli

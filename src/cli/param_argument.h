@@ -1,0 +1,28 @@
+#pragma once
+// The value of one "sql --param": NOME=VALOR takes its type from the text,
+// NOME:tipo=VALOR forces one.
+//
+//   aaaa-mm-dd            a date; aaaa-mm-dd hh:mm:ss a date-time
+//   123, -4.5, 1e3        a number (decimal digits only: no nan, inf, hexadecimal)
+//   anything else         a text
+//
+// A value that looks like a date but is not a valid aaaa-mm-dd one
+// (2026-02-30, 31/12/2026) is an error, never a text compared with a date.
+// Forced types: texto (e.g. codes with leading zeros: nome:texto=007),
+// data and numero (número).
+
+#include <string>
+
+#include "platform/db/value.h"
+
+namespace conferencia::cli {
+
+struct ParamArgument {
+    std::string name;
+    db::ParamValue value;
+};
+
+/// Throws UsageError naming the argument and what is wrong.
+ParamArgument parseParamArgument(const std::string &argument);
+
+}  // namespace conferencia::cli

@@ -1,0 +1,166 @@
+// "conferencia sql": its output format, the typing of --param, the files it
+// reads, its exit codes, and rows written as they are read.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "demo_fixture.h"
+#include "run_command.h"
+
+using namespace conferencia::testing;
+
+namespace {
+
+CommandRun sql(std::vector<std::string> words) {
+    words.insert(words.begin(), {"sql", "--database", demoFixture().databasePath});
+    return runConferencia(words);
+}
+
+TEST(SqlCommand, WritesAHeaderAndOneTabSeparatedLinePerRow) {
+    const CommandRun r = sql({"select 1 n, 1.5 f, 'a' || chr(9) || 'b\\c' t, null z, "
+                              "to_date('2026-02-28', 'yyyy-mm-dd') d, "
+                              "to_date('2026-02-28 13:45:07', 'yyyy-mm-dd hh24:mi:ss') h from dual "
+                              "union all select 2, -0.25, 'x', 'y', null, null from dual"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "N\tF\tT\tZ\tD\tH\n"
+              "1\t1.5\ta\\tb\\\\c\t\t2026-02-28\t2026-02-28 13:45:07\n"
+              "2\t-0.25\tx\ty\t\t\n");
+}
+
+TEST(SqlCommand, StatementThatTouchesRowsPrintsTheirCount) {
+    const std::string copy = copyOfDemoDatabase("sql-update.db");
+    const CommandRun r = runConferencia(
+        {"sql", "--database", copy, "--param", "e=77", "update norva_fis.empresa set razao_social = razao_social "
+                                                      "where codigo_empresa = :e"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n");
+}
+
+TEST(SqlCommand, ParamValuesAreTypedByTheirTextOrByTheForcedType) {
+    struct Case {
+        std::string param;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"v=007", "7"},
+        {"v:texto=007", "007"},
+        {"v=2026-02-28", "2026-02-28"},
+        {"v:data=2026-02-28", "2026-02-28"},
+        {"v=1.5e3", "1500"},
+        {"v:numero=-2", "-2"},
+        {"v=nan", "nan"},
+        {"v=0x10", "0x10"},
+    };
+    for (const Case &c : cases) {
+        const CommandRun r = sql({"--param", c.param, "select :v v from dual"});
+        EXPECT_EQ(r.exitCode, 0) << c.param << ": " << r.err;
+        EXPECT_EQ(r.out, "V\n" + c.out + "\n") << c.param;
+    }
+    // A text that looks like a date is compared as a text only when asked.
+    const CommandRun typed = sql({"--param", "d=2026-02-28", "select case when :d = to_date('2026-02-28', "
+                                                             "'yyyy-mm-dd') then 'data' else 'texto' end k from dual"});
+    EXPECT_EQ(typed.out, "K\ndata\n") << typed.err;
+}
+
+TEST(SqlCommand, ExitCodesAndMessages) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> words;
+        int exitCode;
+        const char *err;  // found in standard error
+    };
+    const Case cases[] = {
+        {"ok", {"select 1 x from dual"}, 0, ""},
+        {"help", {"--help"}, 0, ""},
+        {"statement after --, beginning with a comment", {"--", "-- comentário\nselect 1 x from dual"}, 0, ""},
+        {"comment without --", {"-- comentário\nselect 1 x from dual"}, 1, "vem depois de --"},
+        {"unknown option", {"--databse", "x", "select 1 x from dual"}, 1, "opção desconhecida: --databse"},
+        {"two statements", {"select 1 x from dual", "select 2 y from dual"}, 1, "palavra a mais"},
+        {"company repeated", {"--company", "1", "--company", "2", "select 1 x from dual"}, 1, "mais de uma vez"},
+        {"company too large", {"--company", "99999999999999999999", "select 1 x from dual"}, 1, "de 1 a 2147483647"},
+        {"invalid date", {"--param", "d=2026-02-30", "select :d d from dual"}, 1, "não é uma data válida"},
+        {"day first", {"--param", "d=31/12/2026", "select :d d from dual"}, 1, "não é uma data válida"},
+        {"nan forced to a number", {"--param", "n:numero=nan", "select :n n from dual"}, 1, "não é um número"},
+        {"parameter the statement lacks", {"--param", "x=1", "select 1 y from dual"}, 1, "não tem o parâmetro :x"},
+        {"no statement", {}, 1, "dê uma instrução"},
+        {"server error", {"select * from tabela_que_nao_existe"}, 1, "ORA-00942"},
+    };
+    for (const Case &c : cases) {
+        const CommandRun r = sql(c.words);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err;
+        if (*c.err) {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+            EXPECT_EQ(r.err.rfind("conferencia sql: ", 0), 0u) << c.name << ": " << r.err;
+        }
+    }
+    EXPECT_NE(sql({"--help"}).out.find("--param NOME[:TIPO]=VALOR"), std::string::npos);
+}
+
+TEST(SqlCommand, StatementFileMayHaveAUtf8MarkButNotBeUtf16) {
+    const std::string folder = scratchFolder("sql-files");
+    const std::string statement = "select 'ção' x from dual\n";
+    std::ofstream(folder + "/plain.sql", std::ios::binary) << statement;
+    std::ofstream(folder + "/bom.sql", std::ios::binary) << "\xEF\xBB\xBF" << statement;
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("select 1 x from dual")) utf16 += std::string{c, '\0'};
+    std::ofstream(folder + "/utf16.sql", std::ios::binary) << utf16;
+    std::string utf16be;
+    for (const char c : std::string("select 1 x from dual")) utf16be += std::string{'\0', c};
+    std::ofstream(folder + "/utf16-sem-marca.sql", std::ios::binary) << utf16be;
+
+    for (const char *name : {"plain.sql", "bom.sql"}) {
+        const CommandRun r = sql({"--file", folder + "/" + name});
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.out, "X\nção\n") << name;
+    }
+    for (const char *name : {"utf16.sql", "utf16-sem-marca.sql"}) {
+        const CommandRun r = sql({"--file", folder + "/" + name});
+        EXPECT_EQ(r.exitCode, 1) << name;
+        EXPECT_NE(r.err.find("está em UTF-16; grave-o em UTF-8"), std::string::npos) << name << ": " << r.err;
+    }
+}
+
+TEST(SqlCommand, PathsThatAreNotFilesSaySoInOurWords) {
+    const std::string folder = scratchFolder("sql-paths");
+    const std::string longPath = folder + "/" + std::string(300, 'a') + "/" + std::string(5000, 'b') + ".db";
+    struct Case {
+        const char *name;
+        std::vector<std::string> words;
+        const char *err;
+    };
+    const Case cases[] = {
+        {"database is a folder", {"sql", "--database", folder, "select 1 x from dual"}, "é uma pasta, não um arquivo"},
+        {"database is a device", {"sql", "--database", "/dev/null", "select 1 x from dual"}, "é um dispositivo"},
+        {"database missing", {"sql", "--database", folder + "/falta.db", "select 1 x from dual"}, "não existe"},
+        {"database path too long", {"sql", "--database", longPath, "select 1 x from dual"}, "o caminho é longo demais"},
+        {"file is a folder",
+         {"sql", "--database", demoFixture().databasePath, "--file", folder},
+         "é uma pasta, não um arquivo"},
+        {"file is a device", {"sql", "--database", demoFixture().databasePath, "--file", "/dev/zero"}, "é um dispositivo"},
+        {"file path too long",
+         {"sql", "--database", demoFixture().databasePath, "--file", longPath},
+         "o caminho é longo demais"},
+    };
+    for (const Case &c : cases) {
+        const CommandRun r = runConferencia(c.words);
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find("filesystem error"), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_LT(r.err.size(), 1000u) << c.name << ": the long path is shortened";
+    }
+}
+
+// Rows are written as they are read: when the statement fails at a later
+// row, the rows before it have already been written.
+TEST(SqlCommand, RowsAreWrittenAsTheyAreRead) {
+    const CommandRun r = sql({"select to_number(x) n from (select '1' x from dual union all select '2' from dual "
+                              "union all select 'não é número' from dual)"});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(r.out, "N\n1\n2\n") << r.err;
+    EXPECT_NE(r.err.find("ORA-01722"), std::string::npos) << r.err;
+}
+
+}  // namespace

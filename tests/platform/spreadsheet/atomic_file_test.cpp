@@ -1,0 +1,291 @@
+// Files written atomically: an interrupted write leaves nothing behind, the
+// new file gets the usual permissions, a replaced one keeps its own, a
+// read-only target is refused, and libxlsxwriter's own messages never reach
+// the terminal.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/spreadsheet/atomic_file.h"
+#include "platform/spreadsheet/spreadsheet_error.h"
+#include "platform/spreadsheet/xlsx_writer.h"
+#include "test_sources.h"
+
+using namespace conferencia::spreadsheet;
+using namespace conferencia::spreadsheet::testing;
+
+namespace {
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "atomic-file-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        for (const auto &entry : std::filesystem::directory_iterator(folder_)) out.insert(entry.path().filename());
+        return out;
+    }
+
+    static std::string contentOf(const std::filesystem::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static void write(const std::filesystem::path &path, const std::string &text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    static mode_t modeOf(const std::filesystem::path &path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    }
+
+    std::filesystem::path folder_;
+};
+
+// Writes through the temporary file's name, as the writers do.
+void fillTemporary(const AtomicFile &file, const std::string &text) {
+    std::ofstream out(file.temporaryPath(), std::ios::binary | std::ios::trunc);
+    out << text;
+    ASSERT_TRUE(out.flush());
+}
+
+TEST_F(AtomicFileTest, CommitPutsTheCompleteFileInPlaceAndLeavesNothingElse) {
+    for (const auto kind : {AtomicFile::Temporary::UnnamedWhenPossible, AtomicFile::Temporary::Named}) {
+        const auto target = folder_ / "livro.xlsx";
+        {
+            AtomicFile file(target, kind);
+            fillTemporary(file, "primeira");
+            file.commit();
+        }
+        EXPECT_EQ(contentOf(target), "primeira");
+        {
+            AtomicFile file(target, kind);
+            fillTemporary(file, "segunda, mais longa");
+            file.commit();
+        }
+        EXPECT_EQ(contentOf(target), "segunda, mais longa");
+        EXPECT_EQ(names(), std::set<std::string>{"livro.xlsx"});
+        std::filesystem::remove(target);
+    }
+}
+
+TEST_F(AtomicFileTest, TheTemporaryIsUnnamedOnFileSystemsThatAllowIt) {
+    AtomicFile file(folder_ / "livro.xlsx");
+    EXPECT_TRUE(file.isUnnamed());
+    EXPECT_EQ(file.temporaryPath().string().rfind("/proc/self/fd/", 0), 0u) << file.temporaryPath();
+    EXPECT_TRUE(names().empty()) << "an unnamed file has no entry in the folder";
+}
+
+TEST_F(AtomicFileTest, AbandonedWriteLeavesTheTargetAndNoTemporary) {
+    for (const auto kind : {AtomicFile::Temporary::UnnamedWhenPossible, AtomicFile::Temporary::Named}) {
+        const auto target = folder_ / "livro.xlsx";
+        write(target, "antigo");
+        {
+            AtomicFile file(target, kind);
+            fillTemporary(file, "pela metade");
+        }
+        EXPECT_EQ(contentOf(target), "antigo");
+        EXPECT_EQ(names(), std::set<std::string>{"livro.xlsx"});
+    }
+}
+
+TEST_F(AtomicFileTest, NewFileGetsTheUsualModeAndAReplacedFileKeepsItsOwn) {
+    struct Case {
+        mode_t umask;
+        bool existing;
+        mode_t existingMode;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {022, false, 0, 0644},
+        {077, false, 0, 0600},
+        {002, false, 0, 0664},
+        {022, true, 0640, 0640},
+        {077, true, 0664, 0664},
+        {022, true, 0755, 0755},
+    };
+    for (const auto kind : {AtomicFile::Temporary::UnnamedWhenPossible, AtomicFile::Temporary::Named}) {
+        for (const Case &c : cases) {
+            const auto target = folder_ / "livro.xlsx";
+            std::filesystem::remove(target);
+            if (c.existing) {
+                write(target, "antigo");
+                ASSERT_EQ(::chmod(target.c_str(), c.existingMode), 0);
+            }
+            const mode_t previous = ::umask(c.umask);
+            {
+                AtomicFile file(target, kind);
+                fillTemporary(file, "novo");
+                file.commit();
+            }
+            ::umask(previous);
+            EXPECT_EQ(modeOf(target), c.expected)
+                << "umask " << std::oct << c.umask << " existing " << c.existing << " kind " << static_cast<int>(kind);
+        }
+    }
+}
+
+TEST_F(AtomicFileTest, ReadOnlyTargetIsRefusedAndLeftAsItWas) {
+    const auto target = folder_ / "somente-leitura.xlsx";
+    write(target, "do usuário");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    try {
+        AtomicFile file(target);
+        FAIL() << "a read-only file must be refused";
+    } catch (const SpreadsheetError &error) {
+        EXPECT_NE(error.reason().find("somente leitura"), std::string::npos) << error.reason();
+        EXPECT_EQ(error.target(), target);
+    }
+    // Also when it became read-only while the new content was written.
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    {
+        AtomicFile file(target);
+        fillTemporary(file, "substituto");
+        ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+        EXPECT_THROW(file.commit(), SpreadsheetError);
+    }
+    EXPECT_EQ(contentOf(target), "do usuário");
+    EXPECT_EQ(modeOf(target), 0444u);
+    EXPECT_EQ(names(), std::set<std::string>{"somente-leitura.xlsx"});
+}
+
+TEST_F(AtomicFileTest, TargetThatIsAFolderOrInAMissingFolderIsAClearError) {
+    std::filesystem::create_directory(folder_ / "pasta.xlsx");
+    struct Case {
+        std::filesystem::path target;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {folder_ / "pasta.xlsx", "é uma pasta"},
+        {folder_ / "falta" / "livro.xlsx", "a pasta não existe"},
+    };
+    for (const Case &c : cases) {
+        try {
+            AtomicFile file(c.target);
+            FAIL() << c.target;
+        } catch (const SpreadsheetError &error) {
+            EXPECT_NE(error.reason().find(c.reason), std::string::npos) << error.reason();
+        }
+    }
+    EXPECT_EQ(names(), std::set<std::string>{"pasta.xlsx"});
+}
+
+// A child process writes into the temporary file and waits to be killed;
+// whatever signal ends it, the folder holds only what was there before.
+TEST_F(AtomicFileTest, KilledWriterLeavesNoTemporaryBehind) {
+    struct Case {
+        int signal;
+        AtomicFile::Temporary kind;
+    };
+    // A named temporary cannot outlive SIGKILL's lack of clean-up, which is
+    // why the unnamed one is used wherever the file system allows it.
+    const Case cases[] = {
+        {SIGKILL, AtomicFile::Temporary::UnnamedWhenPossible},
+        {SIGTERM, AtomicFile::Temporary::UnnamedWhenPossible},
+        {SIGINT, AtomicFile::Temporary::UnnamedWhenPossible},
+        {SIGTERM, AtomicFile::Temporary::Named},
+        {SIGINT, AtomicFile::Temporary::Named},
+        {SIGHUP, AtomicFile::Temporary::Named},
+    };
+    const auto target = folder_ / "mensal.xlsx";
+    write(target, "o do mês passado");
+    for (const Case &c : cases) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            // The default actions, as in a freshly started command.
+            for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+            AtomicFile file(target, c.kind);
+            const int fd = ::open(file.temporaryPath().c_str(), O_WRONLY | O_TRUNC);
+            const std::string block(1 << 20, 'x');
+            for (int i = 0; i < 8; ++i)
+                if (::write(fd, block.data(), block.size()) < 0) ::_exit(3);
+            if (::write(ready[1], "r", 1) != 1) ::_exit(4);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child could not write";
+        ::close(ready[0]);
+        ASSERT_EQ(::kill(child, c.signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+            << "the signal must still end the process (" << c.signal << ")";
+        EXPECT_EQ(names(), std::set<std::string>{"mensal.xlsx"}) << "signal " << c.signal;
+        EXPECT_EQ(contentOf(target), "o do mês passado");
+    }
+}
+
+// libxlsxwriter prints "[ERROR]" lines when it cannot write; the writer's
+// exception is the only report. A file-size limit makes the write fail.
+TEST_F(AtomicFileTest, LibraryMessagesDoNotReachTheTerminal) {
+    const auto errFile = folder_ / "stderr.txt";
+    const auto reasonFile = folder_ / "reason.txt";
+    const auto target = folder_ / "grande.xlsx";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(err, 2);
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        GeneratedSource source("Dados", {{"Texto", ColumnKind::Text, 0}, {"Número", ColumnKind::Number, 0}}, 20000,
+                               [](std::size_t row, std::size_t column) {
+                                   return column == 0 ? text("linha " + std::to_string(row) + " com algum texto")
+                                                      : num(static_cast<double>(row) * 1.25);
+                               });
+        std::string reason = "no error";
+        try {
+            writeXlsx(target, {&source});
+        } catch (const SpreadsheetError &error) {
+            reason = error.reason();
+        }
+        struct rlimit none {RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        std::ofstream(reasonFile) << reason;
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string reason = contentOf(reasonFile);
+    EXPECT_NE(reason, "no error");
+    EXPECT_NE(reason.find("não foi possível"), std::string::npos) << reason;
+    const std::string err = contentOf(errFile);
+    EXPECT_EQ(err.find("[ERROR]"), std::string::npos) << err;
+    EXPECT_EQ(err.find("[WARNING]"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+}  // namespace
