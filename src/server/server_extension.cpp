@@ -4,7 +4,7 @@
 // the server's SQL functions, and three functions for clients:
 //
 //   NORVA_SERVIDOR_CATALOGO()        the catalog the dialect translation needs, as JSON:
-//                                    {"schemas": [...], "objects": [[schema, name], ...],
+//                                    {"schemas": [...], "objects": [[schema, name, physical name], ...],
 //                                     "functions": [{"name", "min", "max", "sql"}, ...],
 //                                     "procedures": [{"name", "min", "max", "steps": [...]}, ...]}
 //   NORVA_SERVIDOR_LOGIN(user, pw)   1, or fails with ORA-01017
@@ -67,6 +67,8 @@ std::string catalogJson() {
         appendJson(out, object.schema);
         out += ',';
         appendJson(out, object.name);
+        out += ',';
+        appendJson(out, physicalName(object.schema, object.name));
         out += ']';
         comma = ",";
     }

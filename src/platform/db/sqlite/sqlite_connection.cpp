@@ -5,7 +5,6 @@
 #include "platform/db/connection_params.h"
 #include "platform/db/date_time.h"
 #include "platform/db/db_error.h"
-#include "platform/db/sqlite/oracle/oracle_functions.h"
 #include "result_fetcher.h"
 #include "sqlite_errors.h"
 
@@ -76,8 +75,6 @@ bool hasMoreThanComments(const char *p) {
 
 SqliteConnection::SqliteConnection(sqlite3 *db, bool owned, std::shared_ptr<const SqliteServer> server)
     : db_(db), owned_(owned), server_(std::move(server)) {
-    // Oracle's own functions first: the server's objects are built on them.
-    oracle::registerOracleFunctions(db_);
     sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     server_->prepareConnection(db_);
 }

@@ -9,6 +9,8 @@ namespace conferencia::db::sqlite {
 
 std::string SqliteDriver::name() const { return CONFERENCIA_DRIVER_SQLITE_ORACLE; }
 
+int32_t SqliteDriver::handleKind() const { return CONFERENCIA_KIND_SQLITE; }
+
 sqlite3 *SqliteDriver::openNative(const std::string &path) const {
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
