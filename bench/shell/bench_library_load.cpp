@@ -58,8 +58,7 @@ int main(int argc, char **argv) {
     q.execSql();
     q.setSqlText("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(1); END;");
     q.execSql();
-    conferencia_db_handle handle{CONFERENCIA_HANDLE_MAGIC, CONFERENCIA_DRIVER_SQLITE_ORACLE,
-                                 host.connection().nativeHandle(), 1};
+    conferencia_db_handle handle = db::makeHostHandle(CONFERENCIA_KIND_SQLITE, host.connection().nativeHandle());
 
     void *library = nullptr;
     const double load = bench::secondsOf([&] { library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL); });
