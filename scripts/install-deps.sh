@@ -11,6 +11,7 @@ packages=(
   libxlsxwriter-dev
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils
+  help2man dpkg-dev file
   python3-openpyxl python3-xlrd python3-xlwt
   fonts-dejavu-core fonts-liberation2
 )

@@ -24,6 +24,7 @@
 #include "consultation/lookup_combo.h"
 #include "platform/db/database.h"
 #include "platform/db/embedded/embedded_driver.h"
+#include "platform/db/embedded/server_extension.h"
 #include "platform/db/sqlite/oracle/translator.h"
 #include "platform/grid/result_grid.h"
 #include "platform/ui/application.h"
@@ -107,6 +108,7 @@ int main(int argc, char **argv) {
     std::string failure;
     application.setExceptionHandler([&](QObject *, std::exception_ptr e) { failure = ui::exceptionMessage(e).toStdString(); });
 
+    db::setServerExtensionFile(CONFERENCIA_SERVER_EXTENSION_FILE);
     db::registerEmbeddedDriver();
     db::Database database("Data_Base");
     database.setParams(db::ConnectionParams({"SERVER NAME=" + path, "USER NAME=bench", "PASSWORD=bench"}));

@@ -17,6 +17,7 @@
 #include "consultation/consultation_statements.h"
 #include "platform/db/database.h"
 #include "platform/db/embedded/embedded_driver.h"
+#include "platform/db/embedded/server_extension.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite/oracle/oracle_functions.h"
 #include "platform/db/sqlite/oracle/translator.h"
@@ -75,6 +76,7 @@ int main(int argc, char **argv) {
         return 2;
     }
 
+    db::setServerExtensionFile(CONFERENCIA_SERVER_EXTENSION_FILE);
     db::registerEmbeddedDriver();
     db::Database database("Data_Base");
     database.setParams(db::ConnectionParams({"SERVER NAME=" + path, "USER NAME=bench", "PASSWORD=bench"}));

@@ -27,6 +27,7 @@
 #include "lookup/dialogs/tf_pesquisa_global5.h"
 #include "platform/db/database.h"
 #include "platform/db/embedded/embedded_driver.h"
+#include "platform/db/embedded/server_extension.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/scripted_dialog_service.h"
@@ -60,6 +61,7 @@ int main(int argc, char **argv) {
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qt(argc, argv);
+    db::setServerExtensionFile(CONFERENCIA_SERVER_EXTENSION_FILE);
     db::registerEmbeddedDriver();
     db::Database database("Data_Base");
     database.setParams(db::ConnectionParams({"SERVER NAME=" + path, "USER NAME=bench", "PASSWORD=bench"}));

@@ -16,6 +16,7 @@
 #include "bench_clock.h"
 #include "platform/db/database.h"
 #include "platform/db/embedded/embedded_driver.h"
+#include "platform/db/embedded/server_extension.h"
 #include "platform/db/host_handle.h"
 #include "platform/db/query.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char **argv) {
     }
     QApplication app(argc, argv);
 
+    db::setServerExtensionFile(CONFERENCIA_SERVER_EXTENSION_FILE);
     db::registerEmbeddedDriver();
     db::Database host("HOST");
     host.setParams(db::ConnectionParams({"SERVER NAME=" + database, "USER NAME=bench", "PASSWORD=bench"}));
@@ -58,8 +60,7 @@ int main(int argc, char **argv) {
     q.execSql();
     q.setSqlText("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(1); END;");
     q.execSql();
-    conferencia_db_handle handle{CONFERENCIA_HANDLE_MAGIC, CONFERENCIA_DRIVER_SQLITE_ORACLE,
-                                 host.connection().nativeHandle(), 1};
+    conferencia_db_handle handle = db::makeHostHandle(CONFERENCIA_KIND_SQLITE, host.connection().nativeHandle());
 
     void *library = nullptr;
     const double load = bench::secondsOf([&] { library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL); });

@@ -210,6 +210,14 @@ bool isVisibleObject(std::string_view upperSchema, std::string_view upperName) {
     return false;
 }
 
+std::vector<ObjectName> visibleObjects() {
+    std::vector<ObjectName> objects;
+    for (const auto &table : kTables)
+        if (table.visibleToSql) objects.push_back({table.schema, table.name});
+    for (const auto &view : kViews) objects.push_back({view.schema, view.name});
+    return objects;
+}
+
 void createSharedTables(sqlite3 *db) {
     std::string sql;
     for (const auto &table : kTables)

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace conferencia::server {
 
@@ -35,6 +36,13 @@ std::span<const std::string_view> serverSchemas();
 
 /// True when SQL may name schema.object (a visible table or a view).
 bool isVisibleObject(std::string_view upperSchema, std::string_view upperName);
+
+struct ObjectName {
+    std::string_view schema;
+    std::string_view name;
+};
+/// Every object SQL may name: the visible tables, then the views.
+std::vector<ObjectName> visibleObjects();
 
 /// Creates the shared tables and views of an empty database file (no indexes).
 void createSharedTables(sqlite3 *db);

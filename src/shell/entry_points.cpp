@@ -1,11 +1,18 @@
-// The library's three exported entry points. The library starts at the
-// first call of any of them (Qt, the shared objects, FormatoData: see
-// Library) and is torn down when the process unloads it.
+// The library's exported entry points (declared in include/conferencia.h).
+// The library starts at the first call of any of them (Qt, the shared
+// objects, FormatoData: see Library) and is torn down when the process
+// unloads it.
 //
-// Errors raised inside an entry point propagate to the host's call.
+// Nothing leaves an entry point but its return: a failure is shown to the
+// user as an escaping exception would be (the presenter once DBSync has
+// installed it, the default error box before) and kept, per thread, for
+// conferencia_ultimo_erro().
 
 #include <cstdint>
+#include <exception>
 
+#include "conferencia.h"
+#include "shell/last_error.h"
 #include "shell/library.h"
 #include "shell/library_windows.h"
 
@@ -21,9 +28,27 @@ conferencia::shell::Library &library() {
     return *g_library;
 }
 
+// Runs the body of an entry point and reports what escapes it.
+template <class Body>
+void entryPoint(Body body) noexcept {
+    conferencia::shell::clearLastError();
+    try {
+        body();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        conferencia::shell::setLastError(error);
+        if (g_library) g_library->application().reportException(nullptr, error);
+        else conferencia::shell::reportWithoutApplication(error);
+    }
+}
+
 // Unloading: the library reports a missing LibExit and lets go of what it made.
 __attribute__((destructor)) void unloadLibrary() {
-    delete g_library;
+    try {
+        delete g_library;
+    } catch (...) {
+        // Nothing may escape while the process unloads the library.
+    }
     g_library = nullptr;
 }
 
@@ -32,13 +57,19 @@ __attribute__((destructor)) void unloadLibrary() {
 extern "C" {
 
 __attribute__((visibility("default"))) void DBSync(int32_t, void *handle, int32_t) {
-    library().DBSync(static_cast<const conferencia_db_handle *>(handle));
+    entryPoint([handle] { library().DBSync(static_cast<const conferencia_db_handle *>(handle)); });
 }
 
 __attribute__((visibility("default"))) void Ex_F_ConsultaFinanceiroContabil(int32_t, uint8_t modal) {
-    library().Ex_F_ConsultaFinanceiroContabil(modal != 0);
+    entryPoint([modal] { library().Ex_F_ConsultaFinanceiroContabil(modal != 0); });
 }
 
-__attribute__((visibility("default"))) void LibExit() { library().LibExit(); }
+__attribute__((visibility("default"))) void LibExit(void) {
+    entryPoint([] { library().LibExit(); });
+}
+
+__attribute__((visibility("default"))) const char *conferencia_ultimo_erro(void) {
+    return conferencia::shell::lastError();
+}
 
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -70,7 +71,10 @@ void runUntilNoWindowIsVisible() {
 
 std::string defaultLibraryPath() {
     if (const char *path = std::getenv("CONFERENCIA_LIBRARY"); path && *path) return path;
-    return executableFolder() + "/libconferencia.so";
+    const std::string beside = executableFolder() + "/libconferencia.so";
+    std::error_code ec;
+    if (std::filesystem::exists(beside, ec)) return beside;
+    return std::string(CONFERENCIA_INSTALL_LIBDIR) + "/libconferencia.so";
 }
 
 int runHost(const HostOptions &options) {
@@ -98,8 +102,7 @@ int runHost(const HostOptions &options) {
         company.execSql();
     }
 
-    conferencia_db_handle handle{CONFERENCIA_HANDLE_MAGIC, CONFERENCIA_DRIVER_SQLITE_ORACLE,
-                                 host.connection().nativeHandle(), 1};
+    conferencia_db_handle handle = db::makeHostHandle(CONFERENCIA_KIND_SQLITE, host.connection().nativeHandle());
     int result = 0;
     {
         LoadedLibrary library(options.libraryPath.empty() ? defaultLibraryPath() : options.libraryPath);

@@ -22,8 +22,8 @@ struct HostOptions {
     std::string libraryPath;    // libconferencia.so; empty: defaultLibraryPath()
 };
 
-/// libconferencia.so in the folder of the running executable, or the path
-/// in $CONFERENCIA_LIBRARY when set.
+/// The path in $CONFERENCIA_LIBRARY when set, else libconferencia.so in the
+/// folder of the running executable (the build tree), else the installed one.
 std::string defaultLibraryPath();
 
 /// Runs the host. Needs a QApplication. Returns 0, or 1 after writing the

@@ -11,6 +11,7 @@
 #include "platform/ui/control_texts.h"
 #include "shell/executable_folder.h"
 #include "shell/formato_data.h"
+#include "shell/host_event_loop.h"
 #include "shell/shared_object_factories.h"
 
 namespace conferencia::shell {
@@ -99,13 +100,16 @@ Library::~Library() {
 }
 
 void Library::DBSync(const conferencia_db_handle *handle) {
+    // After LibExit the presenter is gone: nothing may be installed again.
+    if (!DataModule_Library_) throw std::logic_error("DBSync called after LibExit");
     application_->ensureApplicationWindow();
     application_->setExceptionHandler(sharedObjectFactories().translate(F_Erro_.data()));
-    if (!DataModule_Library_) throw std::logic_error("DBSync called after LibExit");
     data::attachToHost(*DataModule_Library_, handle);
 }
 
 void Library::Ex_F_ConsultaFinanceiroContabil(bool modal) {
+    if (!DataModule_Library_) throw std::logic_error("Ex_F_ConsultaFinanceiroContabil called after LibExit");
+    if (!modal && !hostRunsAnEventLoop(ownQt_ != nullptr)) throw std::runtime_error(kNoHostEventLoop);
     ui::Form *window = sharedObjectFactories().consultation();
     F_ConsultaFinanceiroContabil_ = window;
     ExibirConsulta(*window, modal, options_.clocks);

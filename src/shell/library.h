@@ -54,7 +54,9 @@ public:
     /// Takes over the host's connection (application window, Translate as
     /// the exception handler, then the database steps). Errors propagate.
     void DBSync(const conferencia_db_handle *handle);
-    /// Creates a consultation window and runs ExibirConsulta on it.
+    /// Creates a consultation window and runs ExibirConsulta on it. Refused
+    /// after LibExit, and modelessly when the host runs no event loop that
+    /// would deliver the window's events (host_event_loop.h).
     void Ex_F_ConsultaFinanceiroContabil(bool modal);
     /// Removes the exception handler, destroys the six shared objects in
     /// creation order and runs the postponed shut-down. A second call finds

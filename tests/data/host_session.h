@@ -18,7 +18,7 @@ public:
         db_.setParams(db::ConnectionParams(
             {"SERVER NAME=" + databasePath, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
         db_.open();
-        handle_ = {CONFERENCIA_HANDLE_MAGIC, CONFERENCIA_DRIVER_SQLITE_ORACLE, db_.connection().nativeHandle(), 1};
+        handle_ = db::makeHostHandle(CONFERENCIA_KIND_SQLITE, db_.connection().nativeHandle());
     }
 
     db::Database &database() { return db_; }

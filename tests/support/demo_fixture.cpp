@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/db/embedded/embedded_driver.h"
+#include "platform/db/embedded/server_extension.h"
 #include "server/demo_database.h"
 
 namespace conferencia::testing {
@@ -39,6 +40,7 @@ DemoFixture build() {
     options.rolePassword = *f.settings.value(data::Settings::kRolePassword);
     options.users.push_back({"demo", "demo-senha"});
     server::createDemoDatabase(f.databasePath, options);
+    db::setServerExtensionFile(CONFERENCIA_SERVER_EXTENSION_FILE);
     db::registerEmbeddedDriver();
     return f;
 }

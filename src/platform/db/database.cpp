@@ -41,10 +41,12 @@ void Database::attachHandle(const conferencia_db_handle *handle) {
     close();
     if (!handle || handle->magic != CONFERENCIA_HANDLE_MAGIC)
         throw DbError::connection("Invalid database handle: it was not filled in by a conforming host");
+    if (handle->size < sizeof(conferencia_db_handle))
+        throw DbError::connection("Invalid database handle: it is smaller than this library's handle");
     if (!handle->open || !handle->native) throw DbError::connection("The database handle is not open");
-    const std::string driverName = handle->driver ? handle->driver : "";
-    auto driver = findDriver(driverName);
-    if (!driver) throw DbError::connection("Unknown database driver '" + driverName + "' in the handle");
+    auto driver = findDriverForHandleKind(handle->kind);
+    if (!driver) throw DbError::connection("Unknown kind of database handle: " + std::to_string(handle->kind));
+    const std::string driverName = driver->name();
     if (!equalsIgnoreCase(driverName, driverName_))
         throw DbError::connection("The handle belongs to driver '" + driverName + "', connection '" + name_ +
                                   "' uses '" + driverName_ + "'");

@@ -27,6 +27,13 @@ std::shared_ptr<Driver> findDriver(const std::string &name) {
     return nullptr;
 }
 
+std::shared_ptr<Driver> findDriverForHandleKind(int32_t kind) {
+    if (kind == 0) return nullptr;
+    for (auto &d : drivers())
+        if (d->handleKind() == kind) return d;
+    return nullptr;
+}
+
 }  // namespace conferencia::db
 
 namespace conferencia::db {

@@ -57,6 +57,9 @@ public:
     /// Borrows a host's open native connection; closing the result never
     /// closes the native connection.
     virtual std::unique_ptr<DriverConnection> attach(void *native) = 0;
+    /// The kind of host handle (CONFERENCIA_KIND_*) whose native connection
+    /// attach() takes; 0 for none.
+    virtual int32_t handleKind() const { return 0; }
 };
 
 /// Registers a driver under its name (compared without regard to case);
@@ -64,5 +67,7 @@ public:
 void registerDriver(std::shared_ptr<Driver> driver);
 /// The driver of that name, or nullptr.
 std::shared_ptr<Driver> findDriver(const std::string &name);
+/// The driver that attaches host handles of that kind, or nullptr.
+std::shared_ptr<Driver> findDriverForHandleKind(int32_t kind);
 
 }  // namespace conferencia::db

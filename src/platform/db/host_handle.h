@@ -1,32 +1,24 @@
-/* The connection handle a host hands to the library.
- *
- * A small C type so that any host, whatever its language, can fill it in.
- * The host owns the handle and the native connection it carries; the library
- * only borrows it and never closes it. */
+/* The connection handle a host hands to the library: the public
+ * conferencia_db_handle of include/conferencia.h. Each driver says which
+ * kind of handle it attaches (Driver::handleKind). */
 #ifndef CONFERENCIA_HOST_HANDLE_H
 #define CONFERENCIA_HOST_HANDLE_H
 
-#include <stdint.h>
+#include "conferencia.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
-
-/* Marks a handle filled in by a conforming host; anything else is refused. */
-#define CONFERENCIA_HANDLE_MAGIC 0x4E4F5256u /* "NORV" */
-
-/* Driver name of the embedded database: `native` is a `sqlite3*`. */
+/* Driver name of the embedded database, which attaches CONFERENCIA_KIND_SQLITE. */
 #define CONFERENCIA_DRIVER_SQLITE_ORACLE "SQLITE-ORACLE"
 
-typedef struct conferencia_db_handle {
-    uint32_t magic;     /* CONFERENCIA_HANDLE_MAGIC */
-    const char *driver; /* driver name, e.g. CONFERENCIA_DRIVER_SQLITE_ORACLE */
-    void *native;       /* the driver's native connection */
-    int32_t open;       /* nonzero while the host keeps the connection open */
-} conferencia_db_handle;
-
 #ifdef __cplusplus
+namespace conferencia::db {
+
+/// A handle of the current layout for an open native connection.
+inline conferencia_db_handle makeHostHandle(int32_t kind, void *native) {
+    return conferencia_db_handle{CONFERENCIA_HANDLE_MAGIC, sizeof(conferencia_db_handle), kind, native ? 1 : 0,
+                                 native};
 }
+
+}  // namespace conferencia::db
 #endif
 
 #endif

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         driver = std::make_shared<FakeDriver>("FAKE");
         registerDriver(driver);
-        handle = {CONFERENCIA_HANDLE_MAGIC, "FAKE", &native, 1};
+        handle = makeHostHandle(FakeDriver::kFirstKind, &native);
     }
     std::shared_ptr<FakeDriver> driver;
     int native = 0;
@@ -53,15 +53,17 @@ TEST_F(DatabaseTest, OwnLoginRunsTheAfterConnectHandlerAttachingDoesNot) {
 TEST_F(DatabaseTest, BadHandlesFailClearlyAndLeaveTheConnectionClosed) {
     Database db("Data_Base", "FAKE");
     db.setParams(ConnectionParams({"LANGUAGE=2"}));
+    constexpr uint32_t kSize = sizeof(conferencia_db_handle);
     struct Case {
         const char *name;
         conferencia_db_handle h;
         const char *message;
     } cases[] = {
-        {"not open", {CONFERENCIA_HANDLE_MAGIC, "FAKE", &native, 0}, "not open"},
-        {"no native connection", {CONFERENCIA_HANDLE_MAGIC, "FAKE", nullptr, 1}, "not open"},
-        {"unknown driver", {CONFERENCIA_HANDLE_MAGIC, "ODBC-X", &native, 1}, "Unknown database driver"},
-        {"not a handle", {0, "FAKE", &native, 1}, "Invalid database handle"},
+        {"not open", {CONFERENCIA_HANDLE_MAGIC, kSize, FakeDriver::kFirstKind, 0, &native}, "not open"},
+        {"no native connection", {CONFERENCIA_HANDLE_MAGIC, kSize, FakeDriver::kFirstKind, 1, nullptr}, "not open"},
+        {"unknown kind", {CONFERENCIA_HANDLE_MAGIC, kSize, 999, 1, &native}, "Unknown kind of database handle"},
+        {"older, smaller layout", {CONFERENCIA_HANDLE_MAGIC, 8, FakeDriver::kFirstKind, 1, &native}, "smaller"},
+        {"not a handle", {0, kSize, FakeDriver::kFirstKind, 1, &native}, "Invalid database handle"},
     };
     for (auto &c : cases) {
         db.attachHandle(&handle);

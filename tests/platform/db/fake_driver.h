@@ -67,6 +67,10 @@ public:
         return std::make_unique<FakeConnection>(server);
     }
     std::unique_ptr<DriverConnection> attach(void *) override { return std::make_unique<FakeConnection>(server); }
+    int32_t handleKind() const override { return kind; }
+
+    static constexpr int32_t kFirstKind = 1000;  // beyond the kinds of the public header
+    int32_t kind = kFirstKind;
 
     std::string name_;
     std::shared_ptr<FakeServer> server;

@@ -7,8 +7,9 @@
 
 namespace conferencia::db {
 
-/// Registers the driver "SQLITE-ORACLE" carrying the embedded server's
-/// objects (once per process; later calls return the same driver).
+/// Registers the driver "SQLITE-ORACLE" (once per process; later calls
+/// return the same driver). Each connection it opens or attaches gets the
+/// server's objects by loading libnorva_server.so (server_extension.h).
 std::shared_ptr<sqlite::SqliteDriver> registerEmbeddedDriver();
 
 }  // namespace conferencia::db

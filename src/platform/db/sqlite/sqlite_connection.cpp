@@ -8,7 +8,6 @@
 #include "platform/db/date_time.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/number_format.h"
-#include "platform/db/sqlite/oracle/oracle_functions.h"
 #include "result_fetcher.h"
 #include "sqlite_errors.h"
 
@@ -85,8 +84,6 @@ bool hasMoreThanComments(std::string_view rest) {
 
 SqliteConnection::SqliteConnection(sqlite3 *db, bool owned, std::shared_ptr<const SqliteServer> server)
     : db_(db), owned_(owned), server_(std::move(server)) {
-    // Oracle's own functions first: the server's objects are built on them.
-    oracle::registerOracleFunctions(db_);
     sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     server_->prepareConnection(db_);
 }

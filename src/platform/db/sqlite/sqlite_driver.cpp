@@ -9,6 +9,8 @@ namespace conferencia::db::sqlite {
 
 std::string SqliteDriver::name() const { return CONFERENCIA_DRIVER_SQLITE_ORACLE; }
 
+int32_t SqliteDriver::handleKind() const { return CONFERENCIA_KIND_SQLITE; }
+
 sqlite3 *SqliteDriver::openNative(const std::string &path) const {
     // The engine takes the path as a C string: a NUL would open another file.
     if (path.find('\0') != std::string::npos)

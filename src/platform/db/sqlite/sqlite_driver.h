@@ -20,6 +20,7 @@ public:
     std::string name() const override;
     std::unique_ptr<DriverConnection> connect(const ConnectionParams &params) override;
     std::unique_ptr<DriverConnection> attach(void *native) override;
+    int32_t handleKind() const override;
 
     /// Opens a database file as a host would, ready for the server's
     /// statements, without a login check (the host's own connection).

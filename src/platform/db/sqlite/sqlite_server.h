@@ -16,9 +16,9 @@ public:
     virtual ~SqliteServer() = default;
 
     virtual const oracle::ServerCatalog &catalog() const = 0;
-    /// Makes a connection ready for the server's statements: session-private
-    /// tables, functions, pragmas. Runs on every connection, own or attached;
-    /// must be idempotent.
+    /// Makes a connection ready for the server's statements: Oracle's
+    /// functions, session-private tables, the server's functions. Runs on
+    /// every connection, own or attached; must be idempotent.
     virtual void prepareConnection(sqlite3 *db) const = 0;
     /// Throws DbError ORA-01017 when the user or password is wrong.
     virtual void checkLogin(sqlite3 *db, const std::string &user, const std::string &password) const = 0;

@@ -1,0 +1,127 @@
+/* conferencia.h - the C interface of libconferencia.so, the
+ * "Consulta Conferência Financeira" plug-in library.
+ *
+ * Read this first if you write a host. The library is loaded with dlopen
+ * into your process, borrows your open database connection and shows its
+ * consultation window. It exports exactly these four functions, with the C
+ * calling convention of the platform:
+ *
+ *   DBSync                            hand your connection to the library
+ *   Ex_F_ConsultaFinanceiroContabil   open the consultation (modal or not)
+ *   LibExit                           let go of everything before unloading
+ *   conferencia_ultimo_erro           the failure of the last call, if any
+ *
+ * Link nothing of the library: `pkg-config --cflags conferencia` gives the
+ * include path, `pkg-config --variable=library conferencia` the file to
+ * dlopen and `pkg-config --variable=extension conferencia` the server
+ * extension (libnorva_server.so) that an embedded database needs.
+ *
+ * ORDER A HOST FOLLOWS
+ *  1. Run every call below on one thread, the one that runs your user
+ *     interface (the library starts no threads and takes no locks).
+ *  2. Open your connection. For the embedded database (a sqlite3 file):
+ *     sqlite3_open_v2 it, then load the server extension into it:
+ *         sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, 0);
+ *         sqlite3_load_extension(db, "libnorva_server", 0, &error);
+ *     The extension creates the session table norva.norva_session
+ *     (physically the TEMP table NORVA__NORVA_SESSION) and the server's
+ *     functions on that connection. (Should you skip it, DBSync loads it
+ *     for you; it then stays loaded with your connection.)
+ *  3. Write your connection parameters into the session table, one row per
+ *     parameter: NAME = "*BDE*" followed by the parameter's name, C_VALUE =
+ *     the value, N_VALUE = its position. The library reads "LANGUAGE"
+ *     (1 Portuguese, 2 Spanish, 3 English) and "DEFAULT COMPANY". Set the
+ *     session's company (BEGIN NORVA.PKG_NORVA.SET_EMPRESA(n); END; in the
+ *     library's dialect, or the server's own SQL). Nothing needs a commit.
+ *  4. dlopen("libconferencia.so", RTLD_NOW | RTLD_LOCAL) and dlsym the
+ *     functions (the typedefs below fit them).
+ *  5. Fill a conferencia_db_handle for your connection and call DBSync.
+ *     The library deletes your "*BDE*" rows; it never commits, rolls back or
+ *     closes your connection. DBSync may be called again at any time.
+ *  6. Call Ex_F_ConsultaFinanceiroContabil as often as you like.
+ *     Modal (nonzero flag): the call runs the window's own message loop and
+ *     returns when the window is closed; any host works.
+ *     Modeless (0): the call shows the window and returns at once; the
+ *     window lives on your message loop. It therefore needs one that
+ *     dispatches Qt's events: a Qt host (a QApplication of yours), or a
+ *     GLib main loop (g_main_loop_run and friends, which Qt's event
+ *     dispatcher shares) from whose callback you make the call. Without
+ *     either the call opens no window and fails with a clear message,
+ *     instead of showing a window that never paints.
+ *  7. When no window of the library is open any more, call LibExit. Calling
+ *     it again does nothing. After it call nothing but LibExit.
+ *  8. dlclose the library. Afterwards you may keep using and finally close
+ *     your connection: every callback on it belongs to libnorva_server.so,
+ *     which SQLite keeps loaded until that connection is closed. The library
+ *     may be loaded again later (start again at step 4).
+ *  Unloading without LibExit is tolerated: the library reports "Need call
+ *  dxFinalize before free library!" on standard error and cleans up.
+ *
+ * FAILURE
+ *  No call lets an exception or a signal of its own out. When a call fails
+ *  (a NULL, unknown or closed handle, a missing session table, an
+ *  unreachable server, a call after LibExit ...) the library shows the
+ *  message to the user - through its exception presenter once DBSync has
+ *  installed it, through a plain error box before - and the call returns
+ *  normally. conferencia_ultimo_erro() then gives that message; after a
+ *  call that succeeded it gives "". A pointer that is not a handle at all
+ *  (freed or unmapped memory) cannot be detected.
+ */
+#ifndef CONFERENCIA_H
+#define CONFERENCIA_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Marks a handle filled in by a conforming host; anything else is refused. */
+#define CONFERENCIA_HANDLE_MAGIC 0x4E4F5256u /* "NORV" */
+
+/* Kinds of connection a handle may carry; `native` is then: */
+#define CONFERENCIA_KIND_SQLITE 1 /* the host's sqlite3*, with the embedded database open */
+/* New kinds get new numbers; a library refuses a kind it does not know. */
+
+/* The connection a host hands to DBSync. The host owns it and the
+ * connection it carries; the library only borrows both during DBSync and
+ * keeps the connection (not the structure) until the next DBSync or
+ * LibExit. Later versions only append fields, so `size` tells the library
+ * which fields a host filled in. */
+typedef struct conferencia_db_handle {
+    uint32_t magic; /* CONFERENCIA_HANDLE_MAGIC */
+    uint32_t size;  /* sizeof(conferencia_db_handle) as the host was compiled */
+    int32_t kind;   /* CONFERENCIA_KIND_* */
+    int32_t open;   /* nonzero while the host keeps the connection open */
+    void *native;   /* the connection, as `kind` says */
+} conferencia_db_handle;
+
+/* Hands the host's connection to the library. The first and third
+ * arguments are ignored; `handle` points to a conferencia_db_handle. */
+void DBSync(int32_t ignored1, void *handle, int32_t ignored3);
+
+/* Opens the consultation window: `modal` nonzero shows it modally and
+ * returns when it is closed; 0 shows it and returns at once. The first
+ * argument is ignored. Before DBSync the library logs in by itself with the
+ * settings of ~/.config/conferencia/conferencia.ini. */
+void Ex_F_ConsultaFinanceiroContabil(int32_t ignored, uint8_t modal);
+
+/* Removes what the library created. The host's connection stays open. */
+void LibExit(void);
+
+/* The message of the failure of the last call of the three above on this
+ * thread (UTF-8), or "" when it succeeded. Valid until the next call on this
+ * thread and while the library is loaded; never NULL. */
+const char *conferencia_ultimo_erro(void);
+
+/* For dlsym. */
+typedef void (*conferencia_DBSync_fn)(int32_t, void *, int32_t);
+typedef void (*conferencia_Ex_F_ConsultaFinanceiroContabil_fn)(int32_t, uint8_t);
+typedef void (*conferencia_LibExit_fn)(void);
+typedef const char *(*conferencia_ultimo_erro_fn)(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

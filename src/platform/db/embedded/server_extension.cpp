@@ -1,0 +1,69 @@
+#include "server_extension.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "platform/db/db_error.h"
+
+namespace conferencia::db {
+namespace {
+
+constexpr const char *kFileName = "libnorva_server.so";
+
+std::string &overriddenFile() {
+    static std::string path;
+    return path;
+}
+
+std::string folderOfThisBinary() {
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void *>(&folderOfThisBinary), &info) || !info.dli_fname) return {};
+    std::error_code ec;
+    const auto path = std::filesystem::canonical(info.dli_fname, ec);
+    return ec ? std::string() : path.parent_path().string();
+}
+
+bool isFile(const std::string &path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+void setServerExtensionFile(std::string path) { overriddenFile() = std::move(path); }
+
+std::string serverExtensionFile() {
+    if (!overriddenFile().empty()) return overriddenFile();
+    if (const std::string beside = folderOfThisBinary() + "/" + kFileName; isFile(beside)) return beside;
+#ifdef CONFERENCIA_INSTALL_LIBDIR
+    if (const std::string installed = std::string(CONFERENCIA_INSTALL_LIBDIR) + "/" + kFileName; isFile(installed))
+        return installed;
+#endif
+    return kFileName;
+}
+
+bool hasServerExtension(sqlite3 *db) {
+    sqlite3_stmt *probe = nullptr;
+    const int rc = sqlite3_prepare_v2(db, "SELECT NORVA_SERVIDOR_CATALOGO()", -1, &probe, nullptr);
+    sqlite3_finalize(probe);
+    return rc == SQLITE_OK;
+}
+
+void ensureServerExtension(sqlite3 *db) {
+    if (hasServerExtension(db)) return;
+    const std::string file = serverExtensionFile();
+    int wasEnabled = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, -1, &wasEnabled);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+    char *error = nullptr;
+    const int rc = sqlite3_load_extension(db, file.c_str(), nullptr, &error);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, wasEnabled, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string reason = error ? error : sqlite3_errstr(rc);
+        sqlite3_free(error);
+        throw DbError::connection("Cannot load the server extension " + file + ": " + reason);
+    }
+}
+
+}  // namespace conferencia::db

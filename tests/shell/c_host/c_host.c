@@ -1,0 +1,259 @@
+/* A host written in C, as an ERP maker would write one against
+ * conferencia.h alone: it opens its own connection to the embedded
+ * database, loads libconferencia.so with dlopen, runs the documented order
+ * and the failure cases, unloads and reloads the library, and finally
+ * closes its own connection, which must still work after the library is
+ * gone.
+ *
+ *   c_host LIBRARY EXTENSION DATABASE [WINDOW_CLOSER]
+ *
+ * Without WINDOW_CLOSER only the calls that open no window run. With it (a
+ * test library that closes every window a moment after it shows) the
+ * failure cases run too: each shows its message to the user. Exit code 0
+ * when every check passed. */
+#include <dlfcn.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "conferencia.h"
+
+static int failures = 0;
+
+#define CHECK(condition, ...)                                  \
+    do {                                                       \
+        if (!(condition)) {                                    \
+            ++failures;                                        \
+            fprintf(stderr, "FALHOU (%s:%d): ", __FILE__, __LINE__); \
+            fprintf(stderr, __VA_ARGS__);                      \
+            fprintf(stderr, "\n");                             \
+        }                                                      \
+    } while (0)
+
+typedef struct Library {
+    void *dl;
+    conferencia_DBSync_fn DBSync;
+    conferencia_Ex_F_ConsultaFinanceiroContabil_fn Ex_F_ConsultaFinanceiroContabil;
+    conferencia_LibExit_fn LibExit;
+    conferencia_ultimo_erro_fn ultimo_erro;
+} Library;
+
+static const char *libraryPath;
+
+/* dlsym's object pointer into a function pointer, as POSIX allows. */
+static void symbol(void *dl, const char *name, void *functionPointer, size_t size) {
+    void *found = dlsym(dl, name);
+    if (!found) {
+        fprintf(stderr, "dlsym %s: %s\n", name, dlerror());
+        exit(2);
+    }
+    memcpy(functionPointer, &found, size);
+}
+static const char *(*windowsClosed)(void);
+
+static Library load(void) {
+    Library l;
+    l.dl = dlopen(libraryPath, RTLD_NOW | RTLD_LOCAL);
+    if (!l.dl) {
+        fprintf(stderr, "dlopen: %s\n", dlerror());
+        exit(2);
+    }
+    symbol(l.dl, "DBSync", &l.DBSync, sizeof l.DBSync);
+    symbol(l.dl, "Ex_F_ConsultaFinanceiroContabil", &l.Ex_F_ConsultaFinanceiroContabil,
+           sizeof l.Ex_F_ConsultaFinanceiroContabil);
+    symbol(l.dl, "LibExit", &l.LibExit, sizeof l.LibExit);
+    symbol(l.dl, "conferencia_ultimo_erro", &l.ultimo_erro, sizeof l.ultimo_erro);
+    return l;
+}
+
+static void unload(Library *l) {
+    CHECK(dlclose(l->dl) == 0, "dlclose: %s", dlerror());
+    memset(l, 0, sizeof *l);
+}
+
+static void exec(sqlite3 *db, const char *sql) {
+    char *error = NULL;
+    if (sqlite3_exec(db, sql, NULL, NULL, &error) != SQLITE_OK) {
+        fprintf(stderr, "%s: %s\n", sql, error ? error : "?");
+        sqlite3_free(error);
+        exit(2);
+    }
+}
+
+static long long count(sqlite3 *db, const char *sql) {
+    sqlite3_stmt *stmt = NULL;
+    long long n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, NULL) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        n = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return n;
+}
+
+static void writeSessionRow(sqlite3 *db, const char *name, const char *value, int position) {
+    sqlite3_stmt *stmt = NULL;
+    sqlite3_prepare_v2(db, "INSERT INTO NORVA__NORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (?1, ?2, ?3)", -1, &stmt,
+                       NULL);
+    char full[128];
+    snprintf(full, sizeof full, "*BDE*%s", name);
+    sqlite3_bind_text(stmt, 1, full, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, value, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 3, position);
+    CHECK(sqlite3_step(stmt) == SQLITE_DONE, "session row: %s", sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+}
+
+/* The host's side of steps 2 and 3 of conferencia.h. */
+static void prepareSession(sqlite3 *db) {
+    writeSessionRow(db, "LANGUAGE", "1", 1);
+    writeSessionRow(db, "DEFAULT COMPANY", "1", 2);
+    exec(db, "DELETE FROM NORVA__PKG_NORVA_ESTADO; INSERT INTO NORVA__PKG_NORVA_ESTADO (CODIGO_EMPRESA) VALUES (1)");
+}
+
+static sqlite3 *openConnection(const char *path) {
+    sqlite3 *db = NULL;
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, NULL) != SQLITE_OK) {
+        fprintf(stderr, "open %s: %s\n", path, sqlite3_errmsg(db));
+        exit(2);
+    }
+    return db;
+}
+
+static conferencia_db_handle handleOf(sqlite3 *db) {
+    conferencia_db_handle h;
+    memset(&h, 0, sizeof h);
+    h.magic = CONFERENCIA_HANDLE_MAGIC;
+    h.size = sizeof h;
+    h.kind = CONFERENCIA_KIND_SQLITE;
+    h.open = 1;
+    h.native = db;
+    return h;
+}
+
+/* The windows closed since the last look contain `text`. */
+static int windowShown(const char *text) { return windowsClosed && strstr(windowsClosed(), text) != NULL; }
+
+static const char *kConsultation = "Consulta Conferência Financeira";
+
+int main(int argc, char **argv) {
+    if (argc < 4) {
+        fprintf(stderr, "usage: c_host LIBRARY EXTENSION DATABASE [WINDOW_CLOSER]\n");
+        return 2;
+    }
+    libraryPath = argv[1];
+    const char *extension = argv[2];
+    const int withWindows = argc > 4;
+    if (withWindows) {
+        void *closer = dlopen(argv[4], RTLD_NOW | RTLD_GLOBAL);
+        if (!closer) {
+            fprintf(stderr, "dlopen: %s\n", dlerror());
+            return 2;
+        }
+        symbol(closer, "janelas_fechadas", &windowsClosed, sizeof windowsClosed);
+    }
+
+    /* Steps 2 and 3: the host's connection with the server extension. */
+    sqlite3 *db = openConnection(argv[3]);
+    char *error = NULL;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, NULL);
+    if (sqlite3_load_extension(db, extension, NULL, &error) != SQLITE_OK) {
+        fprintf(stderr, "load extension: %s\n", error ? error : "?");
+        return 2;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, NULL);
+    exec(db, "BEGIN");
+    prepareSession(db);
+    conferencia_db_handle handle = handleOf(db);
+
+    /* The documented order. */
+    Library l = load();
+    if (withWindows) {
+        /* A launch before DBSync logs in by itself with the user's settings. */
+        l.Ex_F_ConsultaFinanceiroContabil(0, 1);
+        CHECK(strcmp(l.ultimo_erro(), "") == 0, "launch before DBSync: %s", l.ultimo_erro());
+        CHECK(windowShown(kConsultation), "launch before DBSync showed no consultation");
+    }
+    l.DBSync(0, &handle, 0);
+    CHECK(strcmp(l.ultimo_erro(), "") == 0, "DBSync: %s", l.ultimo_erro());
+    CHECK(count(db, "SELECT count(*) FROM NORVA__NORVA_SESSION WHERE NAME LIKE '*BDE*%'") == 0,
+          "DBSync left the host's rows");
+    if (withWindows) {
+        l.Ex_F_ConsultaFinanceiroContabil(0, 1);
+        CHECK(strcmp(l.ultimo_erro(), "") == 0, "modal launch: %s", l.ultimo_erro());
+        CHECK(windowShown(kConsultation), "the modal launch showed no consultation");
+
+        /* No Qt or GLib loop in this host: a modeless launch is refused. */
+        l.Ex_F_ConsultaFinanceiroContabil(0, 0);
+        CHECK(strstr(l.ultimo_erro(), "laço de mensagens") != NULL, "modeless launch: '%s'", l.ultimo_erro());
+        CHECK(!windowShown(kConsultation), "a modeless window was shown without an event loop");
+
+        /* Bad, NULL, closed handles and an unknown kind: a message, no abort. */
+        conferencia_db_handle bad = handle;
+        bad.magic = 0;
+        conferencia_db_handle closed = handle;
+        closed.open = 0;
+        conferencia_db_handle unknownKind = handle;
+        unknownKind.kind = 77;
+        struct {
+            const char *name;
+            void *handle;
+        } cases[] = {{"NULL", NULL}, {"bad", &bad}, {"closed", &closed}, {"unknown kind", &unknownKind}};
+        for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+            l.DBSync(0, cases[i].handle, 0);
+            CHECK(strcmp(l.ultimo_erro(), "") != 0, "DBSync with a %s handle reported nothing", cases[i].name);
+            const char *shown = windowsClosed();
+            CHECK(shown[0] != '\0', "DBSync with a %s handle showed no message", cases[i].name);
+        }
+        /* The connection is the host's own again. */
+        l.DBSync(0, &handle, 0);
+        CHECK(strcmp(l.ultimo_erro(), "") == 0, "DBSync after the failures: %s", l.ultimo_erro());
+    }
+    l.LibExit();
+    CHECK(strcmp(l.ultimo_erro(), "") == 0, "LibExit: %s", l.ultimo_erro());
+    l.LibExit();
+    CHECK(strcmp(l.ultimo_erro(), "") == 0, "LibExit twice: %s", l.ultimo_erro());
+    if (withWindows) {
+        l.DBSync(0, &handle, 0);
+        CHECK(strstr(l.ultimo_erro(), "LibExit") != NULL, "DBSync after LibExit: '%s'", l.ultimo_erro());
+        l.Ex_F_ConsultaFinanceiroContabil(0, 1);
+        CHECK(strstr(l.ultimo_erro(), "LibExit") != NULL, "launch after LibExit: '%s'", l.ultimo_erro());
+        CHECK(!windowShown(kConsultation), "a launch after LibExit showed the consultation");
+        windowsClosed();
+    }
+    unload(&l);
+
+    /* Unload and reload. */
+    prepareSession(db);
+    l = load();
+    l.DBSync(0, &handle, 0);
+    CHECK(strcmp(l.ultimo_erro(), "") == 0, "DBSync after reload: %s", l.ultimo_erro());
+    if (withWindows) {
+        l.Ex_F_ConsultaFinanceiroContabil(0, 1);
+        CHECK(windowShown(kConsultation), "the reloaded library showed no consultation");
+    }
+    l.LibExit();
+    unload(&l);
+
+    /* Unload without LibExit, on a connection without the extension: the
+     * library loads it into that connection. */
+    sqlite3 *plain = openConnection(argv[3]);
+    conferencia_db_handle plainHandle = handleOf(plain);
+    l = load();
+    l.DBSync(0, &plainHandle, 0);
+    CHECK(strcmp(l.ultimo_erro(), "") == 0, "DBSync on a connection without the extension: %s", l.ultimo_erro());
+    unload(&l);
+    CHECK(count(plain, "SELECT count(*) FROM NORVA__NORVA_SESSION") == 0, "the extension is not in that connection");
+    CHECK(sqlite3_close(plain) == SQLITE_OK, "closing the second connection: %s", sqlite3_errmsg(plain));
+
+    /* The host's connection outlives the library: its server objects still
+     * answer, and it closes cleanly. */
+    CHECK(count(db, "SELECT length(SRV_MENSAGEM_ERRO('ORA-01476: divisor is equal to zero'))") > 0,
+          "the server's function after unload");
+    CHECK(count(db, "SELECT length(ORA_TO_CHAR(1234.5, '9G999D00'))") > 0, "Oracle's function after unload");
+    exec(db, "ROLLBACK");
+    CHECK(sqlite3_close(db) == SQLITE_OK, "closing the host's connection: %s", sqlite3_errmsg(db));
+
+    if (failures) fprintf(stderr, "%d verificação(ões) falharam\n", failures);
+    else printf("c_host: ok\n");
+    return failures ? 1 : 0;
+}
