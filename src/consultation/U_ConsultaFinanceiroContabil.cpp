@@ -1,8 +1,12 @@
 #include "consultation/U_ConsultaFinanceiroContabil.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
+#include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -14,7 +18,9 @@
 #include "consultation/lookup_combo.h"
 #include "data/grid_export/grid_export.h"
 #include "data/session_routines.h"
+#include "platform/db/database.h"
 #include "platform/grid/result_grid.h"
+#include "platform/ui/background_work.h"
 #include "platform/ui/silent_abort.h"
 
 namespace conferencia::consultation {
@@ -108,6 +114,18 @@ TF_ConsultaFinanceiroContabil::TF_ConsultaFinanceiroContabil(QWidget *parent)
     pnlmensagem->setAutoFillBackground(true);
     pnlmensagem->resize(663, 165);
     pnlmensagem->hide();
+
+    lblProgresso = new QLabel(pnlmensagem);
+    lblProgresso->setObjectName(QStringLiteral("lblProgresso"));
+    lblProgresso->setAlignment(Qt::AlignCenter);
+    lblProgresso->setFont(forms::windowFont());
+    lblProgresso->setGeometry(0, 112, 663, 17);
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), pnlmensagem);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setFont(forms::windowFont());
+    btnCancelar->setGeometry((663 - 90) / 2, 133, 90, 25);
+    btnCancelar->setCursor(Qt::ArrowCursor);
+    connect(btnCancelar, &QPushButton::clicked, this, app().handler(this, [this] { cancelSearch(); }));
 }
 
 TF_ConsultaFinanceiroContabil::~TF_ConsultaFinanceiroContabil() {
@@ -188,9 +206,11 @@ void TF_ConsultaFinanceiroContabil::buildTabs() {
 
 void TF_ConsultaFinanceiroContabil::buildMenu() {
     auto item = [this](const char *name, const QString &caption, const QKeySequence &shortcut) {
-        auto *action = new QAction(caption, this);
+        // A "-" caption makes a separator; the text goes, or some styles draw it beside the line.
+        const bool separator = caption == QLatin1String("-");
+        auto *action = new QAction(separator ? QString() : caption, this);
         action->setObjectName(QLatin1String(name));
-        if (caption == QLatin1String("-")) action->setSeparator(true);
+        action->setSeparator(separator);
         if (!shortcut.isEmpty()) {
             action->setShortcut(shortcut);
             action->setShortcutContext(Qt::WindowShortcut);
@@ -204,6 +224,10 @@ void TF_ConsultaFinanceiroContabil::buildMenu() {
     N2 = item("N2", QStringLiteral("-"), {});
     Cancelar1 = item("Cancelar1", QStringLiteral("Ca&ncelar"), QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(Localizar1, &QAction::triggered, this, app().handler(this, [this] { Localizar1Click(); }));
+    // "Ca&ncelar" has something to cancel only while a search runs.
+    connect(Cancelar1, &QAction::triggered, this, app().handler(this, [this] {
+        if (running_) cancelSearch();
+    }));
 }
 
 void TF_ConsultaFinanceiroContabil::FormShow() {
@@ -244,6 +268,7 @@ double TF_ConsultaFinanceiroContabil::companyKey() const {
 
 void TF_ConsultaFinanceiroContabil::B_LocalizaClick() {
     TF_Consult_Form5::B_LocalizaClick();
+    if (running_) return;
     // However the run ends, the progress panel goes away last.
     struct HideAtEnd {
         QWidget *panel;
@@ -260,16 +285,25 @@ void TF_ConsultaFinanceiroContabil::B_LocalizaClick() {
     }
     requireDate(EdtDataBase, QStringLiteral("Data Base"));
 
+    // The statements log in on this thread, never on the worker's.
+    runDatabase_ = &tab(0).query->database();
+    runDatabase_->open();
+    setRunning(true);
+    struct EndRun {
+        TF_ConsultaFinanceiroContabil &window;
+        ~EndRun() { window.setRunning(false); }
+    } endRun{*this};
     for (int k = 0; k < kTabCount; ++k) {
         ExibirMensagemCarregando(PageControl1->tabText(k));
-        runTab(k);
+        if (!runTab(k)) break;
     }
 }
 
-void TF_ConsultaFinanceiroContabil::runTab(int index) {
+bool TF_ConsultaFinanceiroContabil::runTab(int index) {
     Tab &t = tab(index);
     t.query->close();
     t.grid->refresh();
+    if (cancelRequested_) return false;
     // Each value is read from its control as it is bound.
     auto dayCount = [this](DateEditor *editor, const QString &label) {
         const QDate d = requireDate(editor, label);
@@ -281,8 +315,74 @@ void TF_ConsultaFinanceiroContabil::runTab(int index) {
     inputs.dataFinal = dayCount(EdtDataFinal, QStringLiteral("Data Final"));
     if (t.definition->bindsBaseDate) inputs.dataBase = dayCount(EdtDataBase, QStringLiteral("Data Base"));
     bindSearchInputs(*t.query, *t.definition, inputs);
-    t.query->open();
+
+    // The statement runs on a thread of its own; meanwhile this thread only
+    // paints and shows the rows fetched (the grid reads a closed query).
+    tabClock_.start();
+    db::Query &query = *t.query;
+    const std::exception_ptr failure = ui::runInBackground([&query] { query.open(); }, [this] { showFetchedRows(); });
+    if (cancelRequested_) {
+        // As a failure at this tab would leave it, without a message.
+        t.query->close();
+        t.grid->refresh();
+        return false;
+    }
     t.grid->refresh();
+    if (failure) std::rethrow_exception(failure);
+    return true;
+}
+
+void TF_ConsultaFinanceiroContabil::cancelSearch() {
+    if (!running_ || cancelRequested_) return;
+    cancelRequested_ = true;
+    btnCancelar->setEnabled(false);
+    lblProgresso->setText(QStringLiteral("Cancelando..."));
+    if (runDatabase_) runDatabase_->interrupt();
+}
+
+void TF_ConsultaFinanceiroContabil::showFetchedRows() {
+    if (cancelRequested_) return;
+    const QLocale locale;
+    const qulonglong rows = runDatabase_ ? runDatabase_->rowsFetched() : 0;
+    lblProgresso->setText(QStringLiteral("%1 linhas lidas  (%2 s)")
+                              .arg(locale.toString(rows), locale.toString(tabClock_.elapsed() / 1000)));
+}
+
+void TF_ConsultaFinanceiroContabil::setRunning(bool running) {
+    running_ = running;
+    cancelRequested_ = false;
+    for (QWidget *w : {static_cast<QWidget *>(B_Localiza), static_cast<QWidget *>(B_Sair), static_cast<QWidget *>(Panel3)})
+        w->setEnabled(!running);
+    Localizar1->setEnabled(!running);
+    Sair1->setEnabled(!running);
+    for (Tab &t : tabs_) t.exportButton->setEnabled(!running);
+    btnCancelar->setEnabled(running);
+    btnCancelar->setVisible(running);
+    lblProgresso->setText(running ? QStringLiteral("0 linhas lidas") : QString());
+    if (!running && closeAfterRun_) {
+        closeAfterRun_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+}
+
+void TF_ConsultaFinanceiroContabil::closeEvent(QCloseEvent *event) {
+    if (running_) {
+        // The run ends first (cancelled), then the window closes.
+        event->ignore();
+        closeAfterRun_ = true;
+        cancelSearch();
+        return;
+    }
+    TF_Consult_Form5::closeEvent(event);
+}
+
+void TF_ConsultaFinanceiroContabil::reject() {
+    if (running_) {
+        closeAfterRun_ = true;
+        cancelSearch();
+        return;
+    }
+    TF_Consult_Form5::reject();
 }
 
 void TF_ConsultaFinanceiroContabil::ExibirMensagemCarregando(const QString &caption) {
@@ -294,6 +394,7 @@ void TF_ConsultaFinanceiroContabil::ExibirMensagemCarregando(const QString &capt
 }
 
 void TF_ConsultaFinanceiroContabil::exportClick(int index) {
+    if (running_) return;
     Tab &t = tab(index);
     if (!t.query->active() || t.query->recordCount() == 0) return;
     data::ExportarGridExcel(*t.grid, QString::fromUtf8(t.definition->caption));

@@ -9,11 +9,21 @@
 // failure ends it at that tab: earlier tabs show the new rows, the failing
 // one is empty, later ones keep what they showed, the progress panel is
 // hidden and the error goes to the application's exception handling.
+//
+// Each statement runs off the window's thread while the window keeps
+// painting; the progress panel shows the tab, the rows fetched so far and a
+// Cancelar button. Cancelling interrupts the statement and leaves the grids
+// as a failure there would (without a message). While a run is under way
+// only Cancelar is offered: Localizar, the export buttons, Sair and the
+// filter fields wait; closing the window cancels the run first.
 
 #include <QDate>
 #include <QString>
 
+#include <QElapsedTimer>
+
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "consultation/consultation_tabs.h"
@@ -22,6 +32,7 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 
 namespace conferencia::grid { class ResultGrid; }
@@ -60,6 +71,9 @@ public:
 
     QTabWidget *PageControl1;
     QLabel *pnlmensagem;
+    /// Inside the progress panel: rows fetched so far, and Cancelar.
+    QLabel *lblProgresso;
+    QPushButton *btnCancelar;
 
     QAction *N1;
     QAction *Localizar1;
@@ -78,9 +92,16 @@ public:
     /// The export button of tab `index`: exports only an open result with rows.
     void exportClick(int index);
 
+    /// Whether a search run is under way.
+    bool searchRunning() const { return running_; }
+    /// Cancelar: interrupts the running statement; the run ends at its tab.
+    void cancelSearch();
+
 protected:
     void FormShow() override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 
 private:
     void buildFilterPanel();
@@ -89,13 +110,22 @@ private:
     /// Shows the progress panel with the tab's caption and lets pending
     /// window messages be handled once, so the panel is painted.
     void ExibirMensagemCarregando(const QString &caption);
-    void runTab(int index);
+    /// Runs tab `index`; false when the run was cancelled there.
+    bool runTab(int index);
+    /// Offers only Cancelar while a run is under way, everything else after.
+    void setRunning(bool running);
+    void showFetchedRows();
     /// The editor's date; an empty or unreadable one is told and aborts.
     QDate requireDate(DateEditor *editor, const QString &label);
     double companyKey() const;
     void centreProgressPanel();
 
     std::array<Tab, kTabCount> tabs_;
+    bool running_ = false;
+    std::atomic<bool> cancelRequested_{false};
+    bool closeAfterRun_ = false;
+    db::Database *runDatabase_ = nullptr;  // the connection of the run under way
+    QElapsedTimer tabClock_;
 };
 
 }  // namespace conferencia::consultation

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+class QMenu;
+
 #include <optional>
 
 namespace conferencia::consultation {
@@ -21,6 +23,15 @@ public:
     void setDate(const QDate &date);
     /// The text as typed, without the mask's blanks.
     QString typedText() const;
+
+    /// The field's context menu (Qt's standard one, its captions replaced by
+    /// the translation of the controls' texts where it has them: EditorUndo,
+    /// EditorRedo, EditorCut, EditorCopy, EditorPaste, EditorDelete,
+    /// EditorSelectAll); the caller owns it.
+    QMenu *createContextMenu();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };
 
 }  // namespace conferencia::consultation

@@ -9,6 +9,7 @@
 #include "data/host_handoff.h"
 #include "platform/db/embedded/embedded_driver.h"
 #include "platform/ui/control_texts.h"
+#include "platform/ui/qt_translations.h"
 #include "shell/executable_folder.h"
 #include "shell/formato_data.h"
 #include "shell/host_event_loop.h"
@@ -72,6 +73,7 @@ void Library::startQt() {
     } else if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         throw std::runtime_error("The host's application object has no windows (QCoreApplication)");
     }
+    ui::installQtTranslations();
     // The controls' own texts follow the translation file while the data
     // module lives; the shut-down takes the translation away again.
     ui::setControlTextSource([this](const char *identifier) -> std::optional<QString> {

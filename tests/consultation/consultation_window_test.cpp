@@ -6,13 +6,28 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QPushButton>
+#include <QMenu>
+#include <QTimer>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <iostream>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,9 +39,19 @@
 #include "data/grid_export/export_progress.h"
 #include "data/grid_export/grid_export.h"
 #include "demo_fixture.h"
+#include "server/demo_database.h"
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/grid/result_grid.h"
+#include "platform/spreadsheet/spreadsheet_error.h"
+#include "platform/spreadsheet/xls_writer.h"
+#include "platform/spreadsheet/xlsx_writer.h"
 #include "platform/grid/result_model.h"
 #include "platform/ui/application.h"
+#include "platform/ui/control_texts.h"
+#include "platform/ui/qt_translations.h"
+#include "platform/grid/filter_dialog.h"
+#include "data/control_text_translation.h"
 #include "platform/ui/scripted_dialog_service.h"
 
 using namespace conferencia;
@@ -107,6 +132,8 @@ TEST_F(ConsultationWindow, ShowSetsTheDefaults) {
     for (int k = 0; k < consultation::kTabCount; ++k) {
         EXPECT_FALSE(window->tab(k).query->active());
         EXPECT_EQ(shownRows(k), 0);
+        for (int c = 0; c < static_cast<int>(window->tab(k).grid->columns().size()); ++c)
+            EXPECT_EQ(window->tab(k).grid->footerText(c), QString()) << "no total before any search: tab " << k;
     }
     EXPECT_FALSE(window->b_detalhe->isVisible());
     EXPECT_FALSE(window->b_imprime->isVisible());
@@ -170,6 +197,56 @@ TEST_F(ConsultationWindow, CtrlLRunsTheSearchFromAnyFieldAndCtrlNDoesNothing) {
     }
 }
 
+// The money columns of every tab as the screen's layout lists them: which
+// captions show ",0.00" and which have a footer total. Written out here on
+// purpose, not read from the window's own tables, so that a column dropped
+// from those tables is caught.
+struct MoneyLayout {
+    QStringList money;   // captions whose cells show ",0.00"
+    QStringList summed;  // captions with a footer total
+    QStringList hiddenMoneyFields;  // fields formatted although no column shows them
+};
+
+const MoneyLayout kMoneyLayout[consultation::kTabCount] = {
+    {{"Valor", "Valor Aberto"}, {"Valor", "Valor Aberto"}, {}},
+    {{"Valor", "Valor Aberto"}, {"Valor", "Valor Aberto"}, {}},
+    {{"Valor B.O.", "Valor Nota Entrada", "Desconto", "Ressarcimento", "Saldo"},
+     {"Valor B.O.", "Valor Nota Entrada", "Desconto", "Ressarcimento", "Saldo"}, {}},
+    {{"Valor Documento", "Valor Rateio"}, {"Valor Rateio"}, {"VALOR_RATEIO"}},
+    {{"Valor Nota Saída", "Ressarcimento Aberto"}, {"Valor Nota Saída", "Ressarcimento Aberto"}, {}},
+    {{"Valor Adiantamento", "Valor Identificado", "Saldo"}, {"Valor Adiantamento", "Valor Identificado", "Saldo"}, {}},
+    {{"Valor", "Valor Identificado", "Saldo", " Estornado"}, {"Valor", "Valor Identificado", "Saldo", " Estornado"}, {}},
+};
+
+TEST_F(ConsultationWindow, EveryTabsMoneyColumnsCarryTheMoneyFormatAndTheirTotals) {
+    searchFixturePeriod();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    for (int k = 0; k < consultation::kTabCount; ++k) {
+        const auto &t = window->tab(k);
+        const MoneyLayout &layout = kMoneyLayout[k];
+        SCOPED_TRACE(t.definition->caption);
+        QStringList money, summed;
+        for (int c = 0; c < static_cast<int>(t.grid->columns().size()); ++c) {
+            const grid::GridColumn &column = t.grid->columns()[static_cast<size_t>(c)];
+            const db::Field *field = t.query->findField(column.fieldName.toStdString());
+            ASSERT_NE(field, nullptr) << column.fieldName.toStdString();
+            if (field->displayFormat() == ",0.00") money << column.caption;
+            else EXPECT_TRUE(field->displayFormat().empty()) << column.caption.toStdString();
+            if (!t.grid->footerText(c).isEmpty()) summed << column.caption;
+            if (layout.summed.contains(column.caption))
+                EXPECT_TRUE(t.grid->footerText(c).contains(QRegularExpression(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d\\d$"))))
+                    << column.caption.toStdString() << ": " << t.grid->footerText(c).toStdString();
+        }
+        EXPECT_EQ(money, layout.money);
+        EXPECT_EQ(summed, layout.summed);
+        for (const QString &name : layout.hiddenMoneyFields) {
+            const db::Field *field = t.query->findField(name.toStdString());
+            ASSERT_NE(field, nullptr) << name.toStdString();
+            EXPECT_EQ(field->displayFormat(), ",0.00") << name.toStdString();
+        }
+    }
+}
+
 TEST_F(ConsultationWindow, ProgressPanelNamesEachTabWhileItsQueryRuns) {
     QStringList seen;
     for (int k = 0; k < consultation::kTabCount; ++k) {
@@ -185,6 +262,114 @@ TEST_F(ConsultationWindow, ProgressPanelNamesEachTabWhileItsQueryRuns) {
     EXPECT_EQ(seen[2], QStringLiteral("... Aguarde carregando Devolução  Vendas"));
     EXPECT_EQ(seen[6], QStringLiteral("... Aguarde carregando Créditos Indefinidos"));
     EXPECT_FALSE(window->pnlmensagem->isVisible());
+}
+
+// While a statement runs (here: tab 2's, held in its after-open handler on
+// the worker's thread) the window's thread keeps handling events, and only
+// Cancelar is offered. Cancelling leaves the grids as a failure at that tab.
+TEST_F(ConsultationWindow, ARunKeepsTheWindowResponsiveOffersOnlyCancelarAndCanBeCancelled) {
+    searchFixturePeriod();
+    ASSERT_TRUE(errors.isEmpty());
+    const int before = shownRows(5);
+    ASSERT_GT(before, 0);
+
+    struct Seen {
+        bool localizar = true, sair = true, export0 = true, filters = true, cancelar = false, panel = false;
+        QString progress;
+    } seen;
+    auto &query = *window->tab(2).query;
+    auto previous = query.afterOpen;
+    query.afterOpen = [&, previous](db::Query &q) {
+        previous(q);
+        // On the worker's thread: the window's thread answers at once.
+        QMetaObject::invokeMethod(
+            window,
+            [&] {
+                seen.localizar = window->B_Localiza->isEnabled() || window->Localizar1->isEnabled();
+                seen.sair = window->B_Sair->isEnabled();
+                seen.export0 = window->tab(0).exportButton->isEnabled();
+                seen.filters = window->EdtDataInicial->isEnabled();
+                seen.cancelar = window->btnCancelar->isVisible() && window->btnCancelar->isEnabled();
+                seen.panel = window->pnlmensagem->isVisible();
+                seen.progress = window->lblProgresso->text();
+                window->btnCancelar->click();
+            },
+            Qt::BlockingQueuedConnection);
+    };
+    window->B_Localiza->click();
+    query.afterOpen = previous;
+
+    EXPECT_FALSE(seen.localizar);
+    EXPECT_FALSE(seen.sair);
+    EXPECT_FALSE(seen.export0);
+    EXPECT_FALSE(seen.filters);
+    EXPECT_TRUE(seen.cancelar);
+    EXPECT_TRUE(seen.panel);
+    EXPECT_TRUE(seen.progress.contains(QStringLiteral("linhas lidas"))) << seen.progress.toStdString();
+
+    EXPECT_TRUE(errors.isEmpty()) << "a cancelled run tells nothing: " << errors.join("; ").toStdString();
+    EXPECT_TRUE(window->tab(1).query->active()) << "tabs before the cancelled one show the new rows";
+    EXPECT_FALSE(window->tab(2).query->active()) << "the cancelled tab is empty";
+    EXPECT_EQ(shownRows(2), 0);
+    EXPECT_EQ(shownRows(5), before) << "later tabs keep what they showed";
+    EXPECT_FALSE(window->pnlmensagem->isVisible());
+    EXPECT_TRUE(window->B_Localiza->isEnabled());
+    EXPECT_TRUE(window->tab(0).exportButton->isEnabled());
+    EXPECT_TRUE(window->B_Sair->isEnabled());
+
+    window->B_Localiza->click();
+    EXPECT_TRUE(window->tab(6).query->active()) << "the next run goes through";
+}
+
+// Closing the window during a run cancels the run first, then closes.
+TEST_F(ConsultationWindow, ClosingDuringARunCancelsItThenCloses) {
+    auto &query = *window->tab(0).query;
+    auto previous = query.afterOpen;
+    bool closedAtOnce = true;
+    query.afterOpen = [&, previous](db::Query &q) {
+        previous(q);
+        QMetaObject::invokeMethod(
+            window,
+            [&] {
+                window->close();
+                closedAtOnce = !window->isVisible();
+            },
+            Qt::BlockingQueuedConnection);
+    };
+    searchFixturePeriod();
+    query.afterOpen = previous;
+    EXPECT_FALSE(closedAtOnce) << "the window waits for the run";
+    EXPECT_FALSE(window->tab(1).query->active()) << "the run stopped after the tab it was on";
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible()) << "and then closed";
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The statement of a run can be stopped from another thread.
+TEST_F(ConsultationWindow, InterruptStopsALongStatementAndTheConnectionGoesOn) {
+    delete window;
+    window = nullptr;
+    session_.reset();
+    open(demoFixture().databasePath);
+    db::Query slow("data_base");
+    slow.setSqlText("select count(*) n from norva_fin.titulo_receber a, norva_fin.titulo_receber b, "
+                    "norva_fin.titulo_receber c");
+    db::Database &database = slow.database();
+    database.open();
+    std::atomic<bool> finished{false};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!finished) database.interrupt();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(slow.open(), db::DbError);
+    finished = true;
+    stopper.join();
+    EXPECT_LT(clock.elapsed(), 20000);
+    db::Query quick("data_base");
+    quick.setSqlText("select 1 x from dual");
+    EXPECT_NO_THROW(quick.open()) << "the connection serves the next statement";
 }
 
 TEST_F(ConsultationWindow, FailingFourthQueryRefreshesEarlierTabsEmptiesItAndKeepsLaterOnes) {
@@ -221,6 +406,7 @@ TEST_F(ConsultationWindow, FailingFourthQueryRefreshesEarlierTabsEmptiesItAndKee
     EXPECT_TRUE(window->tab(2).query->active());
     EXPECT_FALSE(window->tab(3).query->active());
     EXPECT_EQ(shownRows(3), 0);
+    EXPECT_EQ(window->tab(3).grid->footerText(11), QString()) << "no total on the failed tab";
     EXPECT_EQ(shownRows(6), before7) << "tab 7 keeps the previous run's rows";
     EXPECT_FALSE(window->pnlmensagem->isVisible());
 
@@ -339,22 +525,118 @@ TEST_F(ConsultationWindow, ExportAsksBeforeReplacingAnExistingFile) {
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
+// A cancelled export leaves no file and no temporary behind, and an old file
+// of the same name as it was.
+TEST_F(ConsultationWindow, CancelledExportLeavesTheOldFileAndNoTemporary) {
+    searchFixturePeriod();
+    const std::string folder = demoFixture().folder + "/cancelled-export";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char *name : {"dados.xlsx", "dados.xls"}) {
+        const std::string file = folder + "/" + name;
+        std::ofstream(file) << "old";
+        data::ExportProgress progress(*dialogs, "Exportar dados do grid", 0);
+        progress.update();
+        progress.cancelButton()->click();
+        const auto source = window->tab(3).grid->sheetSource(QStringLiteral("Pagar"));
+        const spreadsheet::ProgressCallback callback = [&](std::size_t d, std::size_t t) { return progress(d, t); };
+        try {
+            if (std::string(name).ends_with(".xls")) spreadsheet::writeXls(file, {source.get()}, callback);
+            else spreadsheet::writeXlsx(file, {source.get()}, callback);
+            ADD_FAILURE() << name << ": not cancelled";
+        } catch (const spreadsheet::SpreadsheetError &error) {
+            EXPECT_TRUE(error.cancelled()) << error.what();
+        }
+        std::ifstream in(file);
+        std::string content;
+        in >> content;
+        EXPECT_EQ(content, "old") << name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+            << name << ": no temporary left";
+        std::filesystem::remove(file);
+    }
+}
+
 TEST(ExportProgress, ShowsRowsAndTheBusyCursorOnlyAfterTheDelay) {
     ui::ScriptedDialogService dialogs;
     {
         data::ExportProgress quick(dialogs, "Exportar dados do grid", 60'000);
         EXPECT_TRUE(quick(4096, 100000));
+        quick.update();
         EXPECT_FALSE(quick.shown());
         EXPECT_FALSE(dialogs.busyCursorShown());
     }
     {
         data::ExportProgress slow(dialogs, "Exportar dados do grid", 0);
         EXPECT_TRUE(slow(4096, 100000));
+        slow.update();
         EXPECT_TRUE(slow.shown());
+        ASSERT_TRUE(slow.window());
+        EXPECT_EQ(slow.window()->windowModality(), Qt::ApplicationModal) << "only Cancelar is offered meanwhile";
+        slow.cancelButton()->click();
+        EXPECT_FALSE(slow(8192, 100000)) << "the writer is told to stop";
         EXPECT_TRUE(dialogs.busyCursorShown());
         EXPECT_TRUE(slow.lastText().startsWith(QStringLiteral("4.096 de 100.000")));
     }
     EXPECT_FALSE(dialogs.busyCursorShown()) << "the cursor comes back when the export ends";
+}
+
+// The translation file of the controls' texts reaches what the user sees:
+// the grids' header menu, filter dialog and copy menu, and the date fields'
+// menu. A text changed in the file shows changed on screen.
+TEST_F(ConsultationWindow, TheTranslationFileChangesTheControlsTexts) {
+    const std::string folder = demoFixture().folder + "/translation-window";
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/traducaodevexpress.ini";
+    auto writeFile = [&](const char *filterCaption) {
+        std::ofstream(file, std::ios::binary)
+            << "[1046]\nGridFilter=ignorado\n[1033]\nGridFilter=" << filterCaption
+            << "\nGridSortAscending=Sort A to Z\nGridFilterTitle=Filter: %1\nGridCopy=Copy cells\n"
+               "EditorCopy=Copy date\n[Custom Resource Strings]\nGridCopy=x\n";
+    };
+    data::ControlTextTranslation &localizer = session_->module().cxLocalizer();
+    ui::setControlTextSource([&localizer](const char *id) -> std::optional<QString> {
+        if (auto text = localizer.text(id)) return QString::fromStdString(*text);
+        return std::nullopt;
+    });
+    struct Restore {
+        ~Restore() { ui::setControlTextSource({}); }
+    } restore;
+
+    writeFile("Filter...");
+    localizer.load(file);
+    grid::ResultGrid *g = window->tab(0).grid;
+    auto headerMenuText = [&](const char *id) {
+        std::unique_ptr<QMenu> menu(g->createHeaderMenu(0));
+        QAction *action = menu->findChild<QAction *>(QString::fromLatin1(id));
+        return action ? action->text() : QString();
+    };
+    EXPECT_EQ(headerMenuText("GridFilter"), QStringLiteral("Filter..."));
+    EXPECT_EQ(headerMenuText("GridSortAscending"), QStringLiteral("Sort A to Z"));
+    EXPECT_EQ(headerMenuText("GridClearFilter"), QStringLiteral("Limpar filtro")) << "not in the file: built in";
+    EXPECT_EQ(g->createFilterDialog(0)->windowTitle(), QStringLiteral("Filter: Origem"));
+
+    // The copy menu of the rows, as a right click shows it.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QTimer::singleShot(0, [] {
+        if (QWidget *popup = QApplication::activePopupWidget()) popup->close();
+    });
+    QApplication::sendEvent(g->view()->viewport(), &click);
+    QStringList copyTexts;
+    for (QAction *a : g->view()->actions()) copyTexts << a->text();
+    EXPECT_TRUE(copyTexts.contains(QStringLiteral("Copy cells"))) << copyTexts.join("|").toStdString();
+
+    std::unique_ptr<QMenu> dateMenu(window->EdtDataInicial->createContextMenu());
+    QStringList dateTexts;
+    for (QAction *a : dateMenu->actions()) dateTexts << a->text();
+    EXPECT_TRUE(dateTexts.filter(QRegularExpression(QStringLiteral("^Copy date\\t"))).size() == 1 ||
+                dateTexts.contains(QStringLiteral("Copy date")))
+        << dateTexts.join("|").toStdString();
+
+    // Change the text in the file: the screen follows.
+    writeFile("Filtrar esta coluna");
+    localizer.load(file);
+    EXPECT_EQ(headerMenuText("GridFilter"), QStringLiteral("Filtrar esta coluna"));
 }
 
 TEST(GridExportExtension, TakenAfterTheLastFolderSeparatorInUpperCase) {
@@ -385,9 +667,117 @@ TEST_F(ConsultationWindow, ScreenshotOnTheDemoData) {
     window->grab().save(QString::fromUtf8(folder) + "/consulta-pagar.png");
 }
 
+// Pictures of what the user sees, for looking at: the progress of a run
+// (several, to see it move), the footers, the export's progress and its
+// cancelling, and Qt's own dialogs in Portuguese. Under Xvfb the pictures
+// are taken from the screen, so they show what was really painted. With
+// CONFERENCIA_SCREENSHOT_SCALE the demo database has that many titles.
+TEST_F(ConsultationWindow, ScreenshotsOfARunItsFootersAnExportAndQtsDialogs) {
+    const char *folderText = std::getenv("CONFERENCIA_SCREENSHOT_DIR");
+    if (!folderText) GTEST_SKIP() << "set CONFERENCIA_SCREENSHOT_DIR to save pictures";
+    const QString folder = QString::fromUtf8(folderText);
+    std::string database = demoFixture().databasePath;
+    if (const char *scale = std::getenv("CONFERENCIA_SCREENSHOT_SCALE")) {
+        database = folder.toStdString() + "/grande.db";
+        if (!std::filesystem::exists(database)) {
+            server::DemoOptions options;
+            options.seed = 7;
+            options.scale = std::atoll(scale);
+            options.rolePassword = *demoFixture().settings.value(data::Settings::kRolePassword);
+            options.users.push_back({"demo", "demo-senha"});
+            server::createDemoDatabase(database, options);
+        }
+    }
+    delete window;
+    window = nullptr;
+    session_.reset();
+    open(database);
+    QApplication::processEvents();
+    std::cout << "opened at " << window->width() << "x" << window->height() << ", state " << int(window->windowState())
+              << std::endl;
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1100, 640);
+    window->move(0, 0);
+    window->DBLookupComboBox1->setKeyValue(1.0);
+    const QDate today = QDate::currentDate();
+    setPeriod(today.addDays(-365).toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"));
+    auto shoot = [&](const QString &name) {
+        QApplication::processEvents();
+        QScreen *screen = window->screen();
+        const QPixmap picture = QGuiApplication::platformName() == QLatin1String("offscreen")
+                                    ? window->grab()
+                                    : screen->grabWindow(0, 0, 0, 1280, 800);
+        picture.save(folder + "/" + name);
+    };
+
+    int shots = 0;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (window->searchRunning() && shots < 4) shoot(QStringLiteral("busca-%1.png").arg(++shots));
+    });
+    during.start(1500);
+    auto &first = *window->tab(0).query;
+    auto previous = first.afterOpen;
+    first.afterOpen = [&, previous](db::Query &q) {
+        previous(q);
+        QMetaObject::invokeMethod(window, [&] { shoot(QStringLiteral("busca-0.png")); }, Qt::BlockingQueuedConnection);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    window->B_Localiza->click();
+    std::cout << "search run: " << clock.elapsed() << " ms" << std::endl;
+    during.stop();
+    first.afterOpen = previous;
+    for (int k : {0, 2, 3, 6}) {
+        window->PageControl1->setCurrentIndex(k);
+        shoot(QStringLiteral("rodape-%1.png").arg(k + 1));
+    }
+
+    // Export the first tab; Cancelar after a moment, with a picture before.
+    window->PageControl1->setCurrentIndex(0);
+    const QString exported = folder + "/exportacao.xlsx";
+    QFile::remove(exported);
+    dialogs->saveAnswers.push_back(exported);
+    QTimer::singleShot(1500, [&] {
+        shoot(QStringLiteral("exportacao.png"));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ExportProgress") && w->isVisible())
+                if (auto *cancel = w->findChild<QPushButton *>(QStringLiteral("btnCancelarExportacao"))) cancel->click();
+    });
+    clock.restart();
+    window->tab(0).exportButton->click();
+    std::cout << "export: " << clock.elapsed() << " ms, file left: " << QFile::exists(exported) << std::endl;
+    QApplication::processEvents();
+
+    QFileDialog save(window, QStringLiteral("Exportar dados do grid"));
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    save.setNameFilters({QStringLiteral("Excel XLSX (*.xlsx)"), QStringLiteral("Excel XLS (*.xls)")});
+    save.move(40, 40);
+    save.show();
+    shoot(QStringLiteral("dialogo-salvar.png"));
+    save.hide();
+    QPrinter printer;
+    QPrintDialog print(&printer, window);
+    print.move(40, 40);
+    print.show();
+    shoot(QStringLiteral("dialogo-imprimir.png"));
+    print.hide();
+    std::unique_ptr<QMenu> menu(window->EdtDataInicial->createContextMenu());
+    menu->popup(window->EdtDataInicial->mapToGlobal(QPoint(10, 10)));
+    shoot(QStringLiteral("menu-data.png"));
+    menu->hide();
+    std::unique_ptr<QMenu> header(window->tab(0).grid->createHeaderMenu(10));
+    header->popup(window->tab(0).grid->mapToGlobal(QPoint(300, 20)));
+    shoot(QStringLiteral("menu-grade.png"));
+    header->hide();
+}
+
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless told otherwise (screenshots under Xvfb run on xcb).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
+    ui::installQtTranslations();
     // Brazilian regional settings: money shows as 1.234,50.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ui::Application application;

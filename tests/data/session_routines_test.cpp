@@ -34,9 +34,9 @@ double localNow() {
 
 }  // namespace
 
-TEST_F(SessionRoutinesTest, CompanyNamesInAsciiCapitals) {
+TEST_F(SessionRoutinesTest, CompanyNamesInCapitalsAccentsIncluded) {
     host->run("update norva_fis.empresa set razao_social = 'Indústria de Alimentos Paraná Ltda' where codigo_empresa = 1");
-    EXPECT_EQ(data::NomeEmpresa(1), "INDúSTRIA DE ALIMENTOS PARANá LTDA");
+    EXPECT_EQ(data::NomeEmpresa(1), "INDÚSTRIA DE ALIMENTOS PARANÁ LTDA");
     EXPECT_EQ(data::NomeEmpresa(999), "") << "an unknown company";
 }
 
@@ -61,4 +61,18 @@ TEST_F(SessionRoutinesTest, ServerClockIsTheServersNotTheComputers) {
     EXPECT_NEAR(data::DataHoraServidor() - localNow(), 10.0 / 24, 5.0 / 86400);
     const double t = data::DataHoraServidor();
     EXPECT_NEAR(t * 86400, std::round(t * 86400), 1e-3) << "whole seconds";
+}
+
+TEST(UpperLatin, CapitalisesAccentedLettersAndLeavesTheRest) {
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"Indústria do Paraná", "INDÚSTRIA DO PARANÁ"},
+        {"ação, coração, pão", "AÇÃO, CORAÇÃO, PÃO"},
+        {"êxito à vista; über", "ÊXITO À VISTA; ÜBER"},
+        {"já ÚNICO", "JÁ ÚNICO"},
+        {"10 ÷ 2 = 5 ÿ €", "10 ÷ 2 = 5 ÿ €"},
+        {"", ""},
+    };
+    for (const Case &c : cases) EXPECT_EQ(data::toUpperLatin(c.in), c.out) << c.in;
 }

@@ -9,9 +9,11 @@
 #include "data/grid_export/export_progress.h"
 #include "platform/grid/result_grid.h"
 #include "platform/spreadsheet/sheet_source.h"
+#include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/spreadsheet/xls_writer.h"
 #include "platform/spreadsheet/xlsx_writer.h"
 #include "platform/ui/application.h"
+#include "platform/ui/background_work.h"
 
 namespace conferencia::data {
 
@@ -64,16 +66,35 @@ void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName) {
     if (name.isEmpty()) name = QStringLiteral("Planilha");
     const std::unique_ptr<spreadsheet::SheetSource> source = grid.sheetSource(name);
     {
-        ExportProgress progress(dialogs(), QStringLiteral("Exportar dados do grid"));
+        // Written off the window's thread; the progress window is modal, so
+        // the grid the writer reads stays as it is until the end.
+        ExportProgress progress(dialogs(), QStringLiteral("Exportar dados do grid"), 0);
         spreadsheet::WriteOptions options;
         options.progressInterval = 2048;
         const spreadsheet::ProgressCallback callback = [&progress](std::size_t done, std::size_t total) {
             return progress(done, total);
         };
-        if (xls)
-            spreadsheet::writeXls(path, {source.get()}, callback, options);
-        else
-            spreadsheet::writeXlsx(path, {source.get()}, callback, options);
+        progress.update();
+        const std::exception_ptr failure = ui::runInBackground(
+            [&] {
+                if (xls)
+                    spreadsheet::writeXls(path, {source.get()}, callback, options);
+                else
+                    spreadsheet::writeXlsx(path, {source.get()}, callback, options);
+            },
+            [&progress] { progress.update(); });
+        if (failure) {
+            // Cancelled: the writer left no file and an old one as it was; nothing to tell.
+            if (progress.cancelRequested()) {
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const spreadsheet::SpreadsheetError &error) {
+                    if (error.cancelled()) return;
+                    throw;
+                }
+            }
+            std::rethrow_exception(failure);
+        }
     }
     dialogs().message(nullptr, ui::MessageKind::Information, QStringLiteral("Exportação do grid concluída."),
                       ui::MessageButtons::Ok);

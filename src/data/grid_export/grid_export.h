@@ -25,8 +25,10 @@ QString upperExtension(const QString &fileName);
 /// in lower case; then shows "Exportação do grid concluída.". Cancelling
 /// ends silently. Another extension throws "Extensão de arquivo não
 /// suportada!" before anything is written; a failed write throws the
-/// writer's error and leaves an existing file as it was. A long export
-/// shows the rows written and the busy cursor. The sheet is named
+/// writer's error and leaves an existing file as it was. The workbook is
+/// written off the window's thread behind a modal progress window with the
+/// rows written and a Cancelar button; cancelling leaves no file (an old
+/// one as it was) and ends silently. The sheet is named
 /// `sheetName`, or after the grid's window when empty.
 void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName = QString());
 

@@ -1,5 +1,6 @@
 #include "forms/base/C_Form5.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -60,7 +61,14 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent) {
 
 void TF_Single_Form5::B_SairClick() { close(); }
 
-void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
+void TF_Single_Form5::Sair1Click() {
+    // Esc with a drop-down list open closes the list, not the window.
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    B_Sair->click();
+}
 
 void TF_Single_Form5::FormCreate() { app().processMessages(); }
 

@@ -54,6 +54,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setHandlerRunner([this](QObject *sender, const std::function<void()> &handler) { app().dispatch(sender, handler); });
     cxGrid1->setColumns(inconsistencyColumns());
+    // A plain table view: no band row; the description takes the free width.
+    cxGrid1->setBandHeaderVisible(false);
+    cxGrid1->setLastColumnStretches(true);
     cxGrid1->setFooterCount(0, QStringLiteral("Total:,0"));
     auto *layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -14,7 +14,9 @@ void styleCaption(QToolButton *button) {
     font.setBold(true);
     button->setFont(font);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    // Navy while usable; the disabled group keeps the style's grey.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, QColor(0, 0, 128));
     button->setPalette(palette);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);

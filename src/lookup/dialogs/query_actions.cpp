@@ -1,5 +1,7 @@
 #include "lookup/dialogs/query_actions.h"
 
+#include <stdexcept>
+
 #include "lookup/composition/order_replacement.h"
 #include "lookup/dialogs/query_grid.h"
 #include "platform/db/query.h"
@@ -28,6 +30,12 @@ void runSearch(db::Query &query, QueryGrid &grid, const SearchRequest &search,
     query.setSql(std::move(filtered.lines));
     query.bindText(filtered.parameter.name, filtered.parameter.value);
     reopenQuery(query, grid);
+}
+
+void bindWordSearch(db::Query &query, const std::string &pattern) {
+    if (!query.hasParam("WordSearch"))
+        throw std::runtime_error("Parâmetro 'WordSearch' não encontrado no comando da pesquisa.");
+    query.bindText("WordSearch", pattern);
 }
 
 void reorderByTitle(db::Query &query, QueryGrid &grid, int column) {

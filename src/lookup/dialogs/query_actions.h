@@ -28,6 +28,11 @@ void openStatement(db::Query &query, QueryGrid &grid, StatementLines lines);
 void runSearch(db::Query &query, QueryGrid &grid, const SearchRequest &search,
                const std::optional<std::string> &statusLine = std::nullopt);
 
+/// Binds the typed word's pattern to the statement's text parameter
+/// WordSearch; a statement without it is the caller's mistake, told in
+/// Portuguese: "Parâmetro 'WordSearch' não encontrado no comando da pesquisa.".
+void bindWordSearch(db::Query &query, const std::string &pattern);
+
 /// Order replacement by the field shown at the grid's `column`, then open.
 void reorderByTitle(db::Query &query, QueryGrid &grid, int column);
 

@@ -53,6 +53,18 @@ void QueryGrid::refresh() {
     goToFirstRow();
 }
 
+void QueryGrid::sizeColumnsToContents() {
+    int shown = 0;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c)) ++shown;
+    if (shown > 3) {
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        resizeColumnsToContents();
+    } else {
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    }
+}
+
 int QueryGrid::rowCount() const { return model()->rowCount(); }
 
 int QueryGrid::sourceRow(int viewRow) const {

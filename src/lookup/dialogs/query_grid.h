@@ -33,6 +33,11 @@ public:
     /// the first one shown (none when there are no rows).
     void refresh();
 
+    /// With more than three columns shown, each column as wide as its title
+    /// and the rows it holds (the user may resize them); with three or fewer
+    /// they share the grid's width.
+    void sizeColumnsToContents();
+
     /// Rows shown.
     int rowCount() const;
     /// Result row shown at view row `viewRow`.

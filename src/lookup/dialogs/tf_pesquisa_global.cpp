@@ -73,6 +73,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : ui::Form(parent), Query(
     panel->addLayout(word);
 
     DBGrid1 = new QueryGrid(this);
+    // Columns as wide as their contents, as the multi-select dialog sizes them.
+    connect(DBGrid1, &QueryGrid::refreshed, DBGrid1, &QueryGrid::sizeColumnsToContents);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setQuery(&Query);
     applySelectionColours(DBGrid1);
@@ -121,7 +123,7 @@ void TF_PesquisaGlobal::FormShow() {
         Panel1->show();
         Word_Search->setFocus();
         Query.close();
-        Query.bindText("WordSearch", wordPattern());
+        bindWordSearch(Query, wordPattern());
     } else {
         Panel1->hide();
         DBGrid1->setFocus();
@@ -132,7 +134,7 @@ void TF_PesquisaGlobal::FormShow() {
 
 void TF_PesquisaGlobal::B_PesquisaClick() {
     Query.close();
-    Query.bindText("WordSearch", wordPattern());
+    bindWordSearch(Query, wordPattern());
     reopenQuery(Query, *DBGrid1);
 }
 

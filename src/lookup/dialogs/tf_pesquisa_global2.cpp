@@ -70,6 +70,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     panel->setColumnStretch(2, 3);
 
     DBGrid1 = new QueryGrid(this);
+    // Columns as wide as their contents, as the multi-select dialog sizes them.
+    connect(DBGrid1, &QueryGrid::refreshed, DBGrid1, &QueryGrid::sizeColumnsToContents);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setQuery(&Query);
     applySelectionColours(DBGrid1);

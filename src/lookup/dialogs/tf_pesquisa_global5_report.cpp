@@ -228,18 +228,8 @@ void TF_PesquisaGlobal5Report::bindColumns() {
 void TF_PesquisaGlobal5Report::layOutColumns() {
     const LookupRowsModel &rows = cxGrid1->rowsModel();
     QHeaderView *header = cxGrid1->horizontalHeader();
-    int shown = 0;
-    for (int c = 0; c < rows.columnCount(); ++c) {
-        const bool hidden = statusEntry_ && *statusEntry_ == c;
-        cxGrid1->setColumnHidden(c, hidden);
-        if (!hidden) ++shown;
-    }
-    if (shown > 3) {
-        header->setSectionResizeMode(QHeaderView::Interactive);
-        cxGrid1->resizeColumnsToContents();
-    } else {
-        header->setSectionResizeMode(QHeaderView::Stretch);
-    }
+    for (int c = 0; c < rows.columnCount(); ++c) cxGrid1->setColumnHidden(c, statusEntry_ && *statusEntry_ == c);
+    cxGrid1->sizeColumnsToContents();
     for (int c = 0; c < rows.columnCount(); ++c) {
         if (selectionColumn_ && *selectionColumn_ == c) {
             header->setSectionResizeMode(c, QHeaderView::Fixed);

@@ -85,4 +85,10 @@ void Database::unregisterOpenQuery(Query *query) {
     openQueries_.erase(std::remove(openQueries_.begin(), openQueries_.end(), query), openQueries_.end());
 }
 
+void Database::interrupt() {
+    if (connection_) connection_->interrupt();
+}
+
+std::size_t Database::rowsFetched() const { return connection_ ? connection_->rowsFetched() : 0; }
+
 }  // namespace conferencia::db

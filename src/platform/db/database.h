@@ -62,6 +62,14 @@ public:
     /// The live connection; logs in by itself first when needed.
     DriverConnection &connection();
 
+    /// Stops the statement running on the connection, from another thread
+    /// than the one running it; nothing when not connected. The connection
+    /// must not be opened or closed meanwhile.
+    void interrupt();
+    /// Rows fetched so far by the statement running on the connection (see
+    /// DriverConnection::rowsFetched); same conditions as interrupt().
+    std::size_t rowsFetched() const;
+
     void startTransaction() { connection().startTransaction(); }
     void commit() { connection().commit(); }
     void rollback() { connection().rollback(); }

@@ -2,6 +2,7 @@
 // What a database driver provides to the access layer. One driver per
 // folder beside this one; drivers are found by name in a process-wide list.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,14 @@ public:
 
     /// The driver's native connection, for a host that hands it on.
     virtual void *nativeHandle() const = 0;
+
+    /// Stops the statement running on this connection; callable from any
+    /// thread. The statement then fails with the driver's interruption error.
+    /// Nothing happens when no statement runs.
+    virtual void interrupt() {}
+    /// Rows the running statement has fetched so far (the last one's total
+    /// once it ended); readable from any thread. 0 when the driver cannot tell.
+    virtual std::size_t rowsFetched() const { return 0; }
 };
 
 class Driver {

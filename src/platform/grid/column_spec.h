@@ -10,7 +10,8 @@ struct ColumnSpec {
     std::string caption;    // UTF-8
     std::string fieldName;  // matched without regard to case
     int width = 0;          // pixels; 0 takes kDefaultColumnWidth
-    /// Footer shows the sum of the shown rows, added in whole cents, in the
+    /// Footer shows the sum of the shown rows, added as
+    /// they are and rounded only for display, in the
     /// field's display format (",0.00" when the field has none).
     bool footerSum = false;
     /// Non-empty: footer shows the number of shown rows in this format

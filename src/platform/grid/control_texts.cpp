@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/ui/control_texts.h"
+
 namespace conferencia::grid {
 
 QString ControlTexts::builtIn(const char *id) {
@@ -35,7 +37,8 @@ QString ControlTexts::text(const char *id) const {
     if (translator_) {
         if (auto translated = translator_(id)) return *translated;
     }
-    return builtIn(id);
+    // The application's translation of the controls' texts, when it has one.
+    return ui::controlText(id, builtIn(id));
 }
 
 }  // namespace conferencia::grid

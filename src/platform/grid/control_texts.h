@@ -33,8 +33,9 @@ using ControlTextTranslator = std::function<std::optional<QString>(const char *i
 class ControlTexts {
 public:
     void setTranslator(ControlTextTranslator translator) { translator_ = std::move(translator); }
-    /// The translated text of `id`, else the built-in one ("" for an
-    /// unknown id). "%1" in kFilterTitle is the column caption, in
+    /// The text of `id`: this grid's translator's, else the application's
+    /// translation of the controls' texts (ui::controlText), else the
+    /// built-in one ("" for an unknown id). "%1" in kFilterTitle is the column caption, in
     /// kTooManyValues the number of values listed.
     QString text(const char *id) const;
     /// The built-in Portuguese text.

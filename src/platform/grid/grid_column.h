@@ -14,7 +14,8 @@ struct GridColumn {
     int width = 0;
     Qt::Alignment headerAlignment = Qt::AlignCenter;
     /// Footer shows the sum of the shown rows in the field's display format
-    /// (",0.00" when the field has none), added in whole cents.
+    /// (",0.00" when the field has none); the values are added as they
+    /// are and rounded only for display.
     bool footerSum = false;
     /// Texts longer than this many characters are cut in the cells (the
     /// export keeps them whole); 0 shows them whole.

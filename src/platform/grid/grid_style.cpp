@@ -1,7 +1,10 @@
 #include "platform/grid/grid_style.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QString>
+
+#include <algorithm>
 
 namespace conferencia::grid::style {
 
@@ -11,6 +14,13 @@ QFont gridFont() {
     QFont font(family);
     font.setPointSize(8);
     return font;
+}
+
+double widthScale(const QFont &font) {
+    // Verdana's figures are 0.636 em wide; 8 point at 96 dpi is 11 pixels.
+    constexpr double kVerdanaDigitWidth = 0.636 * 11;
+    const double digit = QFontMetricsF(font).horizontalAdvance(QStringLiteral("0123456789")) / 10;
+    return std::max(1.0, digit / kVerdanaDigitWidth);
 }
 
 QString viewStyleSheet() {

@@ -20,6 +20,11 @@ inline const QColor kText{0, 0, 0};
 /// Verdana 8 point when installed, else DejaVu Sans 8 point.
 QFont gridFont();
 
+/// Factor for the column widths, which were measured in pixels for
+/// Verdana 8 point at 96 dpi: how much wider the digits of `font` are than
+/// Verdana's, never less than 1 (a narrower font keeps the widths).
+double widthScale(const QFont &font);
+
 /// The style sheet of the table view and its headers.
 QString viewStyleSheet();
 

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/db/query.h"
@@ -18,6 +20,7 @@
 #include "platform/grid/control_texts.h"
 #include "platform/grid/filter_dialog.h"
 #include "platform/grid/footer_bar.h"
+#include "platform/grid/grid_header.h"
 #include "platform/grid/grid_style.h"
 #include "platform/grid/result_model.h"
 #include "platform/grid/table_sheet_source.h"
@@ -59,6 +62,21 @@ private:
     std::function<void()> copy_;
 };
 
+// Runs a function before the watched widget handles an event of one type.
+class BeforeEvent : public QObject {
+public:
+    BeforeEvent(QObject *parent, QEvent::Type type, std::function<void()> before)
+        : QObject(parent), type_(type), before_(std::move(before)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == type_) before_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> before_;
+};
+
 }  // namespace
 
 struct ResultGrid::Impl {
@@ -72,6 +90,17 @@ struct ResultGrid::Impl {
     ControlTexts texts;
     std::function<void(QString)> clipboard;
     HandlerRunner runner;
+
+    /// Widens every column whose footer total does not fit; never narrows.
+    void fitFooters() {
+        QHeaderView *header = view->horizontalHeader();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString text = model->footerText(c);
+            if (text.isEmpty()) continue;
+            const int needed = footer->widthFor(text);
+            if (header->sectionSize(c) < needed) header->resizeSection(c, needed);
+        }
+    }
 
     void run(QObject *sender, const std::function<void()> &handler) {
         if (runner) {
@@ -92,6 +121,7 @@ ResultGrid::ResultGrid(QWidget *parent) : QWidget(parent), d(std::make_unique<Im
     setFont(style::gridFont());
     d->model = new ResultModel(this);
     d->view = new QTableView(this);
+    d->view->setHorizontalHeader(new GridHeader(d->view));
     d->view->setModel(d->model);
     d->delegate = new CountingDelegate(d->view);
     d->view->setItemDelegate(d->delegate);
@@ -162,7 +192,10 @@ ResultGrid::ResultGrid(QWidget *parent) : QWidget(parent), d(std::make_unique<Im
             menu->exec(h->mapToGlobal(pos));
         });
     });
-    connect(d->model, &ResultModel::footerChanged, d->footer, qOverload<>(&QWidget::update));
+    connect(d->model, &ResultModel::footerChanged, this, [this] {
+        d->fitFooters();
+        d->footer->update();
+    });
     d->view->installEventFilter(new CopyKeyFilter(this, [this] {
         d->run(this, [this] {
             QString text = selectedText();
@@ -181,6 +214,10 @@ ResultGrid::ResultGrid(QWidget *parent) : QWidget(parent), d(std::make_unique<Im
         });
     });
     d->view->addAction(copy);
+    // The caption follows the translation of the controls' texts as it is now.
+    d->view->viewport()->installEventFilter(new BeforeEvent(this, QEvent::ContextMenu, [this, copy] {
+        copy->setText(d->texts.text(text_id::kCopy));
+    }));
     d->footer->setVisible(false);
 }
 
@@ -191,12 +228,18 @@ void ResultGrid::setColumns(std::vector<GridColumn> columns) {
     d->model->setColumns(std::move(columns));
     QHeaderView *header = d->view->horizontalHeader();
     const auto &cols = d->model->columns();
+    // The widths were measured for Verdana: scaled to the font in use, and
+    // never so narrow that the caption (with room for the sort arrow) is cut.
+    const double scale = style::widthScale(header->font());
     bool footer = false;
     for (size_t i = 0; i < cols.size(); ++i) {
-        header->resizeSection(static_cast<int>(i), cols[i].width > 0 ? cols[i].width : kDefaultColumnWidth);
+        const int c = static_cast<int>(i);
+        const int wanted = static_cast<int>(std::lround((cols[i].width > 0 ? cols[i].width : kDefaultColumnWidth) * scale));
+        header->resizeSection(c, std::max(wanted, header->sectionSizeHint(c)));
         footer = footer || cols[i].footerSum;
     }
     d->footer->setVisible(footer);
+    d->fitFooters();
 }
 
 const std::vector<GridColumn> &ResultGrid::columns() const { return d->model->columns(); }
@@ -209,6 +252,12 @@ void ResultGrid::setQuery(db::Query *query) {
 db::Query *ResultGrid::query() const { return d->query; }
 
 void ResultGrid::refresh() { d->model->refresh(); }
+
+void ResultGrid::setBandHeaderVisible(bool visible) { d->band->setVisible(visible); }
+
+void ResultGrid::setLastColumnStretches(bool stretches) {
+    d->view->horizontalHeader()->setStretchLastSection(stretches);
+}
 
 void ResultGrid::setFooterCount(int column, const QString &format) {
     d->model->setFooterCount(column, format);

@@ -53,6 +53,11 @@ public:
     /// sort column and drops filters whose values no longer make sense.
     void refresh();
 
+    /// A plain table view: no (caption-less) band row above the headers.
+    void setBandHeaderVisible(bool visible);
+    /// The last column takes whatever width the others leave free.
+    void setLastColumnStretches(bool stretches);
+
     /// Footer of `column` shows the number of shown rows in a Delphi-style
     /// format such as "Total:,0" ("Total:1.234"). Replaces a sum there.
     void setFooterCount(int column, const QString &format);

@@ -34,6 +34,8 @@ ValueKind numberKind(const DisplayFormat &format, ValueKind plain) {
 
 void ResultTable::setColumns(std::vector<ColumnSpec> columns) {
     columns_ = std::move(columns);
+    filters_.clear();
+    filterKinds_.clear();
     sortColumn_ = -1;
     sortAscending_ = true;
     refresh();
@@ -49,11 +51,39 @@ void ResultTable::setSeparators(NumberSeparators separators) {
 }
 
 void ResultTable::refresh() {
-    filters_.assign(columns_.size(), ColumnFilter{});
+    filters_.resize(columns_.size());
+    filterKinds_.resize(columns_.size(), ValueKind::Text);
     bind();
+    // While the query is closed the filters wait for its next result.
+    if (rows_)
+        for (size_t c = 0; c < columns_.size(); ++c) keepIfStillMeaningful(c);
     if (sortColumn_ >= static_cast<int>(columns_.size())) sortColumn_ = -1;
     rebuildOrder();
     applyFilters();
+}
+
+void ResultTable::keepIfStillMeaningful(size_t column) {
+    ColumnFilter &f = filters_[column];
+    if (!f.active()) return;
+    const int field = bound_[column].field;
+    // A column whose field went away or changed its kind, or a filter that
+    // ticked nothing at all, says nothing about the new rows.
+    if (field < 0 || bound_[column].kind != filterKinds_[column] || f.rejectAll) {
+        f = ColumnFilter{};
+        return;
+    }
+    if (f.values.empty()) return;  // a condition reads the same on any rows
+    std::vector<uint8_t> present(f.values.size(), 0);
+    for (size_t r = 0; r < rows_->rowCount(); ++r) {
+        const FilterValue value = FilterValue::of(*rows_, rows_->cell(r, static_cast<size_t>(field)));
+        auto it = std::lower_bound(f.values.begin(), f.values.end(), value);
+        if (it != f.values.end() && *it == value) present[static_cast<size_t>(it - f.values.begin())] = 1;
+    }
+    std::vector<FilterValue> kept;
+    for (size_t i = 0; i < f.values.size(); ++i)
+        if (present[i]) kept.push_back(std::move(f.values[i]));
+    if (kept.empty()) f = ColumnFilter{};
+    else f.values = std::move(kept);
 }
 
 size_t ResultTable::totalRowCount() const { return rows_ ? rows_->rowCount() : 0; }
@@ -157,6 +187,7 @@ void ResultTable::setFilter(size_t column, ColumnFilter filter) {
     std::sort(filter.values.begin(), filter.values.end());
     filter.values.erase(std::unique(filter.values.begin(), filter.values.end()), filter.values.end());
     filters_.at(column) = std::move(filter);
+    filterKinds_.at(column) = bound_.at(column).kind;
     applyFilters();
 }
 
@@ -260,33 +291,41 @@ bool ResultTable::hasFooter() const {
 }
 
 void ResultTable::computeFooters() {
-    footers_.assign(columns_.size(), 0);
+    footers_.assign(columns_.size(), 0.0);
     for (size_t c = 0; c < columns_.size(); ++c) {
         if (footerIsCount(c)) {
-            footers_[c] = static_cast<int64_t>(shown_.size());
+            footers_[c] = static_cast<double>(shown_.size());
             continue;
         }
         int field = bound_[c].field;
         if (!columns_[c].footerSum || field < 0 || !rows_) continue;
-        int64_t cents = 0;
+        // The field's values themselves are added (compensated, so a million
+        // rows lose nothing to the order of addition); only the display rounds.
+        double sum = 0, compensation = 0;
         for (uint32_t r : shown_) {
             const db::Cell &cell = rows_->cell(r, static_cast<size_t>(field));
-            if (cell.kind == db::Cell::Float) cents += toCents(cell.d);
-            else if (cell.kind == db::Cell::Integer) cents += cell.i * 100;
+            double value;
+            if (cell.kind == db::Cell::Float) value = cell.d;
+            else if (cell.kind == db::Cell::Integer) value = static_cast<double>(cell.i);
+            else continue;
+            if (!std::isfinite(value)) continue;
+            const double next = sum + value;
+            compensation += std::fabs(sum) >= std::fabs(value) ? (sum - next) + value : (value - next) + sum;
+            sum = next;
         }
-        footers_[c] = cents;
+        footers_[c] = sum + compensation;
     }
 }
 
-int64_t ResultTable::footerValue(size_t column) const { return footers_.at(column); }
+double ResultTable::footerValue(size_t column) const { return footers_.at(column); }
 
 std::string ResultTable::footerText(size_t column) const {
     if (footerIsCount(column))
-        return formatNumber(static_cast<double>(footers_[column]), parseDisplayFormat(columns_[column].footerCountFormat),
-                            separators_);
-    if (!columns_.at(column).footerSum) return {};
+        return formatNumber(footers_[column], parseDisplayFormat(columns_[column].footerCountFormat), separators_);
+    // Nothing to add up before a result is open (first run, failed statement).
+    if (!columns_.at(column).footerSum || !rows_) return {};
     const DisplayFormat &format = bound_[column].format;
-    return formatCents(footers_[column], format.numeric ? format : parseDisplayFormat(",0.00"), separators_);
+    return formatNumber(footers_[column], format.numeric ? format : parseDisplayFormat(",0.00"), separators_);
 }
 
 }  // namespace conferencia::grid

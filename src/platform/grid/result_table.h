@@ -2,7 +2,7 @@
 // The rows of an open query as a result grid shows them, Qt-free: columns
 // bound to fields by name, typed cell texts, sorting and filtering as an
 // index permutation over the query's rows (no copies), and cached footers
-// exact to the cent. The grid's model and the batch export both read it.
+// that add up the values and round only for display. The grid's model and the batch export both read it.
 
 #include <cstdint>
 #include <string>
@@ -32,8 +32,10 @@ public:
     void setQuery(db::Query *query);
     db::Query *query() const { return query_; }
     /// Re-reads the query: binds fields, types and display formats; keeps
-    /// the sort column and order, drops filters, recomputes footers. A
-    /// closed (or absent) query gives no rows.
+    /// the sort column and order and the filters that still make sense (a
+    /// condition on a column of the same kind; picked values that the new
+    /// rows still hold, the others dropped), recomputes footers. A closed
+    /// (or absent) query gives no rows and keeps the filters for the next.
     void refresh();
 
     void setSeparators(NumberSeparators separators);
@@ -82,8 +84,9 @@ public:
     bool hasFooter() const;
     bool hasFooter(size_t column) const;
     std::string footerText(size_t column) const;
-    /// Sum in cents (footerSum columns) or the shown row count (count footers).
-    int64_t footerValue(size_t column) const;
+    /// Sum of the shown rows' values (footerSum columns), not rounded, or the
+    /// shown row count (count footers).
+    double footerValue(size_t column) const;
     bool footerIsCount(size_t column) const;
 
 private:
@@ -97,11 +100,13 @@ private:
     void rebuildOrder();
     void applyFilters();
     void computeFooters();
+    void keepIfStillMeaningful(size_t column);
 
     std::vector<ColumnSpec> columns_;
     std::vector<Bound> bound_;
     std::vector<ColumnFilter> filters_;
-    std::vector<int64_t> footers_;
+    std::vector<ValueKind> filterKinds_;  // the column's kind when its filter was set
+    std::vector<double> footers_;
     db::Query *query_ = nullptr;
     const db::RowSet *rows_ = nullptr;  // null while the query is closed
     NumberSeparators separators_;

@@ -36,11 +36,9 @@ public:
         for (size_t c = 0; c < out.size(); ++c) {
             if (!table_.hasFooter(c)) continue;
             if (table_.footerIsCount(c))
-                out[c] = spreadsheet::FooterCell::sum(static_cast<double>(table_.footerValue(c)),
-                                                      spreadsheet::ColumnKind::Integer);
+                out[c] = spreadsheet::FooterCell::sum(table_.footerValue(c), spreadsheet::ColumnKind::Integer);
             else
-                out[c] = spreadsheet::FooterCell::sum(static_cast<double>(table_.footerValue(c)) / 100.0,
-                                                      spreadsheet::ColumnKind::Money);
+                out[c] = spreadsheet::FooterCell::sum(table_.footerValue(c), spreadsheet::ColumnKind::Money);
         }
         return out;
     }

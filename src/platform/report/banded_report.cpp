@@ -34,7 +34,7 @@ public:
 
     int run() {
         if (!painter_.begin(&printer_))
-            throw std::runtime_error("The printer could not be opened.");
+            throw std::runtime_error("Não foi possível abrir a impressora.");
         startPage();
         for (int row = 0; row < data_.rowCount(); ++row)
             printDetail(row);

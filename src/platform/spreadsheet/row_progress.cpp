@@ -16,11 +16,11 @@ RowProgress::RowProgress(std::filesystem::path target, const ProgressCallback &c
 
 void RowProgress::report() {
     nextReport_ += interval_;
-    if (!callback_(written_, total_)) throw SpreadsheetError(target_, "the export was cancelled", true);
+    if (!callback_(written_, total_)) throw SpreadsheetError(target_, "a exportação foi cancelada", true);
 }
 
 void RowProgress::finish() {
-    if (callback_ && !callback_(written_, total_)) throw SpreadsheetError(target_, "the export was cancelled", true);
+    if (callback_ && !callback_(written_, total_)) throw SpreadsheetError(target_, "a exportação foi cancelada", true);
 }
 
 }  // namespace conferencia::spreadsheet

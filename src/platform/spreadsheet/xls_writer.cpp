@@ -27,8 +27,8 @@ void checkColumnCounts(const std::filesystem::path &path, const std::vector<cons
     for (const SheetSource *source : sheets) {
         const std::size_t count = source->columns().size();
         if (count > xls::kMaxColumns)
-            throw SpreadsheetError(path, "the table '" + source->sheetName() + "' has " + std::to_string(count) +
-                                             " columns; an XLS sheet holds 256");
+            throw SpreadsheetError(path, "a tabela '" + source->sheetName() + "' tem " + std::to_string(count) +
+                                             " colunas; uma planilha XLS comporta 256");
     }
 }
 
@@ -48,7 +48,7 @@ void copyScratch(xls::FileSink &scratch, std::uint64_t size, xls::CompoundFileWr
 
 void writeXls(const std::filesystem::path &path, const std::vector<const SheetSource *> &sheets,
               const ProgressCallback &progress, const WriteOptions &options) {
-    if (sheets.empty()) throw SpreadsheetError(path, "there is no table to write");
+    if (sheets.empty()) throw SpreadsheetError(path, "não há tabela a gravar");
     checkColumnCounts(path, sheets);
     AtomicFile file(path);
     try {

@@ -63,6 +63,10 @@ bool Form::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool Form::previewKey(QObject *watched, QKeyEvent *event) {
+    // Only the window's own controls: a message box, a filter dialog or a
+    // drop-down list opened from it handle their keys themselves.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this) return false;
     if (event == lastPreviewed_ && lastPreviewReceiver_ && watched != lastPreviewReceiver_) {
         for (QObject *o = lastPreviewReceiver_->parent(); o; o = o->parent())
             if (o == watched) return false;  // the same press travelling up

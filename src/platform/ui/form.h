@@ -50,7 +50,8 @@ protected:
     virtual void FormShow() {}
     virtual void FormDestroy() {}
     /// Key presses previewed by the window before the focused control
-    /// (when keyPreview() is on). Set `key` to 0 to swallow it.
+    /// (when keyPreview() is on), for the window's own controls only, not
+    /// for dialogs or pop-ups opened from it. Set `key` to 0 to swallow it.
     virtual void FormKeyPress(int &key) {}
 
     void setKeyPreview(bool on) { keyPreview_ = on; }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -127,6 +131,49 @@ TEST_F(SingleFormTest, EscInAnyFieldDoesWhatTheCloseButtonDoes) {
         EXPECT_FALSE(window->isVisible()) << field->metaObject()->className();
     }
     EXPECT_EQ(window->sairClicks, 3) << "Esc goes through the descendant's own close handling";
+}
+
+TEST_F(SingleFormTest, EnterReachesDialogsOpenedFromTheWindow) {
+    // A message box and a dialog with a default button, both children of the
+    // window: Enter is theirs, the window's key preview leaves it alone.
+    auto box = new QMessageBox(QMessageBox::Warning, QString(), QStringLiteral("Data Inicial não pode ser posterior a Data Final !"),
+                               QMessageBox::Ok, window);
+    QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
+    QTimer::singleShot(2000, box, [box] { box->done(-1); });
+    EXPECT_EQ(box->exec(), QMessageBox::Ok);
+
+    auto dialog = new QDialog(window);
+    auto *edit = new QLineEdit(dialog);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QTimer::singleShot(0, edit, [edit] {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTimer::singleShot(2000, dialog, [dialog] { dialog->done(-1); });
+    EXPECT_EQ(dialog->exec(), QDialog::Accepted);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->sairClicks, 0);
+}
+
+TEST_F(SingleFormTest, EscWithAListDroppedDownClosesTheListNotTheWindow) {
+    auto *combo = new QComboBox(window->body());
+    combo->addItems({QStringLiteral("um"), QStringLiteral("dois")});
+    combo->show();
+    combo->setFocus();
+    combo->showPopup();
+    QWidget *popup = combo->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->sairClicks, 0);
+    QTest::keyClick(combo, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible()) << "with the list closed Esc is the window's again";
 }
 
 TEST_F(SingleFormTest, EscEndsAModalDisplay) {

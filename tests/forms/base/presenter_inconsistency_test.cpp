@@ -1,3 +1,6 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 
@@ -62,6 +65,13 @@ TEST_F(PresenterTest, PostingFailureListsTheRecordedInconsistenciesThenClearsThe
         EXPECT_EQ(report->cxGrid1->visibleRowCount(), rowsWhileShown);
         EXPECT_EQ(report->cxGrid1->footerText(0), QString("Total:%1").arg(rowsWhileShown));
         EXPECT_EQ(report->sEmpresaContabil, QString::fromStdString(data::NomeEmpresa(1)));
+        // A plain table: no band row above the headers, and the description
+        // reaches the right edge.
+        grid::ResultGrid *g = report->cxGrid1;
+        EXPECT_LE(g->view()->horizontalHeader()->mapTo(g, QPoint()).y(), 1) << "headers at the top";
+        QHeaderView *header = g->view()->horizontalHeader();
+        EXPECT_EQ(header->sectionPosition(5) + header->sectionSize(5), header->viewport()->width());
+        EXPECT_GT(header->sectionSize(5), 146) << "wider than the grid's default";
         conferencia::testing::saveScreenshot(report, "F_ProcessarContabilizacaoInconsistencia");
         QTest::keyClick(report->cxGrid1->view(), Qt::Key_Escape);  // Esc is "&Sair"
     });

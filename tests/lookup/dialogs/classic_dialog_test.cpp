@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QFrame>
+#include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
 
@@ -136,7 +137,44 @@ TEST_F(ClassicDialogTest, StatementWithoutTheWordParameterIsReportedAndShowsNoRo
     });
     EXPECT_FALSE(dialog->Open().isValid());
     EXPECT_EQ(rows, 0);
-    EXPECT_EQ(session.errors.size(), 1u);
+    ASSERT_EQ(session.errors.size(), 1u);
+    EXPECT_EQ(session.errors[0], QStringLiteral("Parâmetro 'WordSearch' não encontrado no comando da pesquisa."));
+}
+
+}  // namespace
+
+namespace {
+
+// Dialogs 1, 2 and 5 size their columns as the multi-select dialog does:
+// to their contents when more than three are shown, else sharing the width.
+TEST(LookupColumnSizing, ManyColumnsTakeTheirContentsWidthFewShareTheGrid) {
+    LookupDialogSession session;
+    auto *dialog = ui::Form::create<lookup::TF_PesquisaGlobal>();
+    dialog->Query.setSqlText("select codigo, nome, 'uma descrição bem mais longa que o título' as descricao, "
+                             "codigo * 1000000 as valor from (" + kTresNomes + ") t");
+    QHeaderView::ResizeMode manyMode = QHeaderView::Stretch;
+    int descricaoWidth = 0, descricaoHint = 0;
+    LookupDialogSession::whileShown([&] {
+        QHeaderView *header = dialog->DBGrid1->horizontalHeader();
+        manyMode = header->sectionResizeMode(0);
+        descricaoWidth = header->sectionSize(2);
+        descricaoHint = dialog->DBGrid1->sizeHintForColumn(2);
+        dialog->B_Cancela->click();
+    });
+    dialog->Open();
+    EXPECT_EQ(manyMode, QHeaderView::Interactive);
+    EXPECT_GE(descricaoWidth, descricaoHint) << "the longest text fits";
+
+    dialog->Query.setSqlText(kTresNomes);
+    dialog->WordSearch = false;
+    QHeaderView::ResizeMode fewMode = QHeaderView::Interactive;
+    LookupDialogSession::whileShown([&] {
+        fewMode = dialog->DBGrid1->horizontalHeader()->sectionResizeMode(0);
+        dialog->B_Cancela->click();
+    });
+    dialog->Open();
+    EXPECT_EQ(fewMode, QHeaderView::Stretch);
+    EXPECT_TRUE(session.errors.empty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QFrame>
+#include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
 
@@ -155,6 +157,43 @@ TEST_F(WordSearchDialogTest, Dialog2ShowsASingleFoundRowWithoutConfirmingIt) {
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(rows, 1) << "Lower(nome) against the lower-cased word";
     EXPECT_EQ(chosen.toInt(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WordSearchDialogTest, ADisabledLocalizarLooksDisabled) {
+    auto *dialog = ui::Form::create<lookup::TF_PesquisaGlobal5>();
+    const QPalette palette = dialog->B_Localiza->palette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 128)) << "navy while usable";
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText), QColor(0, 0, 128));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText),
+              QApplication::palette(dialog->B_Localiza).color(QPalette::Disabled, QPalette::ButtonText));
+    dialog->destroyNow();
+}
+
+TEST_F(WordSearchDialogTest, Dialogs2And5SizeManyColumnsToTheirContents) {
+    const std::string statement = "select codigo, nome, 'uma descrição bem mais longa que o título' as descricao, "
+                                  "codigo * 1000000 as valor from (" + kTresNomes + ") t";
+    auto *five = ui::Form::create<lookup::TF_PesquisaGlobal5>();
+    QHeaderView::ResizeMode mode = QHeaderView::Stretch;
+    LookupDialogSession::whileShown([&] {
+        mode = five->DBGrid1->horizontalHeader()->sectionResizeMode(1);
+        five->B_Cancela->click();
+    });
+    five->Open(statement, 2, 2, 1, pgStyle::pgSingle);
+    EXPECT_EQ(mode, QHeaderView::Interactive);
+
+    auto *two = ui::Form::create<lookup::TF_PesquisaGlobal2>();
+    mode = QHeaderView::Stretch;
+    LookupDialogSession::whileShown([&] {
+        mode = two->DBGrid1->horizontalHeader()->sectionResizeMode(1);
+        two->B_Cancela->click();
+    });
+    two->Open(statement, 2, 2, 1, pgStyle::pgSingle);
+    EXPECT_EQ(mode, QHeaderView::Interactive);
+    EXPECT_TRUE(session.errors.empty());
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "platform/db/date_time.h"
 #include "platform/grid/control_texts.h"
 #include "platform/grid/filter_dialog.h"
+#include "platform/grid/footer_bar.h"
+#include "platform/grid/grid_header.h"
+#include "platform/grid/grid_style.h"
 #include "platform/grid/result_grid.h"
 #include "platform/grid/result_model.h"
 #include "platform/spreadsheet/sheet_source.h"
@@ -87,8 +90,10 @@ TEST_F(ResultGridTest, HeaderClicksSortAscendingThenDescendingThenAscending) {
 
 TEST_F(ResultGridTest, ColumnsTakeTheirWidthsAndTheDefault) {
     QHeaderView *header = grid.view()->horizontalHeader();
-    EXPECT_EQ(header->sectionSize(1), 200);
-    EXPECT_EQ(header->sectionSize(3), 64);
+    const double scale = style::widthScale(header->font());
+    EXPECT_GE(scale, 1.0);
+    EXPECT_EQ(header->sectionSize(1), std::lround(200 * scale));
+    EXPECT_GE(header->sectionSize(3), std::lround(64 * scale));
     EXPECT_EQ(grid.view()->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
@@ -244,6 +249,63 @@ TEST(ResultGridScroll, ScrollingPaintsOnlyTheRowsThatComeIntoView) {
     double perStep = grid.paintedCellCount() / 10.0 / 2;  // two columns
     EXPECT_LE(perStep, visibleRows + 2) << "rows painted per page scrolled";
     EXPECT_GT(perStep, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResultGridTest, HeadersAreNeverNarrowerThanTheirCaptions) {
+    grid.setColumns({gridColumn("Data Entrada", "EMISSAO", 0), gridColumn("Ação", "CLIENTE", 20),
+                     gridColumn("Ressarcimento Aberto", "VALOR", 30, true)});
+    QHeaderView *header = grid.view()->horizontalHeader();
+    for (int c = 0; c < 3; ++c) {
+        const int caption = header->fontMetrics().horizontalAdvance(grid.columns()[static_cast<size_t>(c)].caption);
+        EXPECT_GE(header->sectionSize(c), caption + 12) << "caption and sort arrow fit in column " << c;
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
+    }
+}
+
+TEST_F(ResultGridTest, AFooterTotalThatDoesNotFitWidensItsColumn) {
+    session.table->setRows({{int64_t{1}, std::string("x"), 987654321098.76, Day{db::toDateTime(2024, 1, 1)}},
+                            {int64_t{2}, std::string("y"), 1.0, Day{db::toDateTime(2024, 1, 2)}}});
+    grid.setColumns({gridColumn("Cliente", "CLIENTE", 62), gridColumn("Razão Social", "razao_social", 200),
+                     gridColumn("Valor", "VALOR", 40, true), gridColumn("Emissão", "EMISSAO", 0)});
+    query->close();
+    query->open();
+    grid.refresh();
+    ASSERT_EQ(grid.footerText(2), QStringLiteral("987.654.321.099,76"));
+    auto *footer = grid.findChild<FooterBar *>();
+    ASSERT_TRUE(footer);
+    QHeaderView *header = grid.view()->horizontalHeader();
+    EXPECT_GE(header->sectionSize(2), footer->widthFor(grid.footerText(2)));
+
+    // A column the user narrows afterwards cuts on the right and tells the whole total.
+    grid.show();
+    header->resizeSection(2, 50);
+    const int middle = header->sectionViewportPosition(2) + 25 + (header->mapTo(&grid, QPoint()).x() - footer->mapTo(&grid, QPoint()).x());
+    EXPECT_EQ(footer->toolTipAt(QPoint(middle, footer->height() / 2)), QStringLiteral("987.654.321.099,76"));
+    const int first = header->sectionViewportPosition(0) + 5 + (header->mapTo(&grid, QPoint()).x() - footer->mapTo(&grid, QPoint()).x());
+    EXPECT_EQ(footer->toolTipAt(QPoint(first, footer->height() / 2)), QString()) << "no footer under Cliente";
+}
+
+TEST_F(ResultGridTest, FootersAreEmptyWithoutAResult) {
+    ResultGrid fresh;
+    fresh.setColumns({gridColumn("Valor", "VALOR", 109, true)});
+    EXPECT_EQ(fresh.footerText(0), QString()) << "before any search";
+    query->close();
+    grid.refresh();
+    EXPECT_EQ(grid.footerText(2), QString()) << "a closed (failed) query";
+}
+
+TEST_F(ResultGridTest, SortArrowPointsUpForAscending) {
+    auto *header = qobject_cast<GridHeader *>(grid.view()->horizontalHeader());
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->sortArrow(0), QStyleOptionHeader::None);
+    grid.sortBy(0, Qt::AscendingOrder);
+    EXPECT_EQ(header->sortArrow(0), QStyleOptionHeader::SortUp);
+    grid.sortBy(0, Qt::DescendingOrder);
+    EXPECT_EQ(header->sortArrow(0), QStyleOptionHeader::SortDown);
 }
 
 }  // namespace

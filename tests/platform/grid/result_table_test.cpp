@@ -151,7 +151,7 @@ TEST_F(ResultTableTest, ClosedQueryShowsNothingAndRefreshRebinds) {
     query->close();
     table.refresh();
     EXPECT_EQ(table.rowCount(), 0u);
-    EXPECT_EQ(table.footerText(1), "0,00");
+    EXPECT_EQ(table.footerText(1), "") << "no total without a result";
     query->open();
     table.refresh();
     EXPECT_EQ(table.rowCount(), 5u);
@@ -187,10 +187,106 @@ TEST(ResultTableFooter, MillionCentsAddUpExactly) {
     table.setColumns({spec("Valor", "VALOR", true), spec("Outro", "OUTRO", true),
                       spec("Linhas", "VALOR", false, "Total:,0")});
     table.setQuery(query.get());
-    EXPECT_EQ(table.footerValue(0), 1000000);
+    EXPECT_EQ(table.footerValue(0), 10000.0);
     EXPECT_EQ(table.footerText(0), "10.000,00");
     EXPECT_EQ(table.footerText(1), "150.000,00") << "500,000 x 0.1 + 500,000 x 0.2";
     EXPECT_EQ(table.footerText(2), "Total:1.000.000");
+}
+
+}  // namespace
+
+namespace {
+
+// Rows whose displayed cents do not add up to the displayed total: the
+// footer adds the values and rounds once.
+struct FooterCase {
+    std::vector<double> values;
+    const char *footer;
+};
+
+class FooterAddsTheField : public ::testing::TestWithParam<FooterCase> {};
+
+TEST_P(FooterAddsTheField, AndRoundsOnlyForDisplay) {
+    TableSession session;
+    session.table->columns = {{"VALOR", db::FieldType::Float}};
+    std::vector<std::vector<TestValue>> rows;
+    double naive = 0;
+    for (double v : GetParam().values) {
+        rows.push_back({v});
+        naive += v;
+    }
+    session.table->setRows(rows);
+    auto query = session.open({{"VALOR", ",0.00"}});
+    ResultTable table;
+    table.setSeparators(kBrazil);
+    table.setColumns({spec("Valor", "VALOR", true)});
+    table.setQuery(query.get());
+    EXPECT_EQ(table.footerText(0), GetParam().footer);
+    EXPECT_NEAR(table.footerValue(0), naive, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sums, FooterAddsTheField,
+                         ::testing::Values(FooterCase{{0.004, 0.004, 0.004}, "0,01"},
+                                           FooterCase{{0.006, 0.006, 0.006}, "0,02"},
+                                           FooterCase{{0.004, 0.004, 0.004, 1234567.891}, "1.234.567,90"},
+                                           FooterCase{{0.005, 0.005}, "0,01"},
+                                           FooterCase{{-0.004, -0.004, -0.004}, "-0,01"}));
+
+TEST(ResultTableFooter, EmptyBeforeAnyResultAndShownForAnEmptyOne) {
+    ResultTable table;
+    table.setSeparators(kBrazil);
+    table.setColumns({spec("Valor", "VALOR", true), spec("Linhas", "VALOR", false, "Total:,0")});
+    EXPECT_EQ(table.footerText(0), "") << "no query yet";
+    TableSession session;
+    session.table->columns = {{"VALOR", db::FieldType::Float}};
+    auto query = session.open({{"VALOR", ",0.00"}});
+    table.setQuery(query.get());
+    EXPECT_EQ(table.footerText(0), "0,00") << "an open result without rows adds up to zero";
+}
+
+}  // namespace
+
+namespace {
+
+// A new result (the query closed, given new rows, reopened) keeps the
+// filters that still make sense and drops the others.
+TEST_F(ResultTableTest, NewResultKeepsTheFiltersThatStillMakeSense) {
+    ColumnFilter names;
+    names.values = {FilterValue{FilterValue::Type::Text, 0, "beta"}, FilterValue{FilterValue::Type::Text, 0, "alfa"}};
+    table.setFilter(0, names);
+    ColumnFilter over;
+    over.condition = parseCondition(">0", ValueKind::Money, kBrazil);
+    table.setFilter(1, over);
+    ColumnFilter gone;
+    gone.values = {FilterValue{FilterValue::Type::Number, 3, {}}};
+    table.setFilter(3, gone);
+    ASSERT_EQ(table.rowCount(), 1u) << "beta, 10.50, 3";
+
+    query->close();
+    table.refresh();
+    EXPECT_TRUE(table.filter(0).active()) << "a closed query keeps the filters for the next result";
+
+    session.table->setRows({
+        {std::string("alfa"), 5.0, Day{db::toDateTime(2024, 3, 1)}, int64_t{1}},
+        {std::string("gama"), 7.0, Day{db::toDateTime(2024, 3, 1)}, int64_t{1}},
+        {std::string("alfa"), -1.0, Day{db::toDateTime(2024, 3, 1)}, int64_t{2}},
+    });
+    query->open();
+    table.refresh();
+    ASSERT_TRUE(table.filter(0).active());
+    EXPECT_EQ(table.filter(0).values.size(), 1u) << "beta is gone from the rows, alfa stays";
+    EXPECT_TRUE(table.filter(1).active()) << "a condition applies to any rows";
+    EXPECT_FALSE(table.filter(3).active()) << "no row holds the picked 3 any more";
+    EXPECT_EQ(column(0), (std::vector<std::string>{"alfa"}));
+    EXPECT_EQ(table.footerText(1), "5,00");
+}
+
+TEST_F(ResultTableTest, NewColumnsDropEveryFilter) {
+    ColumnFilter over;
+    over.condition = parseCondition(">0", ValueKind::Money, kBrazil);
+    table.setFilter(1, over);
+    table.setColumns({spec("Nome", "nome"), spec("Valor", "Valor", true)});
+    EXPECT_FALSE(table.anyFilter());
 }
 
 }  // namespace

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "platform/db/date_time.h"
 #include "platform/grid/table_sheet_source.h"
+#include "platform/spreadsheet/xlsx_writer.h"
 #include "table_driver.h"
 
 using namespace conferencia;
@@ -78,6 +86,43 @@ TEST_F(SheetSourceTest, NoFooterWhenNoColumnAsksForOne) {
     columns[1].footerSum = false;
     auto sheet = makeQuerySheetSource(*query, columns, "x");
     EXPECT_TRUE(sheet->footer().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The footer row of a workbook is what a spreadsheet's SUM() over the
+// cells above gives, also where each cell's displayed cents would not add up.
+TEST(SheetSourceFooter, WorkbookFooterEqualsTheSumOfTheCellsAbove) {
+    TableSession session;
+    session.table->columns = {{"VALOR", db::FieldType::Float}};
+    std::vector<std::vector<TestValue>> rows;
+    for (int i = 0; i < 3000; ++i) rows.push_back({i % 3 == 0 ? 1234.567 : 0.004 + i * 0.001});
+    session.table->setRows(rows);
+    auto query = session.open({{"VALOR", ",0.00"}});
+    auto sheet = makeQuerySheetSource(*query, {spec("Valor", "VALOR", true)}, "Somas");
+
+    const auto folder = std::filesystem::temp_directory_path() / ("footer_sum_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "somas.xlsx";
+    spreadsheet::writeXlsx(file, {sheet.get()});
+    const auto script = folder / "check.py";
+    std::ofstream(script) << R"(import sys, math, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+values = [r[0] for r in ws.iter_rows(min_row=2, values_only=True)]
+cells, footer = values[:-1], values[-1]
+print(len(cells), abs(footer - math.fsum(cells)) < 1e-6, '%.2f' % footer == '%.2f' % math.fsum(cells))
+)";
+    const auto out = folder / "check.out";
+    const int status = std::system(("/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' >'" +
+                                    out.string() + "' 2>&1").c_str());
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(status, 0) << text.str();
+    EXPECT_EQ(text.str(), "3000 True True\n");
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST_P(WorkbookFailureTest, CancellingLeavesTheExistingFile) {
         FAIL() << "no error";
     } catch (const SpreadsheetError &error) {
         EXPECT_TRUE(error.cancelled());
-        EXPECT_NE(std::string(error.what()).find("cancelled"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("cancelada"), std::string::npos) << error.what();
         EXPECT_NE(std::string(error.what()).find(existing_.string()), std::string::npos) << error.what();
     }
     expectExistingUntouched();

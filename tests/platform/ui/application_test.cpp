@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/form.h"
+#include "platform/ui/qt_translations.h"
 #include "platform/ui/silent_abort.h"
 #include "qt_test_application.h"
 #include "demo_fixture.h"
@@ -178,6 +180,30 @@ TEST(DBGrid, ShowsTheQueryAndItsModelPassesTheModelTester) {
     query.close();
     grid.refresh();
     EXPECT_EQ(grid.queryModel()->rowCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Qt's own texts (file and print dialogs, edit menus, buttons) in Brazilian
+// Portuguese once the translations are installed, and installed only once.
+TEST(QtTranslations, QtsOwnTextsBecomeBrazilianPortugueseOnce) {
+    conferencia::testing::qtTestApplication();
+    ASSERT_TRUE(ui::installQtTranslations()) << "qtbase_pt_BR.qm from qt6-translations-l10n";
+    struct Case {
+        const char *context, *english, *portuguese;
+    } cases[] = {
+        {"QPlatformTheme", "Cancel", "Cancelar"},
+        {"QPlatformTheme", "Save", "Salvar"},
+        {"QFileDialog", "Look in:", "Examinar:"},
+        {"QWidgetTextControl", "&Copy", "&Copiar"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.english), QString::fromUtf8(c.portuguese)) << c.english;
+    const auto before = QCoreApplication::instance()->findChildren<QTranslator *>().size();
+    EXPECT_TRUE(ui::installQtTranslations());
+    EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator *>().size(), before);
 }
 
 }  // namespace

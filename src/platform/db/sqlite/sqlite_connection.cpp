@@ -135,6 +135,20 @@ ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::
 
     ExecutionResult result;
     if (sqlite3_column_count(guard.stmt) > 0 && rows) {
+        // While the rows come, a progress handler tells how many there are so far.
+        struct Counting {
+            SqliteConnection &c;
+            Counting(SqliteConnection &connection, const RowSet &rows) : c(connection) {
+                c.fetching_ = &rows;
+                c.rowsFetched_.store(0, std::memory_order_relaxed);
+                sqlite3_progress_handler(c.db_, 1000, &SqliteConnection::countFetchedRows, &c);
+            }
+            ~Counting() {
+                sqlite3_progress_handler(c.db_, 0, nullptr, nullptr);
+                if (c.fetching_) c.rowsFetched_.store(c.fetching_->rowCount(), std::memory_order_relaxed);
+                c.fetching_ = nullptr;
+            }
+        } counting(*this, *rows);
         if (forwardReceiver_) fetchRowsForward(db_, guard.stmt, *forwardReceiver_);
         else fetchAllRows(db_, guard.stmt, *rows);
         result.hasRows = true;
@@ -147,6 +161,14 @@ ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::
     result.hasRows = sqlite3_column_count(guard.stmt) > 0;
     result.rowsAffected = sqlite3_stmt_readonly(guard.stmt) ? 0 : sqlite3_changes64(db_);
     return result;
+}
+
+void SqliteConnection::interrupt() { sqlite3_interrupt(db_); }
+
+int SqliteConnection::countFetchedRows(void *connection) {
+    auto *self = static_cast<SqliteConnection *>(connection);
+    if (self->fetching_) self->rowsFetched_.store(self->fetching_->rowCount(), std::memory_order_relaxed);
+    return 0;
 }
 
 void SqliteConnection::exec(const char *sql) {

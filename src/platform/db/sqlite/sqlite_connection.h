@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ public:
     void rollback() override;
     bool inTransaction() const override;
     void *nativeHandle() const override { return db_; }
+    void interrupt() override;
+    std::size_t rowsFetched() const override { return rowsFetched_.load(std::memory_order_relaxed); }
 
 private:
     std::shared_ptr<const oracle::TranslatedStatement> translated(const std::string &statement);
@@ -36,12 +39,16 @@ private:
                             RowSet *rows);
     void runBlock(const oracle::TranslatedStatement &t, const NamedParams &params, ExecutionResult &result);
     void exec(const char *sql);
+    static int countFetchedRows(void *connection);
 
     sqlite3 *db_;
     bool owned_;
     std::shared_ptr<const SqliteServer> server_;
     // Set while executeForward runs: rows go to it instead of a RowSet.
     RowReceiver *forwardReceiver_ = nullptr;
+    // The rows being fetched, seen by the progress handler on the fetching thread.
+    const RowSet *fetching_ = nullptr;
+    std::atomic<std::size_t> rowsFetched_{0};
 
     // Recently translated statements, most recent first.
     using CacheEntry = std::pair<std::string, std::shared_ptr<const oracle::TranslatedStatement>>;

@@ -84,7 +84,7 @@ CompoundFileWriter::CompoundFileWriter(FileSink &sink) : sink_(sink) {
 }
 
 void CompoundFileWriter::write(const void *data, std::size_t size) {
-    if (size_ + size > kMaxStreamSize) throw IoError("the workbook is larger than the 2 GiB an XLS file holds");
+    if (size_ + size > kMaxStreamSize) throw IoError("a pasta de trabalho passa dos 2 GiB que um arquivo XLS comporta");
     sink_.write(data, size);
     size_ += size;
 }

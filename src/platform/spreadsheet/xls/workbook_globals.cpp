@@ -58,7 +58,7 @@ ByteBuffer buildWorkbookGlobals(const std::vector<std::string> &sheetNames,
     for (std::size_t i = 0; i < positionFields.size(); ++i) {
         const std::uint64_t position = out.size() + sheetOffsets[i];
         if (position > std::numeric_limits<std::uint32_t>::max())
-            throw IoError("the workbook is larger than an XLS file can address");
+            throw IoError("a pasta de trabalho passa do tamanho que um arquivo XLS endereça");
         out.patchU32(positionFields[i], static_cast<std::uint32_t>(position));
     }
     return out;

@@ -59,9 +59,9 @@ void WorksheetWriter::writeCell(std::uint16_t row, std::uint16_t column, ColumnK
     case CellValue::Type::Null: return;
     case CellValue::Type::Text:
         if (value.text.size() > kMaxTextLength && utf16Length(value.text) > kMaxTextLength)
-            throw SpreadsheetError(target_, "the text in sheet '" + sheetName + "', row " + std::to_string(row + 1) +
-                                                ", column " + std::to_string(column + 1) +
-                                                " is longer than the 32,767 characters a cell holds");
+            throw SpreadsheetError(target_, "o texto da planilha '" + sheetName + "', linha " + std::to_string(row + 1) +
+                                                ", coluna " + std::to_string(column + 1) +
+                                                " passa dos 32.767 caracteres que uma célula comporta");
         writeLabelSst(buffer_, row, column, xfIndex(CellStyle::General, false), strings_.indexOf(value.text));
         return;
     case CellValue::Type::Number:
