@@ -1,0 +1,234 @@
+#include "odbc_connection.h"
+
+#include <algorithm>
+
+#include "parameter_binding.h"
+#include "platform/db/connection_params.h"
+#include "result_reader.h"
+
+namespace conferencia::db::odbc {
+namespace {
+
+constexpr size_t kTranslationCacheSize = 64;
+
+constexpr const char *kServerObjectsMissing =
+    "O banco SQLite alcançado por ODBC não tem os objetos do servidor (funções e tabelas de sessão): "
+    "carregue a extensão do servidor com LoadExt=<caminho de libnorva_server.so> na cadeia de conexão";
+
+const ParamValue *findValue(const NamedParams &params, const std::string &lowerName) {
+    for (const auto &p : params)
+        if (p.first == lowerName) return &p.second;
+    return nullptr;
+}
+
+std::string infoText(const Handle &connection, SQLUSMALLINT info) {
+    SQLCHAR text[256] = {};
+    SQLSMALLINT length = 0;
+    connection.check(SQLGetInfo(connection.get(), info, text, sizeof text, &length), Dialect::Other, "SQLGetInfo");
+    return reinterpret_cast<const char *>(text);
+}
+
+}  // namespace
+
+OdbcConnection::OdbcConnection(Handle environment, Handle connection, bool owned, OdbcOptions options)
+    : environment_(std::move(environment)), connection_(std::move(connection)), owned_(owned), options_(std::move(options)) {}
+
+std::unique_ptr<OdbcConnection> OdbcConnection::open(const std::string &connectionString, OdbcOptions options) {
+    Handle environment(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+    environment.check(SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+                      Dialect::Other, "SQLSetEnvAttr");
+    Handle connection(SQL_HANDLE_DBC, environment.get());
+    const Dialect guess = options.dbmsNameOverride.empty() ? Dialect::Other : dialectForDbms(options.dbmsNameOverride);
+    SQLSMALLINT outLength = 0;
+    connection.check(SQLDriverConnect(connection.get(), nullptr,
+                                      reinterpret_cast<SQLCHAR *>(const_cast<char *>(connectionString.c_str())),
+                                      static_cast<SQLSMALLINT>(connectionString.size()), nullptr, 0, &outLength,
+                                      SQL_DRIVER_NOPROMPT),
+                     guess, "SQLDriverConnect");
+    std::unique_ptr<OdbcConnection> result(new OdbcConnection(std::move(environment), std::move(connection), true, std::move(options)));
+    result->learnServer();
+    return result;
+}
+
+std::unique_ptr<OdbcConnection> OdbcConnection::attach(SQLHDBC connection, OdbcOptions options) {
+    if (!connection) throw DbError::connection("The database handle carries no ODBC connection");
+    std::unique_ptr<OdbcConnection> result(
+        new OdbcConnection(Handle(), Handle::borrowed(SQL_HANDLE_DBC, connection), false, std::move(options)));
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN rc = SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    if (rc == SQL_INVALID_HANDLE || (succeeded(rc) && dead == SQL_CD_TRUE))
+        throw DbError::connection("The ODBC connection of the database handle is not open");
+    result->learnServer();
+    return result;
+}
+
+OdbcConnection::~OdbcConnection() {
+    if (!owned_ || !connection_) return;
+    // Nothing half-written outlives an own login.
+    if (!lost_ && inTransaction()) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
+    SQLDisconnect(connection_.get());
+}
+
+void OdbcConnection::learnServer() {
+    dbmsName_ = options_.dbmsNameOverride.empty() ? infoText(connection_, SQL_DBMS_NAME) : options_.dbmsNameOverride;
+    dialect_ = dialectForDbms(dbmsName_);
+    if (dialect_ == Dialect::Sqlite) {
+        if (!options_.sqliteCatalog)
+            throw DbError::connection("Statements to SQLite through ODBC need the server's catalog for the translation");
+        if (options_.requireServerObjects) checkServerObjects();
+    }
+}
+
+void OdbcConnection::checkServerObjects() {
+    Handle statement(SQL_HANDLE_STMT, connection_.get());
+    const char *probe = "SELECT ORA_DIVISOR(1), SRV_MENSAGEM_ERRO(NULL) FROM NORVA__NORVA_SESSION WHERE 1 = 0";
+    const SQLRETURN rc = SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR *>(const_cast<char *>(probe)), SQL_NTS);
+    if (succeeded(rc) || rc == SQL_NO_DATA) return;
+    const auto records = readDiagnostics(SQL_HANDLE_STMT, statement.get());
+    std::vector<std::string> context;
+    for (const auto &r : records) context.push_back("ODBC SQLExecDirect: SQLSTATE " + r.sqlState + ": " + r.message);
+    throw DbError(ErrorCategory::Connection, 0, kServerObjectsMissing, std::move(context));
+}
+
+void OdbcConnection::throwLost() const {
+    throw DbError(ErrorCategory::Connection, 0,
+                  "A conexão com o banco de dados foi perdida; feche e abra a conexão de novo");
+}
+
+std::shared_ptr<const oracle::TranslatedStatement> OdbcConnection::translated(const std::string &statement) {
+    if (auto it = cache_.find(statement); it != cache_.end()) {
+        cacheOrder_.splice(cacheOrder_.begin(), cacheOrder_, it->second);
+        return it->second->second;
+    }
+    auto result = std::make_shared<const oracle::TranslatedStatement>(oracle::translate(statement, *options_.sqliteCatalog));
+    cacheOrder_.emplace_front(statement, result);
+    cache_[statement] = cacheOrder_.begin();
+    if (cacheOrder_.size() > kTranslationCacheSize) {
+        cache_.erase(cacheOrder_.back().first);
+        cacheOrder_.pop_back();
+    }
+    return result;
+}
+
+ExecutionResult OdbcConnection::execute(const std::string &statement, const NamedParams &params, RowSet *rows) {
+    if (lost_) throwLost();
+    try {
+        if (dialect_ == Dialect::Sqlite) return runTranslated(statement, params, rows);
+        return run(markNamedPlaces(statement), params, rows);
+    } catch (const DbError &e) {
+        // Only a lost connection fails with this category once logged in.
+        if (e.category() == ErrorCategory::Connection) lost_ = true;
+        throw;
+    }
+}
+
+ExecutionResult OdbcConnection::runTranslated(const std::string &statement, const NamedParams &params, RowSet *rows) {
+    const auto t = translated(statement);
+    ExecutionResult result;
+    switch (t->kind) {
+        case oracle::TranslatedStatement::Kind::SetRole:
+            throw DbError(ErrorCategory::Translation, 0,
+                          "SET ROLE não está disponível no SQLite alcançado por ODBC: o servidor SQLite não tem papéis a habilitar");
+        case oracle::TranslatedStatement::Kind::Block:
+            // All or nothing, as on the server.
+            runPlain("SAVEPOINT conferencia_block");
+            try {
+                for (const auto &step : t->steps)
+                    result.rowsAffected += run(markNumberedPlaces(step, t->parameterNames), params, nullptr).rowsAffected;
+            } catch (...) {
+                try {
+                    runPlain("ROLLBACK TO conferencia_block");
+                    runPlain("RELEASE conferencia_block");
+                } catch (const DbError &) {
+                    // The original error says more than a failed undo.
+                }
+                throw;
+            }
+            runPlain("RELEASE conferencia_block");
+            return result;
+        case oracle::TranslatedStatement::Kind::Query:
+        case oracle::TranslatedStatement::Kind::Dml:
+            for (const auto &step : t->steps) result = run(markNumberedPlaces(step, t->parameterNames), params, rows);
+            return result;
+    }
+    return result;
+}
+
+void OdbcConnection::runPlain(const std::string &sql) { run(MarkedStatement{sql, {}}, {}, nullptr); }
+
+ExecutionResult OdbcConnection::run(const MarkedStatement &statement, const NamedParams &params, RowSet *rows) {
+    Handle handle(SQL_HANDLE_STMT, connection_.get());
+    handle.check(SQLPrepare(handle.get(), reinterpret_cast<SQLCHAR *>(const_cast<char *>(statement.text.c_str())),
+                            static_cast<SQLINTEGER>(statement.text.size())),
+                 dialect_, "SQLPrepare");
+
+    // The bindings' bytes must stay put until the statement is done.
+    std::vector<ParameterBinding> bindings;
+    bindings.reserve(statement.placeNames.size());
+    for (size_t i = 0; i < statement.placeNames.size(); ++i) {
+        const ParamValue *value = findValue(params, statement.placeNames[i]);
+        if (!value) throw DbError::usage("No value for parameter '" + statement.placeNames[i] + "'");
+        bindings.push_back(bindingFor(*value, dialect_));
+        ParameterBinding &b = bindings.back();
+        handle.check(SQLBindParameter(handle.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.cType, b.sqlType,
+                                      b.columnSize, b.decimalDigits, b.bytes.data(), static_cast<SQLLEN>(b.bytes.size()),
+                                      &b.indicator),
+                     dialect_, "SQLBindParameter");
+    }
+
+    ExecutionResult result;
+    handle.check(SQLExecute(handle.get()), dialect_, "SQLExecute");
+    SQLSMALLINT columns = 0;
+    handle.check(SQLNumResultCols(handle.get(), &columns), dialect_, "SQLNumResultCols");
+    if (columns > 0) {
+        result.hasRows = true;
+        if (rows) {
+            ResultReader reader(dialect_, options_.blockRows);
+            while (reader.read(handle, *rows) == ResultReader::Outcome::ExecuteAgain) {
+                handle.check(SQLCloseCursor(handle.get()), dialect_, "SQLCloseCursor");
+                handle.check(SQLExecute(handle.get()), dialect_, "SQLExecute");
+            }
+        } else {
+            // Rows of a statement run for its effect are read to the end, as the embedded connection does.
+            while (handle.check(SQLFetch(handle.get()), dialect_, "SQLFetch") != SQL_NO_DATA) {
+            }
+        }
+        return result;
+    }
+    SQLLEN count = 0;
+    handle.check(SQLRowCount(handle.get(), &count), dialect_, "SQLRowCount");
+    result.rowsAffected = count > 0 ? count : 0;
+    return result;
+}
+
+void OdbcConnection::startTransaction() {
+    if (lost_) throwLost();
+    if (inTransaction()) throw DbError::usage("A transaction is already active");
+    connection_.check(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+                      dialect_, "SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT)");
+}
+
+void OdbcConnection::endTransaction(SQLSMALLINT completion) {
+    if (lost_) throwLost();
+    if (!inTransaction()) return;
+    try {
+        connection_.check(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion), dialect_, "SQLEndTran");
+    } catch (const DbError &e) {
+        if (e.category() == ErrorCategory::Connection) lost_ = true;
+        throw;
+    }
+    connection_.check(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0),
+                      dialect_, "SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT)");
+}
+
+void OdbcConnection::commit() { endTransaction(SQL_COMMIT); }
+
+void OdbcConnection::rollback() { endTransaction(SQL_ROLLBACK); }
+
+bool OdbcConnection::inTransaction() const {
+    SQLULEN autocommit = SQL_AUTOCOMMIT_ON;
+    if (!succeeded(SQLGetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT, &autocommit, 0, nullptr))) return false;
+    return autocommit == SQL_AUTOCOMMIT_OFF;
+}
+
+}  // namespace conferencia::db::odbc
