@@ -1,203 +1,39 @@
 #include "platform/spreadsheet/xlsx_writer.h"
 
-#include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <array>
-#include <cmath>
 #include <string>
 
 #include "platform/spreadsheet/atomic_file.h"
-#include "platform/spreadsheet/cell_style.h"
 #include "platform/spreadsheet/row_progress.h"
 #include "platform/spreadsheet/sheet_plan.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
-#include "platform/spreadsheet/stderr_capture.h"
-#include "platform/spreadsheet/utf8.h"
+#include "platform/spreadsheet/xlsx/package_parts.h"
+#include "platform/spreadsheet/xlsx/worksheet_writer.h"
+#include "platform/spreadsheet/xlsx/zip_archive.h"
 
 namespace conferencia::spreadsheet {
 namespace {
 
-constexpr std::size_t kXlsxRowLimit = 1'048'576;
-
-// Owns the libxlsxwriter workbook until it is closed: a workbook abandoned
-// half-way is freed without writing anything.
-// The library's own messages are captured around the calls that print them
-// (creating, adding sheets and formats, closing); the failure is reported by
-// the exception alone.
-class Workbook {
-public:
-    Workbook(const std::filesystem::path &target, const std::filesystem::path &file) : target_(target) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        withLibraryMessagesCaptured([&] { workbook_ = workbook_new_opt(file.c_str(), &options); });
-        if (!workbook_) fail("não foi possível criar a pasta de trabalho (memória insuficiente)");
-    }
-    ~Workbook() {
-        if (workbook_) lxw_workbook_free(workbook_);
-    }
-    Workbook(const Workbook &) = delete;
-    Workbook &operator=(const Workbook &) = delete;
-
-    lxw_workbook *get() const { return workbook_; }
-
-    void close() {
-        lxw_error error = LXW_NO_ERROR;
-        int systemError = 0;
-        withLibraryMessagesCaptured([&] {
-            errno = 0;
-            error = workbook_close(workbook_);
-            systemError = errno;
-        });
-        workbook_ = nullptr;  // workbook_close frees it, also on failure
-        if (error != LXW_NO_ERROR) fail(closeFailure(error, systemError));
-    }
-
-    lxw_worksheet *addWorksheet(const std::string &name) {
-        lxw_worksheet *sheet = nullptr;
-        withLibraryMessagesCaptured([&] { sheet = workbook_add_worksheet(workbook_, name.c_str()); });
-        return sheet;
-    }
-
-    lxw_format *addFormat() {
-        lxw_format *format = nullptr;
-        withLibraryMessagesCaptured([&] { format = workbook_add_format(workbook_); });
-        return format;
-    }
-
-    void check(lxw_error error, const std::string &doing) const {
-        if (error != LXW_NO_ERROR) fail(doing + " failed: " + lxw_strerror(error));
-    }
-    [[noreturn]] void fail(const std::string &reason) const { throw SpreadsheetError(target_, reason); }
-
-private:
-    // What went wrong when the workbook was assembled into its file, with
-    // the system's reason when the library left one in errno.
-    static std::string closeFailure(lxw_error error, int systemError) {
-        std::string what;
-        switch (error) {
-            case LXW_ERROR_CREATING_XLSX_FILE: what = "não foi possível criar o arquivo"; break;
-            case LXW_ERROR_CREATING_TMPFILE: what = "não foi possível criar os arquivos temporários da planilha"; break;
-            case LXW_ERROR_MEMORY_MALLOC_FAILED: return "memória insuficiente para gravar a planilha";
-            default: what = "não foi possível gravar a planilha no arquivo"; break;
-        }
-        return systemError ? what + ": " + describeSystemError(systemError) : what;
-    }
-
-    const std::filesystem::path &target_;
-    lxw_workbook *workbook_ = nullptr;
-};
-
-// The formats of one workbook; libxlsxwriter owns and frees them.
-struct Formats {
-    std::array<lxw_format *, kCellStyleCount> plain{};
-    std::array<lxw_format *, kCellStyleCount> bold{};
-
-    explicit Formats(Workbook &book) {
-        static constexpr std::array<const char *, kCellStyleCount> numberFormats{
-            nullptr, kIntegerFormat, kMoneyFormat, kDateFormat, kDateTimeFormat};
-        for (int i = 0; i < kCellStyleCount; ++i) {
-            plain[i] = make(book, numberFormats[i], false);
-            bold[i] = make(book, numberFormats[i], true);
-        }
-    }
-
-    static lxw_format *make(Workbook &book, const char *numberFormat, bool isBold) {
-        lxw_format *format = book.addFormat();
-        if (!format) book.fail("não foi possível criar um formato de célula (memória insuficiente)");
-        if (numberFormat) format_set_num_format(format, numberFormat);
-        if (isBold) format_set_bold(format);
-        return format;
-    }
-};
-
-class SheetWriter {
-public:
-    SheetWriter(Workbook &book, const Formats &formats, RowProgress &progress)
-        : book_(book), formats_(formats), progress_(progress) {}
-
-    void write(const SheetSource &source, const SheetPart &part) {
-        sheet_ = book_.addWorksheet(part.name);
-        if (!sheet_) book_.fail("a aba '" + part.name + "' não pôde ser criada (nome recusado ou falta de memória)");
-        name_ = &part.name;
-        const std::vector<Column> &columns = source.columns();
-        writeColumnsAndHeader(columns);
-        lxw_row_t row = 1;
-        for (std::size_t i = 0; i < part.rowCount; ++i, ++row) {
-            for (std::size_t c = 0; c < columns.size(); ++c)
-                writeCell(row, static_cast<lxw_col_t>(c), columns[c].kind, source.cell(part.firstRow + i, c));
-            progress_.rowWritten();
-        }
-        if (!part.footer.empty()) writeFooter(row, part.footer);
-    }
-
-private:
-    void writeColumnsAndHeader(const std::vector<Column> &columns) {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const auto col = static_cast<lxw_col_t>(c);
-            if (columns[c].widthPixels > 0)
-                check(worksheet_set_column_pixels(sheet_, col, col, static_cast<uint32_t>(columns[c].widthPixels),
-                                                  nullptr),
-                      "setting a column width");
-            writeText(0, col, columns[c].caption, formats_.bold[0]);
-        }
-    }
-
-    void writeCell(lxw_row_t row, lxw_col_t col, ColumnKind kind, const CellValue &value) {
-        switch (value.type) {
-        case CellValue::Type::Null: return;
-        case CellValue::Type::Text: writeText(row, col, value.text, nullptr); return;
-        case CellValue::Type::Number:
-        case CellValue::Type::DateTime:
-            writeNumber(row, col, value.number, formats_.plain[static_cast<int>(styleFor(kind, value.type))]);
-            return;
-        }
-    }
-
-    void writeFooter(lxw_row_t row, const std::vector<FooterCell> &footer) {
-        for (std::size_t c = 0; c < footer.size(); ++c) {
-            if (!footer[c].present) continue;
-            CellStyle style = styleFor(footer[c].format, CellValue::Type::Number);
-            writeNumber(row, static_cast<lxw_col_t>(c), footer[c].value, formats_.bold[static_cast<int>(style)]);
-        }
-    }
-
-    void writeNumber(lxw_row_t row, lxw_col_t col, double number, lxw_format *format) {
-        if (!std::isfinite(number)) return;
-        check(worksheet_write_number(sheet_, row, col, number, format), "writing a number");
-    }
-
-    void writeText(lxw_row_t row, lxw_col_t col, std::string_view text, lxw_format *format) {
-        // libxlsxwriter wants a zero-terminated string; the view usually
-        // is not one, so it goes through one reused buffer.
-        if (isValidUtf8(text)) {
-            buffer_.assign(text);
-        } else {
-            buffer_ = validUtf8(text);
-        }
-        lxw_error error = worksheet_write_string(sheet_, row, col, buffer_.c_str(), format);
-        if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-            book_.fail("the text in sheet '" + *name_ + "', row " + std::to_string(row + 1) + ", column " +
-                       std::to_string(col + 1) + " is longer than the 32,767 characters a cell holds");
-        check(error, "writing a text");
-    }
-
-    void check(lxw_error error, const char *doing) const {
-        if (error != LXW_NO_ERROR) book_.check(error, std::string(doing) + " in sheet '" + *name_ + "'");
-    }
-
-    Workbook &book_;
-    const Formats &formats_;
-    RowProgress &progress_;
-    lxw_worksheet *sheet_ = nullptr;
-    const std::string *name_ = nullptr;
-    std::string buffer_;
-};
-
 std::size_t rowsPerSheet(const WriteOptions &options) {
-    if (options.maxRowsPerSheet == 0) return kXlsxRowLimit;
-    return std::clamp<std::size_t>(options.maxRowsPerSheet, 3, kXlsxRowLimit);
+    if (options.maxRowsPerSheet == 0) return xlsx::kMaxRows;
+    return std::clamp<std::size_t>(options.maxRowsPerSheet, 3, xlsx::kMaxRows);
+}
+
+void checkColumnCounts(const std::filesystem::path &path, const std::vector<const SheetSource *> &sheets) {
+    for (const SheetSource *source : sheets) {
+        const std::size_t count = source->columns().size();
+        if (count > xlsx::kMaxColumns)
+            throw SpreadsheetError(path, "the table '" + source->sheetName() + "' has " + std::to_string(count) +
+                                             " columns; an XLSX sheet holds 16,384");
+    }
+}
+
+void addPart(xlsx::ZipArchive &archive, std::string name, const std::string &content) {
+    archive.beginEntry(std::move(name));
+    archive.append(content);
+    archive.endEntry();
 }
 
 }  // namespace
@@ -205,15 +41,33 @@ std::size_t rowsPerSheet(const WriteOptions &options) {
 void writeXlsx(const std::filesystem::path &path, const std::vector<const SheetSource *> &sheets,
                const ProgressCallback &progress, const WriteOptions &options) {
     if (sheets.empty()) throw SpreadsheetError(path, "there is no table to write");
+    checkColumnCounts(path, sheets);
     AtomicFile file(path);
-    {
-        Workbook book(path, file.temporaryPath());
-        Formats formats(book);
+    try {
+        const std::vector<SheetPart> parts = planSheets(sheets, rowsPerSheet(options));
+        std::vector<std::string> names;
+        for (const SheetPart &part : parts) names.push_back(part.name);
+
+        // Level 1: the sheets are repetitive XML that compresses well even
+        // at zlib's fastest level, and compressing is most of the time.
+        xlsx::ZipArchive archive(file.temporaryPath(), Z_BEST_SPEED);
+        addPart(archive, "[Content_Types].xml", xlsx::contentTypesXml(parts.size()));
+        addPart(archive, "_rels/.rels", xlsx::packageRelationshipsXml());
+        addPart(archive, "xl/workbook.xml", xlsx::workbookXml(names));
+        addPart(archive, "xl/_rels/workbook.xml.rels", xlsx::workbookRelationshipsXml(parts.size()));
+        addPart(archive, "xl/styles.xml", xlsx::stylesXml());
+
         RowProgress rows(path, progress, totalRows(sheets), options.progressInterval);
-        SheetWriter writer(book, formats, rows);
-        for (const SheetPart &part : planSheets(sheets, rowsPerSheet(options))) writer.write(*sheets[part.source], part);
+        xlsx::WorksheetWriter writer(archive, rows, path);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            archive.beginEntry(xlsx::sheetPartName(i));
+            writer.write(*sheets[parts[i].source], parts[i], i == 0);
+            archive.endEntry();
+        }
         rows.finish();
-        book.close();
+        archive.close();
+    } catch (const xls::IoError &error) {
+        throw SpreadsheetError(path, error.what());
     }
     file.commit();
 }

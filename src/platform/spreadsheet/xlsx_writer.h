@@ -1,5 +1,6 @@
 #pragma once
-// Writes tables as an XLSX workbook through libxlsxwriter.
+// Writes tables as an XLSX workbook: streamed sheet XML, deflated on a
+// second thread into a ZIP container of our own.
 
 #include <filesystem>
 #include <vector>

@@ -5,7 +5,9 @@ One line per sheet ("SHEET <name>"), then one per row: the cells separated
 by tabs, each "-" (empty), "s:<text>", "n:<float repr>" or
 "d:<yyyy-mm-dd hh:mm:ss>", followed by "|<number format>" unless General and
 "*" when bold. "WIDTHS" lines give column widths in characters.
-Usage: dump_workbook.py FILE [--widths] [--count-only]
+--tail N prints only the last N rows of each sheet (reading the sheets as
+streams, for sheets too large to hold), after a "ROWS" line.
+Usage: dump_workbook.py FILE [--widths] [--count-only] [--tail N]
 """
 import datetime
 import sys
@@ -32,6 +34,40 @@ def cell_text(kind, value, number_format, bold):
     return text
 
 
+def xlsx_row_text(row):
+    cells = []
+    for cell in row:
+        value = cell.value
+        if value is None:
+            kind = "empty"
+        elif isinstance(value, str):
+            kind = "s"
+        elif isinstance(value, datetime.datetime):
+            kind = "d"
+        else:
+            kind = "n"
+        bold = value is not None and bool(cell.font and cell.font.b)
+        fmt = cell.number_format if value is not None and kind != "s" else None
+        cells.append(cell_text(kind, value, fmt, bold))
+    return "\t".join(cells)
+
+
+def dump_xlsx_tail(path, tail):
+    import collections
+    import openpyxl
+    book = openpyxl.load_workbook(path, read_only=True)
+    for sheet in book.worksheets:
+        print("SHEET " + sheet.title)
+        last = collections.deque(maxlen=tail)
+        count = 0
+        for row in sheet.iter_rows():
+            count += 1
+            last.append(xlsx_row_text(row))
+        print("ROWS %d" % count)
+        for line in last:
+            print(line)
+
+
 def dump_xlsx(path, widths, count_only):
     import openpyxl
     from openpyxl.utils import get_column_letter
@@ -46,21 +82,7 @@ def dump_xlsx(path, widths, count_only):
                 "%.2f" % (sheet.column_dimensions[get_column_letter(c)].width or 0)
                 for c in range(1, sheet.max_column + 1)))
         for row in sheet.iter_rows():
-            cells = []
-            for cell in row:
-                value = cell.value
-                if value is None:
-                    kind = "empty"
-                elif isinstance(value, str):
-                    kind = "s"
-                elif isinstance(value, datetime.datetime):
-                    kind = "d"
-                else:
-                    kind = "n"
-                bold = value is not None and bool(cell.font and cell.font.b)
-                fmt = cell.number_format if value is not None and kind != "s" else None
-                cells.append(cell_text(kind, value, fmt, bold))
-            print("\t".join(cells))
+            print(xlsx_row_text(row))
 
 
 def dump_xls(path, widths, count_only):
@@ -100,7 +122,9 @@ def main():
     widths = "--widths" in sys.argv
     count_only = "--count-only" in sys.argv
     sys.stdout.reconfigure(encoding="utf-8")
-    if path.lower().endswith(".xlsx"):
+    if "--tail" in sys.argv:
+        dump_xlsx_tail(path, int(sys.argv[sys.argv.index("--tail") + 1]))
+    elif path.lower().endswith(".xlsx"):
         dump_xlsx(path, widths, count_only)
     else:
         dump_xls(path, widths, count_only)

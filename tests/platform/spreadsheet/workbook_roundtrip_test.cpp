@@ -1,4 +1,4 @@
-// Both writers, read back by the real readers (openpyxl for XLSX, xlrd for
+// The writers (and the XLSX reference), read back by the real readers (openpyxl for XLSX, xlrd for
 // XLS) and compared with the same expectations.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/spreadsheet/xls_writer.h"
 #include "platform/spreadsheet/xlsx_writer.h"
+#include "reference_xlsx_writer.h"
 #include "test_sources.h"
 #include "workbook_dump.h"
 
@@ -271,7 +272,8 @@ TEST_P(WorkbookFailureTest, SuccessReplacesTheExistingFileKeepingItsPermissions)
     EXPECT_EQ(folder_.entries(), std::vector<std::string>{existing_.filename().string()});
 }
 
-const auto kFormats = ::testing::Values(Format{"Xlsx", ".xlsx", &writeXlsx}, Format{"Xls", ".xls", &writeXls});
+const auto kFormats = ::testing::Values(Format{"Xlsx", ".xlsx", &writeXlsx}, Format{"Xls", ".xls", &writeXls},
+                                        Format{"XlsxReference", ".xlsx", &writeXlsxThroughLibxlsxwriter});
 const auto kFormatName = [](const auto &info) { return std::string(info.param.name); };
 
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookTest, kFormats, kFormatName);

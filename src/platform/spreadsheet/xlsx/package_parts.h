@@ -1,0 +1,22 @@
+#pragma once
+// The small fixed parts of an XLSX package: content types, relationships,
+// the workbook with its sheet list, and the styles every sheet refers to.
+
+#include <string>
+#include <vector>
+
+namespace conferencia::spreadsheet::xlsx {
+
+/// The part name of the `index`-th sheet (0-based): "xl/worksheets/sheet1.xml" ...
+std::string sheetPartName(std::size_t index);
+
+std::string contentTypesXml(std::size_t sheetCount);
+std::string packageRelationshipsXml();
+/// `sheetNames` are the final, acceptable names.
+std::string workbookXml(const std::vector<std::string> &sheetNames);
+std::string workbookRelationshipsXml(std::size_t sheetCount);
+/// Cell formats in CellStyle order, first plain, then bold: the style index
+/// of a cell is its CellStyle, plus kCellStyleCount when bold.
+std::string stylesXml();
+
+}  // namespace conferencia::spreadsheet::xlsx
