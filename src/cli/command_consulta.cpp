@@ -30,16 +30,16 @@ std::string demoDatabase(const data::Settings &settings) {
 
 int runConsulta(const std::vector<std::string> &args) {
     const Arguments a(args, {"database", "language"}, {"modeless"});
-    const data::Settings settings = settingsWithSecrets();
+    // Everything the user gave is checked before anything is created.
     shell::HostOptions options;
+    if (auto language = a.integer("language", 0, kMaxInt)) options.language = static_cast<int>(*language);
     options.databaseFile = a.value("database").value_or("");
+    if (!options.databaseFile.empty()) requireRegularFile(options.databaseFile, "o banco de dados");
+    const data::Settings settings = settingsWithSecrets();
     if (options.databaseFile.empty()) options.databaseFile = demoDatabase(settings);
-    else
-        requireRegularFile(options.databaseFile, "o banco de dados");
     options.userName = *settings.value(data::Settings::kUserName);
     options.password = *settings.value(data::Settings::kPassword);
     options.modal = !a.flag("modeless");
-    if (auto language = a.integer("language", 0, kMaxInt)) options.language = static_cast<int>(*language);
 
     int argc = 1;
     char name[] = "conferencia";

@@ -43,9 +43,9 @@ TEST(ExportarCommand, RefusesBeforeRunningTheStatements) {
     };
     const Case cases[] = {
         {"company that does not exist", exportar("999999", folder + "/a.xlsx"), "a empresa 999999 não existe"},
-        {"missing folder", exportar("77", folder + "/falta/a.xlsx"), "a pasta de --saida"},
-        {"folder that is a file", exportar("77", folder + "/somente-leitura.xlsx/a.xlsx"), "não é uma pasta"},
-        {"target that is a folder", exportar("77", folder + "/pasta.xlsx"), "é uma pasta, não um arquivo"},
+        {"missing folder", exportar("1", folder + "/falta/a.xlsx"), "a pasta de --saida"},
+        {"folder that is a file", exportar("1", folder + "/somente-leitura.xlsx/a.xlsx"), "não é uma pasta"},
+        {"target that is a folder", exportar("1", folder + "/pasta.xlsx"), "é uma pasta, não um arquivo"},
     };
     for (const Case &c : cases) {
         const CommandRun r = runConferencia(c.words);
@@ -62,7 +62,7 @@ TEST(ExportarCommand, ReadOnlyTargetIsReportedOnceInPortugueseAndKept) {
     const std::string target = folder + "/mensal.xlsx";
     std::ofstream(target) << "planilha do usuário";
     ::chmod(target.c_str(), 0444);
-    const CommandRun r = runConferencia(exportar("77", target));
+    const CommandRun r = runConferencia(exportar("1", target));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("somente leitura"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Could not"), std::string::npos) << r.err;
@@ -75,7 +75,7 @@ TEST(ExportarCommand, ReadOnlyTargetIsReportedOnceInPortugueseAndKept) {
 TEST(ExportarCommand, NewWorkbookGetsTheUsualModeAndEveryMessageIsPrefixed) {
     const std::string folder = scratchFolder("exportar-ok");
     const std::string target = folder + "/mensal.xlsx";
-    const CommandRun r = runConferencia(exportar("77", target));
+    const CommandRun r = runConferencia(exportar("1", target));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     expectEveryLinePrefixed(r.err);
     struct stat st {};

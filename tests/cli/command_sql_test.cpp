@@ -19,7 +19,7 @@ CommandRun sql(std::vector<std::string> words) {
 }
 
 TEST(SqlCommand, WritesAHeaderAndOneTabSeparatedLinePerRow) {
-    const CommandRun r = sql({"select 1 n, 1.5 f, 'a' || chr(9) || 'b\\c' t, null z, "
+    const CommandRun r = sql({"select 1 n, 1.5 f, 'a\tb\\c' t, null z, "
                               "to_date('2026-02-28', 'yyyy-mm-dd') d, "
                               "to_date('2026-02-28 13:45:07', 'yyyy-mm-dd hh24:mi:ss') h from dual "
                               "union all select 2, -0.25, 'x', 'y', null, null from dual"});
@@ -33,7 +33,7 @@ TEST(SqlCommand, WritesAHeaderAndOneTabSeparatedLinePerRow) {
 TEST(SqlCommand, StatementThatTouchesRowsPrintsTheirCount) {
     const std::string copy = copyOfDemoDatabase("sql-update.db");
     const CommandRun r = runConferencia(
-        {"sql", "--database", copy, "--param", "e=77", "update norva_fis.empresa set razao_social = razao_social "
+        {"sql", "--database", copy, "--param", "e=1", "update norva_fis.empresa set razao_social = razao_social "
                                                       "where codigo_empresa = :e"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "1\n");

@@ -43,9 +43,15 @@ CommandRun runConferencia(const std::vector<std::string> &words, const std::vect
     for (auto &w : argvText) argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    std::vector<std::string> envText;
-    for (char **e = environ; *e; ++e) envText.emplace_back(*e);
-    envText.insert(envText.end(), environment.begin(), environment.end());
+    // The given entries replace this process's entries of the same name.
+    std::vector<std::string> envText(environment);
+    for (char **e = environ; *e; ++e) {
+        const std::string entry(*e);
+        bool replaced = false;
+        for (const auto &given : environment)
+            if (entry.compare(0, given.find('=') + 1, given, 0, given.find('=') + 1) == 0) replaced = true;
+        if (!replaced) envText.push_back(entry);
+    }
     std::vector<char *> envp;
     for (auto &e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
-#include <mutex>
 
 namespace conferencia::spreadsheet {
 namespace {
@@ -22,35 +21,35 @@ struct Slot {
 };
 
 Slot g_slots[kSlots];
-struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
 
 void removeTemporaries(int signal) {
     for (Slot &slot : g_slots)
         if (slot.state.load() == Ready) ::unlink(slot.path);
-    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
-        if (kSignals[i] == signal) ::sigaction(signal, &g_previous[i], nullptr);
+    // The signal is blocked while its handler runs: raised again, it ends
+    // the process with the default action once the handler returns.
+    ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
+// Installed wherever the action is still the default one, at every
+// registration: a child process that reset its signals gets it again.
 void installHandlers() {
-    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
+    for (const int signal : kSignals) {
         struct sigaction current {};
-        if (::sigaction(kSignals[i], nullptr, &current) != 0) continue;
+        if (::sigaction(signal, nullptr, &current) != 0) continue;
         // A program that handles or ignores the signal itself keeps doing so.
         if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
-        g_previous[i] = current;
         struct sigaction ours {};
         ours.sa_handler = removeTemporaries;
         sigemptyset(&ours.sa_mask);
-        ::sigaction(kSignals[i], &ours, nullptr);
+        ::sigaction(signal, &ours, nullptr);
     }
 }
 
 }  // namespace
 
 int registerTemporary(const std::string &path) {
-    static std::once_flag installed;
-    std::call_once(installed, installHandlers);
+    installHandlers();
     if (path.size() >= PATH_MAX) return -1;
     for (int i = 0; i < kSlots; ++i) {
         int expected = Free;

@@ -1,12 +1,12 @@
 #pragma once
 // The named temporary files being written right now, removed if the process
 // is interrupted (SIGINT, SIGTERM, SIGHUP) before it could remove them
-// itself; the signal then goes on as it would have (the previous handler,
-// or the default action: the process ends).
+// itself; the signal then ends the process as it would have.
 //
 // The handler only reads fixed buffers and calls unlink, both safe in a
-// signal handler. It is installed at the first registration, and only for
-// signals whose action was the default one.
+// signal handler. It is installed at registration, and only for signals
+// whose action is the default one: a program that handles or ignores them
+// keeps doing so.
 
 #include <string>
 

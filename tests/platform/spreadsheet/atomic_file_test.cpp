@@ -258,7 +258,7 @@ TEST_F(AtomicFileTest, LibraryMessagesDoNotReachTheTerminal) {
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(err, 2);
         ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {64 * 1024, 64 * 1024};
+        struct rlimit limit {4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         GeneratedSource source("Dados", {{"Texto", ColumnKind::Text, 0}, {"Número", ColumnKind::Number, 0}}, 20000,
                                [](std::size_t row, std::size_t column) {
