@@ -9,8 +9,9 @@
  *
  * Without WINDOW_CLOSER only the calls that open no window run. With it (a
  * test library that closes every window a moment after it shows) the
- * failure cases run too: each shows its message to the user. Exit code 0
- * when every check passed. */
+ * failure cases run too: each shows its message to the user; a modeless
+ * launch is refused outside an event loop and works inside a GLib main
+ * loop. Exit code 0 when every check passed. */
 #include <dlfcn.h>
 #include <sqlite3.h>
 #include <stdio.h>
@@ -135,6 +136,53 @@ static int windowShown(const char *text) { return windowsClosed && strstr(window
 
 static const char *kConsultation = "Consulta Conferência Financeira";
 
+/* A host with a GLib main loop, GLib taken with dlopen so that this file
+ * needs no GLib headers. The modeless launch runs from an idle callback. */
+typedef int (*GSourceFunc)(void *);
+static struct {
+    void *(*main_loop_new)(void *, int);
+    void (*main_loop_run)(void *);
+    void (*main_loop_quit)(void *);
+    void (*main_loop_unref)(void *);
+    unsigned (*idle_add)(GSourceFunc, void *);
+    unsigned (*timeout_add)(unsigned, GSourceFunc, void *);
+} glib;
+static Library *modelessLibrary;
+
+static int launchModeless(void *unused) {
+    (void)unused;
+    modelessLibrary->Ex_F_ConsultaFinanceiroContabil(0, 0);
+    CHECK(strcmp(modelessLibrary->ultimo_erro(), "") == 0, "modeless launch in a GLib loop: %s",
+          modelessLibrary->ultimo_erro());
+    return 0;
+}
+
+static int quitLoop(void *loop) {
+    glib.main_loop_quit(loop);
+    return 0;
+}
+
+static void runModelessInGlibLoop(Library *l) {
+    void *dl = dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!dl) {
+        fprintf(stderr, "dlopen glib: %s\n", dlerror());
+        exit(2);
+    }
+    symbol(dl, "g_main_loop_new", &glib.main_loop_new, sizeof glib.main_loop_new);
+    symbol(dl, "g_main_loop_run", &glib.main_loop_run, sizeof glib.main_loop_run);
+    symbol(dl, "g_main_loop_quit", &glib.main_loop_quit, sizeof glib.main_loop_quit);
+    symbol(dl, "g_main_loop_unref", &glib.main_loop_unref, sizeof glib.main_loop_unref);
+    symbol(dl, "g_idle_add", &glib.idle_add, sizeof glib.idle_add);
+    symbol(dl, "g_timeout_add", &glib.timeout_add, sizeof glib.timeout_add);
+    modelessLibrary = l;
+    void *loop = glib.main_loop_new(NULL, 0);
+    glib.idle_add(launchModeless, NULL);
+    glib.timeout_add(2000, quitLoop, loop);
+    glib.main_loop_run(loop);
+    glib.main_loop_unref(loop);
+    dlclose(dl);
+}
+
 int main(int argc, char **argv) {
     if (argc < 4) {
         fprintf(stderr, "usage: c_host LIBRARY EXTENSION DATABASE [WINDOW_CLOSER]\n");
@@ -186,6 +234,9 @@ int main(int argc, char **argv) {
         l.Ex_F_ConsultaFinanceiroContabil(0, 0);
         CHECK(strstr(l.ultimo_erro(), "laço de mensagens") != NULL, "modeless launch: '%s'", l.ultimo_erro());
         CHECK(!windowShown(kConsultation), "a modeless window was shown without an event loop");
+
+        runModelessInGlibLoop(&l);
+        CHECK(windowShown(kConsultation), "the modeless launch in a GLib loop showed no consultation");
 
         /* Bad, NULL, closed handles and an unknown kind: a message, no abort. */
         conferencia_db_handle bad = handle;
