@@ -32,6 +32,8 @@ constexpr int kClientHeight = 451;
 constexpr int kFilterPanelHeight = 95;
 constexpr int kLabelRightEdge = 140;  // the labels are right-aligned on this edge
 constexpr int kEditorHeight = 21;
+// The name the tab queries give their connection (the shared Data_Base).
+constexpr const char *kQueryConnection = "data_base";
 
 // The names the tab's pieces are known by, in the tab table's order.
 struct TabNames {
@@ -170,7 +172,7 @@ void TF_ConsultaFinanceiroContabil::buildTabs() {
         t.sheet = new QWidget(PageControl1);
         t.sheet->setObjectName(QLatin1String(t.definition->sheetName));
 
-        t.query = std::make_unique<db::Query>("data_base");
+        t.query = std::make_unique<db::Query>(kQueryConnection);
         prepareTabQuery(*t.query, *t.definition);
         const TabDefinition *definition = t.definition;
         t.query->afterOpen = [definition](db::Query &opened) { applyMoneyFormats(opened, *definition); };
@@ -286,7 +288,8 @@ void TF_ConsultaFinanceiroContabil::B_LocalizaClick() {
     requireDate(EdtDataBase, QStringLiteral("Data Base"));
 
     // The statements log in on this thread, never on the worker's.
-    runDatabase_ = &tab(0).query->database();
+    runDatabase_ = db::Database::find(kQueryConnection);
+    if (!runDatabase_) throw std::runtime_error("A conexão Data_Base não está registrada.");
     runDatabase_->open();
     setRunning(true);
     struct EndRun {

@@ -12,31 +12,32 @@ namespace conferencia::consultation {
 
 namespace {
 const QString kFormat = QStringLiteral("dd/MM/yyyy");
-
-// Qt names the actions of an edit field's standard menu; the translation
-// file names them by these identifiers.
-struct MenuText {
-    const char *action, *identifier;
-};
-constexpr MenuText kMenuTexts[] = {
-    {"edit-undo", "EditorUndo"},   {"edit-redo", "EditorRedo"},     {"edit-cut", "EditorCut"},
-    {"edit-copy", "EditorCopy"},   {"edit-paste", "EditorPaste"},   {"edit-delete", "EditorDelete"},
-    {"select-all", "EditorSelectAll"},
-};
 }  // namespace
 
 QMenu *DateEditor::createContextMenu() {
-    QMenu *menu = createStandardContextMenu();
-    for (QAction *action : menu->actions()) {
-        for (const MenuText &t : kMenuTexts) {
-            if (action->objectName() != QLatin1String(t.action)) continue;
-            // The shortcut Qt shows after a tab stays as it is.
-            const QString text = action->text();
-            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-            const QString caption = ui::controlText(t.identifier, tab < 0 ? text : text.left(tab));
-            action->setText(tab < 0 ? caption : caption + text.mid(tab));
-        }
-    }
+    // Qt's own edit menu, built here so that each caption can come from the
+    // translation of the controls' texts; the built-in captions are Qt's
+    // (Portuguese through Qt's translations).
+    auto *menu = new QMenu(this);
+    const bool writable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    auto add = [&](const char *identifier, const char *qtText, const QKeySequence &keys, bool enabled, auto slot) {
+        QString caption = ui::controlText(identifier, QLineEdit::tr(qtText));
+        if (!keys.isEmpty()) caption += QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(identifier));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add("EditorUndo", "&Undo", QKeySequence(QKeySequence::Undo), writable && isUndoAvailable(), &QLineEdit::undo);
+    add("EditorRedo", "&Redo", QKeySequence(QKeySequence::Redo), writable && isRedoAvailable(), &QLineEdit::redo);
+    menu->addSeparator();
+    add("EditorCut", "Cu&t", QKeySequence(QKeySequence::Cut), writable && selected, &QLineEdit::cut);
+    add("EditorCopy", "&Copy", QKeySequence(QKeySequence::Copy), selected, &QLineEdit::copy);
+    add("EditorPaste", "&Paste", QKeySequence(QKeySequence::Paste), writable, &QLineEdit::paste);
+    add("EditorDelete", "Delete", QKeySequence(), writable && selected, &QLineEdit::del);
+    menu->addSeparator();
+    add("EditorSelectAll", "Select All", QKeySequence(QKeySequence::SelectAll), !text().isEmpty(), &QLineEdit::selectAll);
     return menu;
 }
 

@@ -24,7 +24,7 @@ public:
     /// The text as typed, without the mask's blanks.
     QString typedText() const;
 
-    /// The field's context menu (Qt's standard one, its captions replaced by
+    /// The field's context menu (Qt's standard entries, their captions from
     /// the translation of the controls' texts where it has them: EditorUndo,
     /// EditorRedo, EditorCut, EditorCopy, EditorPaste, EditorDelete,
     /// EditorSelectAll); the caller owns it.

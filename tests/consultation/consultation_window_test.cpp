@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -230,12 +231,16 @@ TEST_F(ConsultationWindow, EveryTabsMoneyColumnsCarryTheMoneyFormatAndTheirTotal
             const grid::GridColumn &column = t.grid->columns()[static_cast<size_t>(c)];
             const db::Field *field = t.query->findField(column.fieldName.toStdString());
             ASSERT_NE(field, nullptr) << column.fieldName.toStdString();
-            if (field->displayFormat() == ",0.00") money << column.caption;
-            else EXPECT_TRUE(field->displayFormat().empty()) << column.caption.toStdString();
+            if (field->displayFormat() == ",0.00") {
+                money << column.caption;
+            } else {
+                EXPECT_TRUE(field->displayFormat().empty()) << column.caption.toStdString();
+            }
             if (!t.grid->footerText(c).isEmpty()) summed << column.caption;
-            if (layout.summed.contains(column.caption))
+            if (layout.summed.contains(column.caption)) {
                 EXPECT_TRUE(t.grid->footerText(c).contains(QRegularExpression(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d\\d$"))))
                     << column.caption.toStdString() << ": " << t.grid->footerText(c).toStdString();
+            }
         }
         EXPECT_EQ(money, layout.money);
         EXPECT_EQ(summed, layout.summed);
@@ -354,7 +359,7 @@ TEST_F(ConsultationWindow, InterruptStopsALongStatementAndTheConnectionGoesOn) {
     db::Query slow("data_base");
     slow.setSqlText("select count(*) n from norva_fin.titulo_receber a, norva_fin.titulo_receber b, "
                     "norva_fin.titulo_receber c");
-    db::Database &database = slow.database();
+    db::Database &database = *db::Database::find("data_base");
     database.open();
     std::atomic<bool> finished{false};
     std::thread stopper([&] {
@@ -617,7 +622,7 @@ TEST_F(ConsultationWindow, TheTranslationFileChangesTheControlsTexts) {
     EXPECT_EQ(g->createFilterDialog(0)->windowTitle(), QStringLiteral("Filter: Origem"));
 
     // The copy menu of the rows, as a right click shows it.
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), g->view()->viewport()->mapToGlobal(QPoint(5, 5)));
     QTimer::singleShot(0, [] {
         if (QWidget *popup = QApplication::activePopupWidget()) popup->close();
     });

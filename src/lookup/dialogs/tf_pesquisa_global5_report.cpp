@@ -238,7 +238,7 @@ void TF_PesquisaGlobal5Report::layOutColumns() {
     }
     for (int c = 0; c < rows.columnCount(); ++c) {
         if (cxGrid1->isColumnHidden(c) || (selectionColumn_ && *selectionColumn_ == c)) continue;
-        if (shown > 3 && cxGrid1->columnWidth(c) < kFirstDataColumnMinimumWidth)
+        if (header->sectionResizeMode(c) == QHeaderView::Interactive && cxGrid1->columnWidth(c) < kFirstDataColumnMinimumWidth)
             cxGrid1->setColumnWidth(c, kFirstDataColumnMinimumWidth);
         break;
     }

@@ -58,6 +58,14 @@ bool Form::eventFilter(QObject *watched, QEvent *event) {
         if (child->isWidgetType()) watchChildren(child);
     } else if (event->type() == QEvent::KeyPress && keyPreview_) {
         return previewKey(watched, static_cast<QKeyEvent *>(event));
+    } else if (event->type() == QEvent::ShortcutOverride) {
+        // A pop-up opened from the window (a dropped-down list) keeps its
+        // keys: Esc closes the list, not the window through its shortcut.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() != this && widget->window()->windowType() == Qt::Popup) {
+            event->accept();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

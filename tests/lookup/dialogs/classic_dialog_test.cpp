@@ -158,12 +158,13 @@ TEST(LookupColumnSizing, ManyColumnsTakeTheirContentsWidthFewShareTheGrid) {
         QHeaderView *header = dialog->DBGrid1->horizontalHeader();
         manyMode = header->sectionResizeMode(0);
         descricaoWidth = header->sectionSize(2);
-        descricaoHint = dialog->DBGrid1->sizeHintForColumn(2);
+        descricaoHint = dialog->DBGrid1->fontMetrics().horizontalAdvance(
+            QStringLiteral("uma descrição bem mais longa que o título"));
         dialog->B_Cancela->click();
     });
     dialog->Open();
     EXPECT_EQ(manyMode, QHeaderView::Interactive);
-    EXPECT_GE(descricaoWidth, descricaoHint) << "the longest text fits";
+    EXPECT_GT(descricaoWidth, descricaoHint) << "the longest text fits";
 
     dialog->Query.setSqlText(kTresNomes);
     dialog->WordSearch = false;

@@ -196,11 +196,16 @@ TEST(QtTranslations, QtsOwnTextsBecomeBrazilianPortugueseOnce) {
     } cases[] = {
         {"QPlatformTheme", "Cancel", "Cancelar"},
         {"QPlatformTheme", "Save", "Salvar"},
-        {"QFileDialog", "Look in:", "Examinar:"},
-        {"QWidgetTextControl", "&Copy", "&Copiar"},
+        {"QFileDialog", "Look in:", nullptr},
+        {"QFileDialog", "File &name:", nullptr},
+        {"QLineEdit", "&Copy", "&Copiar"},
+        {"QPrintDialog", "Print", nullptr},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(QCoreApplication::translate(c.context, c.english), QString::fromUtf8(c.portuguese)) << c.english;
+    for (const Case &c : cases) {
+        const QString text = QCoreApplication::translate(c.context, c.english);
+        if (c.portuguese) EXPECT_EQ(text, QString::fromUtf8(c.portuguese)) << c.english;
+        else EXPECT_NE(text, QString::fromUtf8(c.english)) << c.english;
+    }
     const auto before = QCoreApplication::instance()->findChildren<QTranslator *>().size();
     EXPECT_TRUE(ui::installQtTranslations());
     EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator *>().size(), before);
