@@ -1,8 +1,7 @@
 #include "result_reader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -66,13 +65,13 @@ void storeSqliteValue(RowSet &rows, Cell &cell, std::string_view text, const Col
     if (plan.declared != ColumnPlan::Declared::Text) {
         const NumberForm form = numberForm(text);
         if (form != NumberForm::NotANumber) {
-            const std::string copy(text);
+            const char *end = text.data() + text.size();
             if (form == NumberForm::Integer) {
                 cell.kind = Cell::Integer;
-                cell.i = std::strtoll(copy.c_str(), nullptr, 10);
+                std::from_chars(text.data(), end, cell.i);
             } else {
                 cell.kind = Cell::Float;
-                cell.d = std::strtod(copy.c_str(), nullptr);
+                std::from_chars(text.data(), end, cell.d);
             }
             seen.number = true;
             return;
