@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins
   libsqlite3-dev sqlite3 libssl-dev
+  unixodbc unixodbc-dev odbcinst libsqliteodbc
   libxlsxwriter-dev
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils

@@ -1,10 +1,12 @@
-// conferencia sql --database FILE [--company N] [--param NAME=VALUE]... (--file F | STATEMENT)
+// conferencia sql (--database FILE [--company N] | --odbc CONNECTION) [--param NAME=VALUE]... (--file F | STATEMENT)
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "cli/arguments.h"
@@ -12,6 +14,8 @@
 #include "cli/own_login.h"
 #include "cli/tsv_output.h"
 #include "data/shared_connection.h"
+#include "platform/db/database.h"
+#include "platform/db/embedded/embedded_odbc_driver.h"
 #include "platform/db/date_time.h"
 #include "platform/db/query.h"
 
@@ -43,10 +47,26 @@ db::ParamValue parseValue(const std::string &text) {
     return db::ParamValue::ofText(text);
 }
 
+// The shared connection logged in through ODBC with the connection string
+// alone: the server session gets no role, language or company of ours.
+std::unique_ptr<db::Database> odbcConnection(const std::string &connectionString) {
+    db::registerOdbcDriver();
+    auto database = std::make_unique<db::Database>(data::kSharedConnectionName, db::odbc::kDriverName);
+    database->setParams(db::ConnectionParams({std::string(db::odbc::kConnectionParam) + "=" + connectionString}));
+    return database;
+}
+
 int runSql(const std::vector<std::string> &args) {
-    const Arguments a(args, {"database", "company", "param", "file"}, {});
+    const Arguments a(args, {"database", "odbc", "company", "param", "file"}, {});
     const std::string statement = readStatement(a);
-    OwnLogin login(a.required("database"), a.integer("company").value_or(1));
+    std::optional<OwnLogin> login;
+    std::unique_ptr<db::Database> odbc;
+    if (const auto connectionString = a.value("odbc")) {
+        if (a.value("database") || a.value("company")) throw UsageError("--odbc não se combina com --database nem --company");
+        odbc = odbcConnection(*connectionString);
+    } else {
+        login.emplace(a.required("database"), a.integer("company").value_or(1));
+    }
 
     db::Query q(data::kSharedConnectionName);
     q.setSqlText(statement);
@@ -68,8 +88,9 @@ int runSql(const std::vector<std::string> &args) {
 
 const CommandRegistration registration(
     {"sql",
-     "  sql --database ARQUIVO [--company N] [--param NOME=VALOR]... (--file F | INSTRUÇÃO)\n"
-     "      executa uma instrução e escreve o resultado separado por tabulações\n",
+     "  sql (--database ARQUIVO [--company N] | --odbc CONEXÃO) [--param NOME=VALOR]... (--file F | INSTRUÇÃO)\n"
+     "      executa uma instrução e escreve o resultado separado por tabulações; --odbc conecta por\n"
+     "      uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n",
      runSql});
 
 }  // namespace
