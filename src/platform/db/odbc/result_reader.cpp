@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -124,6 +125,7 @@ size_t elementBytes(const ColumnPlan &p) {
         case ColumnPlan::Read::Utf8Text: return p.textUnits + 1;
         case ColumnPlan::Read::WideText: return (p.textUnits + 1) * sizeof(SQLWCHAR);
         case ColumnPlan::Read::Integer: return sizeof(SQLBIGINT);
+        case ColumnPlan::Read::IntegerText: return 24;
         case ColumnPlan::Read::Double: return sizeof(double);
         case ColumnPlan::Read::Timestamp: return sizeof(SQL_TIMESTAMP_STRUCT);
     }
@@ -135,6 +137,7 @@ SQLSMALLINT cTypeOf(ColumnPlan::Read read) {
         case ColumnPlan::Read::Utf8Text: return SQL_C_CHAR;
         case ColumnPlan::Read::WideText: return SQL_C_WCHAR;
         case ColumnPlan::Read::Integer: return SQL_C_SBIGINT;
+        case ColumnPlan::Read::IntegerText: return SQL_C_CHAR;
         case ColumnPlan::Read::Double: return SQL_C_DOUBLE;
         case ColumnPlan::Read::Timestamp: return SQL_C_TYPE_TIMESTAMP;
     }
@@ -165,6 +168,17 @@ void storeValue(RowSet &rows, Cell &cell, const ColumnPlan &plan, Seen &seen, co
             std::memcpy(&v, data, sizeof v);
             cell.kind = Cell::Integer;
             cell.i = v;
+            break;
+        }
+        case ColumnPlan::Read::IntegerText: {
+            const char *text = reinterpret_cast<const char *>(data);
+            const char *end = text + length;
+            cell.kind = Cell::Integer;
+            if (std::from_chars(text, end, cell.i).ptr != end) {
+                // Not a whole number after all (or beyond 64 bits).
+                cell.kind = Cell::Float;
+                cell.d = std::strtod(std::string(text, end).c_str(), nullptr);
+            }
             break;
         }
         case ColumnPlan::Read::Double:
@@ -216,18 +230,19 @@ void ResultReader::describe(const Handle &statement) {
             plan.declared = table[0] ? declaredKind(reinterpret_cast<const char *>(typeName)) : ColumnPlan::Declared::None;
             plan.textUnits = std::max<size_t>(size, 32);
         } else {
+            const auto integerRead = dialect_ == Dialect::Oracle ? ColumnPlan::Read::IntegerText : ColumnPlan::Read::Integer;
             switch (sqlType) {
                 case SQL_INTEGER:
                 case SQL_SMALLINT:
                 case SQL_TINYINT:
                 case SQL_BIGINT:
                 case SQL_BIT:
-                    plan.read = ColumnPlan::Read::Integer;
+                    plan.read = integerRead;
                     plan.type = FieldType::Float;
                     break;
                 case SQL_DECIMAL:
                 case SQL_NUMERIC:
-                    plan.read = digits == 0 && size > 0 && size <= 18 ? ColumnPlan::Read::Integer : ColumnPlan::Read::Double;
+                    plan.read = digits == 0 && size > 0 && size <= 18 ? integerRead : ColumnPlan::Read::Double;
                     plan.type = FieldType::Float;
                     break;
                 case SQL_FLOAT:
