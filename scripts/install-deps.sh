@@ -8,6 +8,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n
   libsqlite3-dev sqlite3 libssl-dev
+  unixodbc unixodbc-dev odbcinst libsqliteodbc
   libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils

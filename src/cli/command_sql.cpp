@@ -1,6 +1,8 @@
-// conferencia sql --database FILE [--company N] [--param NAME=VALUE]... (--file F | STATEMENT)
+// conferencia sql (--database FILE [--company N] | --odbc CONNECTION) [--param NAME[:TYPE]=VALUE]... (--file F | STATEMENT)
 
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
@@ -9,6 +11,8 @@
 #include "cli/param_argument.h"
 #include "cli/tsv_output.h"
 #include "data/shared_connection.h"
+#include "platform/db/database.h"
+#include "platform/db/embedded/embedded_odbc_driver.h"
 #include "platform/db/query.h"
 
 namespace conferencia::cli {
@@ -23,12 +27,28 @@ std::string readStatement(const Arguments &a) {
     return a.positional()[0];
 }
 
+// The shared connection logged in through ODBC with the connection string
+// alone: the server session gets no role, language or company of ours.
+std::unique_ptr<db::Database> odbcConnection(const std::string &connectionString) {
+    db::registerOdbcDriver();
+    auto database = std::make_unique<db::Database>(data::kSharedConnectionName, db::odbc::kDriverName);
+    database->setParams(db::ConnectionParams({std::string(db::odbc::kConnectionParam) + "=" + connectionString}));
+    return database;
+}
+
 int runSql(const std::vector<std::string> &args) {
-    const Arguments a(args, ArgumentSpec{{"database", "company", "file"}, {}, {"param"}, 1});
+    const Arguments a(args, ArgumentSpec{{"database", "odbc", "company", "file"}, {}, {"param"}, 1});
     const std::string statement = readStatement(a);
     std::vector<ParamArgument> params;
     for (const auto &p : a.all("param")) params.push_back(parseParamArgument(p));
-    OwnLogin login(a.required("database"), a.integer("company", 1, kMaxCode).value_or(1));
+    std::optional<OwnLogin> login;
+    std::unique_ptr<db::Database> odbc;
+    if (const auto connectionString = a.value("odbc")) {
+        if (a.value("database") || a.value("company")) throw UsageError("--odbc não se combina com --database nem --company");
+        odbc = odbcConnection(*connectionString);
+    } else {
+        login.emplace(a.required("database"), a.integer("company", 1, kMaxCode).value_or(1));
+    }
 
     db::Query q(data::kSharedConnectionName);
     q.setSqlText(statement);
@@ -45,8 +65,9 @@ int runSql(const std::vector<std::string> &args) {
 
 const CommandRegistration registration(
     {"sql",
-     "  sql --database ARQUIVO [--company N] [--param NOME[:TIPO]=VALOR]... (--file F | [--] INSTRUÇÃO)\n"
+     "  sql (--database ARQUIVO [--company N] | --odbc CONEXÃO) [--param NOME[:TIPO]=VALOR]... (--file F | [--] INSTRUÇÃO)\n"
      "      executa uma instrução e escreve o resultado separado por tabulações, linha a linha\n"
+     "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
      "      --param: aaaa-mm-dd (ou aaaa-mm-dd hh:mm:ss) é uma data, 123 ou -4.5 é um número,\n"
      "               o resto é texto; uma data inválida (2026-02-30, 31/12/2026) é um erro.\n"
      "               TIPO força o tipo: texto (--param codigo:texto=007), data ou numero\n"

@@ -1,6 +1,7 @@
 #include "odbc_connection.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "parameter_binding.h"
 #include "platform/db/connection_params.h"
@@ -26,6 +27,24 @@ std::string infoText(const Handle &connection, SQLUSMALLINT info) {
     SQLSMALLINT length = 0;
     connection.check(SQLGetInfo(connection.get(), info, text, sizeof text, &length), Dialect::Other, "SQLGetInfo");
     return reinterpret_cast<const char *>(text);
+}
+
+// A numeric structure's precision and scale live in the application's
+// parameter descriptor, which SQLBindParameter leaves at scale 0: without
+// this the driver would take 12.5 as 13. The data pointer goes last, since
+// setting any other field unbinds it.
+void describeNumeric(const Handle &statement, SQLSMALLINT number, ParameterBinding &b) {
+    SQLHDESC descriptor = SQL_NULL_HDESC;
+    statement.check(SQLGetStmtAttr(statement.get(), SQL_ATTR_APP_PARAM_DESC, &descriptor, 0, nullptr), Dialect::Oracle,
+                    "SQLGetStmtAttr(SQL_ATTR_APP_PARAM_DESC)");
+    const Handle desc = Handle::borrowed(SQL_HANDLE_DESC, descriptor);
+    const auto set = [&](SQLSMALLINT field, SQLPOINTER value) {
+        desc.check(SQLSetDescField(descriptor, number, field, value, 0), Dialect::Oracle, "SQLSetDescField");
+    };
+    set(SQL_DESC_TYPE, reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_C_NUMERIC)));
+    set(SQL_DESC_PRECISION, reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(b.columnSize)));
+    set(SQL_DESC_SCALE, reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(b.decimalDigits)));
+    set(SQL_DESC_DATA_PTR, b.bytes.data());
 }
 
 }  // namespace
@@ -174,6 +193,7 @@ ExecutionResult OdbcConnection::run(const MarkedStatement &statement, const Name
                                       b.columnSize, b.decimalDigits, b.bytes.data(), static_cast<SQLLEN>(b.bytes.size()),
                                       &b.indicator),
                      dialect_, "SQLBindParameter");
+        if (b.cType == SQL_C_NUMERIC) describeNumeric(handle, static_cast<SQLSMALLINT>(i + 1), b);
     }
 
     ExecutionResult result;

@@ -1,5 +1,6 @@
 #include "parameter_binding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -43,6 +44,24 @@ void storeDecimal(ParameterBinding &b, const std::string &text) {
     b.columnSize = 38;
 }
 
+// Oracle gets the numeric structure; a value beyond its 38 digits goes as
+// a double, the only form left for it.
+void storeNumeric(ParameterBinding &b, const std::string &text, double value) {
+    SQL_NUMERIC_STRUCT numeric{};
+    if (!toNumericStruct(text, numeric)) {
+        b.cType = SQL_C_DOUBLE;
+        b.sqlType = SQL_DOUBLE;
+        b.columnSize = 15;
+        storeBytes(b, value);
+        return;
+    }
+    b.cType = SQL_C_NUMERIC;
+    b.sqlType = SQL_NUMERIC;
+    b.columnSize = numeric.precision;
+    b.decimalDigits = numeric.scale;
+    storeBytes(b, numeric);
+}
+
 SQL_TIMESTAMP_STRUCT timestampOf(DateTime value) {
     const CivilDateTime c = toCivil(value);
     SQL_TIMESTAMP_STRUCT ts{};
@@ -79,12 +98,20 @@ ParameterBinding sqliteBinding(const ParamValue &v) {
     return b;
 }
 
-ParameterBinding serverBinding(const ParamValue &v) {
+ParameterBinding serverBinding(const ParamValue &v, Dialect dialect) {
     ParameterBinding b;
     switch (v.type) {
         case FieldType::Text: storeWideText(b, v.text); break;
-        case FieldType::Integer: storeDecimal(b, std::to_string(v.integer)); break;
-        case FieldType::Float: storeDecimal(b, exactDecimalText(v.number)); break;
+        case FieldType::Integer:
+        case FieldType::Float: {
+            const std::string text =
+                v.type == FieldType::Integer ? std::to_string(v.integer) : exactDecimalText(v.number);
+            if (dialect == Dialect::Oracle)
+                storeNumeric(b, text, v.type == FieldType::Integer ? static_cast<double>(v.integer) : v.number);
+            else
+                storeDecimal(b, text);
+            break;
+        }
         case FieldType::Date:
         case FieldType::DateTime:
             b.cType = SQL_C_TYPE_TIMESTAMP;
@@ -132,11 +159,41 @@ std::string exactDecimalText(double value) {
     return std::string(buf, result.ptr);
 }
 
+bool toNumericStruct(const std::string &decimalText, SQL_NUMERIC_STRUCT &out) {
+    out = SQL_NUMERIC_STRUCT{};
+    out.sign = 1;
+    size_t digits = 0, scale = 0;
+    bool afterPoint = false, significant = false;
+    for (char c : decimalText) {
+        if (c == '-') {
+            out.sign = 0;
+        } else if (c == '.') {
+            afterPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            if (afterPoint) ++scale;
+            significant = significant || c != '0';
+            if (significant) ++digits;
+            // The value times ten plus the digit, over 16 little-endian bytes.
+            unsigned carry = static_cast<unsigned>(c - '0');
+            for (auto &byte : out.val) {
+                const unsigned v = byte * 10u + carry;
+                byte = static_cast<SQLCHAR>(v & 0xFF);
+                carry = v >> 8;
+            }
+        }
+    }
+    const size_t precision = std::max<size_t>({digits, scale, 1});
+    if (precision > 38) return false;
+    out.precision = static_cast<SQLCHAR>(precision);
+    out.scale = static_cast<SQLSCHAR>(scale);
+    return true;
+}
+
 ParameterBinding bindingFor(const ParamValue &value, Dialect dialect) {
     const bool isNull = value.isNull || value.type == FieldType::Unknown ||
                         (value.type == FieldType::Text && value.text.empty());
     if (isNull) return nullBinding(value.type, dialect);
-    return dialect == Dialect::Sqlite ? sqliteBinding(value) : serverBinding(value);
+    return dialect == Dialect::Sqlite ? sqliteBinding(value) : serverBinding(value, dialect);
 }
 
 }  // namespace conferencia::db::odbc

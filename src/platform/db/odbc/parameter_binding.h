@@ -2,9 +2,11 @@
 // How one bound value travels to the server: the ODBC C type and SQL type
 // and the bytes. On SQLite the values go as the embedded connection binds
 // them (texts in UTF-8, dates as the stored text form, numbers as they are);
-// elsewhere as Oracle's driver takes them: texts wide, numbers as exact
-// decimal text of SQL type DECIMAL, dates and date-times as TIMESTAMP.
-// Null and the empty text are NULL everywhere.
+// elsewhere as Oracle's driver takes them: texts wide, dates and date-times
+// as TIMESTAMP, numbers decimal-exact: to Oracle as SQL_NUMERIC_STRUCT (no
+// decimal separator for the session's NLS settings to misread), to other
+// servers as decimal text of SQL type DECIMAL. Null and the empty text are
+// NULL everywhere.
 
 #include <sql.h>
 #include <sqlext.h>
@@ -31,5 +33,10 @@ ParameterBinding bindingFor(const ParamValue &value, Dialect dialect);
 /// The shortest decimal text that reads back as `value`, without exponent
 /// ("0.1", "-12.5", "100"). Throws DbError (Usage) for NaN and infinities.
 std::string exactDecimalText(double value);
+
+/// The exact decimal as ODBC's numeric structure: precision and scale of
+/// `decimalText` ("-12.5" gives 125, scale 1). False when it needs more than
+/// 38 digits.
+bool toNumericStruct(const std::string &decimalText, SQL_NUMERIC_STRUCT &out);
 
 }  // namespace conferencia::db::odbc

@@ -1,7 +1,7 @@
 #include "result_reader.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -66,13 +66,13 @@ void storeSqliteValue(RowSet &rows, Cell &cell, std::string_view text, const Col
     if (plan.declared != ColumnPlan::Declared::Text) {
         const NumberForm form = numberForm(text);
         if (form != NumberForm::NotANumber) {
-            const std::string copy(text);
+            const char *end = text.data() + text.size();
             if (form == NumberForm::Integer) {
                 cell.kind = Cell::Integer;
-                cell.i = std::strtoll(copy.c_str(), nullptr, 10);
+                std::from_chars(text.data(), end, cell.i);
             } else {
                 cell.kind = Cell::Float;
-                cell.d = std::strtod(copy.c_str(), nullptr);
+                std::from_chars(text.data(), end, cell.d);
             }
             seen.number = true;
             return;
@@ -125,6 +125,7 @@ size_t elementBytes(const ColumnPlan &p) {
         case ColumnPlan::Read::Utf8Text: return p.textUnits + 1;
         case ColumnPlan::Read::WideText: return (p.textUnits + 1) * sizeof(SQLWCHAR);
         case ColumnPlan::Read::Integer: return sizeof(SQLBIGINT);
+        case ColumnPlan::Read::IntegerText: return 24;
         case ColumnPlan::Read::Double: return sizeof(double);
         case ColumnPlan::Read::Timestamp: return sizeof(SQL_TIMESTAMP_STRUCT);
     }
@@ -136,6 +137,7 @@ SQLSMALLINT cTypeOf(ColumnPlan::Read read) {
         case ColumnPlan::Read::Utf8Text: return SQL_C_CHAR;
         case ColumnPlan::Read::WideText: return SQL_C_WCHAR;
         case ColumnPlan::Read::Integer: return SQL_C_SBIGINT;
+        case ColumnPlan::Read::IntegerText: return SQL_C_CHAR;
         case ColumnPlan::Read::Double: return SQL_C_DOUBLE;
         case ColumnPlan::Read::Timestamp: return SQL_C_TYPE_TIMESTAMP;
     }
@@ -166,6 +168,17 @@ void storeValue(RowSet &rows, Cell &cell, const ColumnPlan &plan, Seen &seen, co
             std::memcpy(&v, data, sizeof v);
             cell.kind = Cell::Integer;
             cell.i = v;
+            break;
+        }
+        case ColumnPlan::Read::IntegerText: {
+            const char *text = reinterpret_cast<const char *>(data);
+            const char *end = text + length;
+            cell.kind = Cell::Integer;
+            if (std::from_chars(text, end, cell.i).ptr != end) {
+                // Not a whole number after all (or beyond 64 bits).
+                cell.kind = Cell::Float;
+                cell.d = std::strtod(std::string(text, end).c_str(), nullptr);
+            }
             break;
         }
         case ColumnPlan::Read::Double:
@@ -217,18 +230,19 @@ void ResultReader::describe(const Handle &statement) {
             plan.declared = table[0] ? declaredKind(reinterpret_cast<const char *>(typeName)) : ColumnPlan::Declared::None;
             plan.textUnits = std::max<size_t>(size, 32);
         } else {
+            const auto integerRead = dialect_ == Dialect::Oracle ? ColumnPlan::Read::IntegerText : ColumnPlan::Read::Integer;
             switch (sqlType) {
                 case SQL_INTEGER:
                 case SQL_SMALLINT:
                 case SQL_TINYINT:
                 case SQL_BIGINT:
                 case SQL_BIT:
-                    plan.read = ColumnPlan::Read::Integer;
+                    plan.read = integerRead;
                     plan.type = FieldType::Float;
                     break;
                 case SQL_DECIMAL:
                 case SQL_NUMERIC:
-                    plan.read = digits == 0 && size > 0 && size <= 18 ? ColumnPlan::Read::Integer : ColumnPlan::Read::Double;
+                    plan.read = digits == 0 && size > 0 && size <= 18 ? integerRead : ColumnPlan::Read::Double;
                     plan.type = FieldType::Float;
                     break;
                 case SQL_FLOAT:

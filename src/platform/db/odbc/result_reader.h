@@ -20,7 +20,14 @@ namespace conferencia::db::odbc {
 /// How a column is read and typed; kept between attempts so that a text
 /// longer than its buffer widens the buffer for the next one.
 struct ColumnPlan {
-    enum class Read { Utf8Text, WideText, Integer, Double, Timestamp };
+    enum class Read {
+        Utf8Text,
+        WideText,
+        Integer,
+        IntegerText,  // an integer read as its digits: Oracle's driver has no SQL_C_SBIGINT
+        Double,
+        Timestamp,
+    };
     enum class Declared { None, Date, Number, Text };  // SQLite only
     std::string name;
     Read read = Read::Utf8Text;

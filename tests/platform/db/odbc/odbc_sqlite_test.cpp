@@ -309,24 +309,38 @@ TEST(OdbcOracleRules, StatementsGoExactlyAsStored) {
 }
 
 TEST(OdbcOracleRules, ValuesTravelAsOraclesDriverTakesThem) {
+    // Numbers go to Oracle as numeric structures, which the SQLite ODBC
+    // driver does not take: they are checked at the binding only.
     const auto file = plainSqliteFile("oracle-binding.db", kPlainTables);
     auto c = db::odbc::OdbcConnection::open(sqliteOdbcConnection(file, false), standIn("Oracle"));
     db::RowSet rows;
-    c->execute("select :texto t, :numero + 0 n, :inteiro i, :data d, :vazio v, :nulo z",
-               named({{"texto", db::ParamValue::ofText("Indústria Paraná")},
-                      {"numero", db::ParamValue::ofFloat(0.1)},
-                      {"inteiro", db::ParamValue::ofInteger(42)},
+    c->execute("select :texto t, :data d, :momento m, :vazio v, :nulo z, :texto || '' outra",
+               named({{"texto", db::ParamValue::ofText("Indústria Paraná €")},
                       {"data", db::ParamValue::ofDate(db::toDateTime(2024, 3, 5, 10, 0, 0))},
+                      {"momento", db::ParamValue::ofDateTime(db::toDateTime(2024, 3, 5, 10, 30, 15))},
                       {"vazio", db::ParamValue::ofText("")},
                       {"nulo", db::ParamValue::null(db::FieldType::Float)}}),
                &rows);
     ASSERT_EQ(rows.rowCount(), 1u);
-    EXPECT_EQ(rows.text(rows.cell(0, 0)), "Indústria Paraná") << "wide text both ways";
-    EXPECT_EQ(rows.columns()[1].type, db::FieldType::Float);
-    EXPECT_DOUBLE_EQ(rows.cell(0, 1).d, 0.1);
-    EXPECT_EQ(rows.text(rows.cell(0, 3)).substr(0, 19), "2024-03-05 00:00:00") << "a date is a timestamp at midnight";
+    EXPECT_EQ(rows.text(rows.cell(0, 0)), "Indústria Paraná €") << "wide text both ways";
+    EXPECT_EQ(rows.text(rows.cell(0, 1)).substr(0, 19), "2024-03-05 00:00:00") << "a date is a timestamp at midnight";
+    EXPECT_EQ(rows.text(rows.cell(0, 2)).substr(0, 19), "2024-03-05 10:30:15");
+    EXPECT_EQ(rows.cell(0, 3).kind, db::Cell::Null);
     EXPECT_EQ(rows.cell(0, 4).kind, db::Cell::Null);
-    EXPECT_EQ(rows.cell(0, 5).kind, db::Cell::Null);
+    EXPECT_EQ(rows.text(rows.cell(0, 5)), "Indústria Paraná €") << "every place of the name";
+}
+
+TEST(OdbcOtherServerRules, NumbersTravelAsExactDecimalText) {
+    const auto file = plainSqliteFile("other-binding.db", kPlainTables);
+    auto c = db::odbc::OdbcConnection::open(sqliteOdbcConnection(file, false), standIn("PostgreSQL"));
+    EXPECT_EQ(c->dialect(), db::odbc::Dialect::Other);
+    db::RowSet rows;
+    c->execute("select :numero n, :inteiro i, count(*) c from t where n = :numero",
+               named({{"numero", db::ParamValue::ofFloat(1.5)}, {"inteiro", db::ParamValue::ofInteger(42)}}), &rows);
+    ASSERT_EQ(rows.rowCount(), 1u);
+    EXPECT_EQ(rows.text(rows.cell(0, 0)), "1.5") << "the decimal text as bound";
+    EXPECT_EQ(rows.text(rows.cell(0, 1)), "42");
+    EXPECT_EQ(rows.cell(0, 2).i, 1) << "compared with the column as a number";
 }
 
 TEST(OdbcOracleRules, ColumnsAreTypedByTheirSqlType) {
