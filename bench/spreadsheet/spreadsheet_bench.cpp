@@ -1,14 +1,15 @@
 // Spreadsheet export benchmarks, each side in a child process of its own so
 // that its peak memory (ru_maxrss) is its own:
 //  - XLSX: writeXlsx against a bare libxlsxwriter program writing the same
-//    cells in constant-memory mode (target: at most 1.3 times its time);
+//    cells in constant-memory mode (target: at least 3 times faster);
 //  - XLS: writeXls against python3-xlwt writing the same cells (target: at
 //    least 10 times faster).
 // Usage: spreadsheet_bench [--rows N] [--xls-rows N] [--repeat N] [--keep DIR]
 //   --rows sets the XLSX rows (default 1,000,000) and, up to 65,000, the XLS rows.
-//   --repeat runs both sides of each pair that many times, alternating, and
-//   keeps each side's fastest run: the machine is shared, and a disk or CPU
-//   burst from elsewhere should not decide a ratio (default 3).
+//   --repeat runs both sides of each pair that many times, alternating; the
+//   XLSX figures are the medians of the runs and of the pairwise ratios, the
+//   XLS ones each side's fastest run: the machine is shared, and a disk or
+//   CPU burst from elsewhere should not decide a ratio (default 3).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bench_rows.h"
 #include "platform/spreadsheet/sheet_source.h"
@@ -162,6 +164,30 @@ Measure best(const Measure &a, const Measure &b) {
     return a.seconds <= b.seconds ? a : b;
 }
 
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Each figure's median over the runs; failed if any run failed.
+Measure median(const std::vector<Measure> &runs) {
+    std::vector<double> seconds, cpu, peak;
+    Measure m;
+    m.ok = !runs.empty();
+    for (const Measure &run : runs) {
+        seconds.push_back(run.seconds);
+        cpu.push_back(run.cpuSeconds);
+        peak.push_back(run.peakMiB);
+        m.bytes = run.bytes;
+        m.ok = m.ok && run.ok;
+    }
+    m.seconds = medianOf(seconds);
+    m.cpuSeconds = medianOf(cpu);
+    m.peakMiB = medianOf(peak);
+    return m;
+}
+
 void printLine(const char *label, const Measure &m) {
     std::printf("  %-20s %8.3f s (cpu %7.3f s)   peak %7.1f MiB   file %7.1f MiB%s\n", label, m.seconds, m.cpuSeconds, m.peakMiB,
                 static_cast<double>(m.bytes) / (1024.0 * 1024.0), m.ok ? "" : "   FAILED");
@@ -205,25 +231,30 @@ int main(int argc, char **argv) {
     const fs::path folder = keep.empty() ? fs::path(pattern) : keep;
     fs::create_directories(folder);
 
-    std::printf("XLSX export, %zu rows x %d columns, best of %d\n", xlsxRows, bench::kColumnCount, repeat);
+    std::printf("XLSX export, %zu rows x %d columns, median of %d alternating runs\n", xlsxRows, bench::kColumnCount,
+                repeat);
     const fs::path oursXlsx = folder / "ours.xlsx";
     const fs::path bareXlsx = folder / "bare.xlsx";
-    Measure bare, ours;
+    std::vector<Measure> bareRuns, ourRuns;
+    std::vector<double> speedUps, cpuRatios;
     for (int run = 0; run < repeat; ++run) {
-        bare = best(bare, measureChild([&] { return bareLibxlsxwriter(xlsxRows, bareXlsx); }, bareXlsx));
-        ours = best(ours, measureChild(
-                              [&] {
-                                  BenchSource source(xlsxRows);
-                                  sheet::writeXlsx(oursXlsx, {&source});
-                                  return 0;
-                              },
-                              oursXlsx));
+        bareRuns.push_back(measureChild([&] { return bareLibxlsxwriter(xlsxRows, bareXlsx); }, bareXlsx));
+        ourRuns.push_back(measureChild(
+            [&] {
+                BenchSource source(xlsxRows);
+                sheet::writeXlsx(oursXlsx, {&source});
+                return 0;
+            },
+            oursXlsx));
+        speedUps.push_back(bareRuns.back().seconds / ourRuns.back().seconds);
+        cpuRatios.push_back(bareRuns.back().cpuSeconds / ourRuns.back().cpuSeconds);
     }
+    const Measure ours = median(ourRuns), bare = median(bareRuns);
     printLine("writeXlsx", ours);
     printLine("bare libxlsxwriter", bare);
-    const double xlsxRatio = ours.seconds / bare.seconds;
-    std::printf("  ratio %.2f (target <= 1.30): %s; cpu ratio %.2f\n\n", xlsxRatio, xlsxRatio <= 1.3 ? "met" : "MISSED",
-                ours.cpuSeconds / bare.cpuSeconds);
+    const double xlsxSpeedUp = medianOf(speedUps);
+    std::printf("  libxlsxwriter / ours %.2fx (target >= 3x): %s; cpu %.2fx\n\n", xlsxSpeedUp,
+                xlsxSpeedUp >= 3 ? "met" : "MISSED", medianOf(cpuRatios));
 
     std::printf("XLS export, %zu rows x %d columns, best of %d\n", xlsRows, bench::kColumnCount, repeat);
     const fs::path oursXls = folder / "ours.xls";

@@ -20,34 +20,39 @@ std::size_t totalRows(const std::vector<const SheetSource *> &sources) {
     return total;
 }
 
-std::vector<SheetPart> planSheets(const std::vector<const SheetSource *> &sources, std::size_t rowsPerSheet) {
+std::vector<SheetPart> planTable(const SheetSource &source, std::size_t index, std::size_t rowsPerSheet,
+                                 SheetNames &names) {
     const std::size_t capacity = rowsPerSheet - 1;  // the header takes one row
+    const std::string wanted = source.sheetName();
+    std::vector<FooterCell> footer = effectiveFooter(source);
+    const std::size_t footerRows = footer.empty() ? 0 : 1;
+    std::size_t next = 0;
+    std::size_t remaining = source.rowCount();
+    std::vector<SheetPart> parts;
+    for (std::size_t part = 1;; ++part) {
+        SheetPart sheet;
+        sheet.source = index;
+        sheet.name = names.claim(wanted, part);
+        sheet.firstRow = next;
+        bool last = remaining + footerRows <= capacity;
+        // A full last sheet would leave no room for the footer: leave
+        // at least one row for a further sheet, so the footer stays
+        // below data.
+        sheet.rowCount = last ? remaining : std::min(capacity, remaining - 1);
+        if (last) sheet.footer = std::move(footer);
+        next += sheet.rowCount;
+        remaining -= sheet.rowCount;
+        parts.push_back(std::move(sheet));
+        if (last) break;
+    }
+    return parts;
+}
+
+std::vector<SheetPart> planSheets(const std::vector<const SheetSource *> &sources, std::size_t rowsPerSheet) {
     SheetNames names;
     std::vector<SheetPart> parts;
-    for (std::size_t index = 0; index < sources.size(); ++index) {
-        const SheetSource &source = *sources[index];
-        const std::string wanted = source.sheetName();
-        std::vector<FooterCell> footer = effectiveFooter(source);
-        const std::size_t footerRows = footer.empty() ? 0 : 1;
-        std::size_t next = 0;
-        std::size_t remaining = source.rowCount();
-        for (std::size_t part = 1;; ++part) {
-            SheetPart sheet;
-            sheet.source = index;
-            sheet.name = names.claim(wanted, part);
-            sheet.firstRow = next;
-            bool last = remaining + footerRows <= capacity;
-            // A full last sheet would leave no room for the footer: leave
-            // at least one row for a further sheet, so the footer stays
-            // below data.
-            sheet.rowCount = last ? remaining : std::min(capacity, remaining - 1);
-            if (last) sheet.footer = std::move(footer);
-            next += sheet.rowCount;
-            remaining -= sheet.rowCount;
-            parts.push_back(std::move(sheet));
-            if (last) break;
-        }
-    }
+    for (std::size_t index = 0; index < sources.size(); ++index)
+        for (SheetPart &part : planTable(*sources[index], index, rowsPerSheet, names)) parts.push_back(std::move(part));
     return parts;
 }
 

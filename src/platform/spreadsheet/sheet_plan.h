@@ -24,6 +24,14 @@ struct SheetPart {
 /// rows still gets one sheet with its header (and footer).
 std::vector<SheetPart> planSheets(const std::vector<const SheetSource *> &sources, std::size_t rowsPerSheet);
 
+class SheetNames;
+
+/// The sheets of one table, named from `names` (which then holds them);
+/// `index` goes into each part's `source`. For writers that get their
+/// tables one at a time.
+std::vector<SheetPart> planTable(const SheetSource &source, std::size_t index, std::size_t rowsPerSheet,
+                                 SheetNames &names);
+
 /// The footer to write: empty when the source has none or none present.
 std::vector<FooterCell> effectiveFooter(const SheetSource &source);
 

@@ -3,10 +3,12 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/spreadsheet/atomic_file.h"
 #include "platform/spreadsheet/row_progress.h"
+#include "platform/spreadsheet/sheet_names.h"
 #include "platform/spreadsheet/sheet_plan.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/spreadsheet/xlsx/package_parts.h"
@@ -21,55 +23,99 @@ std::size_t rowsPerSheet(const WriteOptions &options) {
     return std::clamp<std::size_t>(options.maxRowsPerSheet, 3, xlsx::kMaxRows);
 }
 
-void checkColumnCounts(const std::filesystem::path &path, const std::vector<const SheetSource *> &sheets) {
-    for (const SheetSource *source : sheets) {
-        const std::size_t count = source->columns().size();
-        if (count > xlsx::kMaxColumns)
-            throw SpreadsheetError(path, "the table '" + source->sheetName() + "' has " + std::to_string(count) +
-                                             " columns; an XLSX sheet holds 16,384");
-    }
-}
-
-void addPart(xlsx::ZipArchive &archive, std::string name, const std::string &content) {
-    archive.beginEntry(std::move(name));
-    archive.append(content);
-    archive.endEntry();
+void checkColumnCount(const std::filesystem::path &path, const SheetSource &source) {
+    const std::size_t count = source.columns().size();
+    if (count > xlsx::kMaxColumns)
+        throw SpreadsheetError(path, "the table '" + source.sheetName() + "' has " + std::to_string(count) +
+                                         " columns; an XLSX sheet holds 16,384");
 }
 
 }  // namespace
 
+// The package being written: the sheets go into the archive as they come;
+// the small parts that list them follow at the end.
+struct XlsxWorkbookWriter::Package {
+    Package(const std::filesystem::path &path, const ProgressCallback &callback, std::size_t totalRows,
+            const WriteOptions &options)
+        : target(path),
+          file(path),
+          // Level 1: the sheets are repetitive XML that compresses well even
+          // at zlib's fastest level, and compressing is most of the time.
+          archive(guarded([&] { return std::make_unique<xlsx::ZipArchive>(file.temporaryPath(), Z_BEST_SPEED); })),
+          progress(path, callback, totalRows, options.progressInterval),
+          writer(*archive, progress, path),
+          rowsPerSheet(spreadsheet::rowsPerSheet(options)) {}
+
+    void add(const SheetSource &source, std::size_t index) {
+        checkColumnCount(target, source);
+        for (const SheetPart &part : planTable(source, index, rowsPerSheet, names)) {
+            guarded([&] { archive->beginEntry(xlsx::sheetPartName(sheetNames.size())); });
+            writer.write(source, part, sheetNames.empty());
+            sheetNames.push_back(part.name);
+            guarded([&] { archive->endEntry(); });
+        }
+    }
+
+    void finish() {
+        if (sheetNames.empty()) throw SpreadsheetError(target, "there is no table to write");
+        progress.finish();
+        guarded([&] {
+            addPart("[Content_Types].xml", xlsx::contentTypesXml(sheetNames.size()));
+            addPart("_rels/.rels", xlsx::packageRelationshipsXml());
+            addPart("xl/workbook.xml", xlsx::workbookXml(sheetNames));
+            addPart("xl/_rels/workbook.xml.rels", xlsx::workbookRelationshipsXml(sheetNames.size()));
+            addPart("xl/styles.xml", xlsx::stylesXml());
+            archive->close();
+        });
+        file.commit();
+    }
+
+    void addPart(std::string name, const std::string &content) {
+        archive->beginEntry(std::move(name));
+        archive->append(content);
+        archive->endEntry();
+    }
+
+    // Runs an archive step, turning its I/O errors into the writer's error.
+    template <typename Step>
+    auto guarded(Step step) -> decltype(step()) {
+        try {
+            return step();
+        } catch (const xls::IoError &error) {
+            throw SpreadsheetError(target, error.what());
+        }
+    }
+
+    std::filesystem::path target;
+    AtomicFile file;
+    std::unique_ptr<xlsx::ZipArchive> archive;
+    RowProgress progress;
+    xlsx::WorksheetWriter writer;
+    std::size_t rowsPerSheet;
+    SheetNames names;
+    std::vector<std::string> sheetNames;
+};
+
+XlsxWorkbookWriter::XlsxWorkbookWriter(const std::filesystem::path &path, const WriteOptions &options) {
+    static const ProgressCallback none;
+    package_ = std::make_unique<Package>(path, none, 0, options);
+}
+
+XlsxWorkbookWriter::~XlsxWorkbookWriter() = default;
+
+void XlsxWorkbookWriter::addTable(const SheetSource &table) {
+    package_->add(table, package_->sheetNames.size());
+}
+
+void XlsxWorkbookWriter::commit() { package_->finish(); }
+
 void writeXlsx(const std::filesystem::path &path, const std::vector<const SheetSource *> &sheets,
                const ProgressCallback &progress, const WriteOptions &options) {
     if (sheets.empty()) throw SpreadsheetError(path, "there is no table to write");
-    checkColumnCounts(path, sheets);
-    AtomicFile file(path);
-    try {
-        const std::vector<SheetPart> parts = planSheets(sheets, rowsPerSheet(options));
-        std::vector<std::string> names;
-        for (const SheetPart &part : parts) names.push_back(part.name);
-
-        // Level 1: the sheets are repetitive XML that compresses well even
-        // at zlib's fastest level, and compressing is most of the time.
-        xlsx::ZipArchive archive(file.temporaryPath(), Z_BEST_SPEED);
-        addPart(archive, "[Content_Types].xml", xlsx::contentTypesXml(parts.size()));
-        addPart(archive, "_rels/.rels", xlsx::packageRelationshipsXml());
-        addPart(archive, "xl/workbook.xml", xlsx::workbookXml(names));
-        addPart(archive, "xl/_rels/workbook.xml.rels", xlsx::workbookRelationshipsXml(parts.size()));
-        addPart(archive, "xl/styles.xml", xlsx::stylesXml());
-
-        RowProgress rows(path, progress, totalRows(sheets), options.progressInterval);
-        xlsx::WorksheetWriter writer(archive, rows, path);
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            archive.beginEntry(xlsx::sheetPartName(i));
-            writer.write(*sheets[parts[i].source], parts[i], i == 0);
-            archive.endEntry();
-        }
-        rows.finish();
-        archive.close();
-    } catch (const xls::IoError &error) {
-        throw SpreadsheetError(path, error.what());
-    }
-    file.commit();
+    for (const SheetSource *source : sheets) checkColumnCount(path, *source);
+    XlsxWorkbookWriter::Package package(path, progress, totalRows(sheets), options);
+    for (std::size_t i = 0; i < sheets.size(); ++i) package.add(*sheets[i], i);
+    package.finish();
 }
 
 }  // namespace conferencia::spreadsheet

@@ -3,6 +3,7 @@
 // second thread into a ZIP container of our own.
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/spreadsheet/sheet_source.h"
@@ -21,5 +22,28 @@ namespace conferencia::spreadsheet {
 /// written as empty cells.
 void writeXlsx(const std::filesystem::path &path, const std::vector<const SheetSource *> &sheets,
                const ProgressCallback &progress = {}, const WriteOptions &options = {});
+
+/// The same workbook written one table at a time, for a caller that has its
+/// tables one after another: each table is written when added and may be
+/// freed afterwards. Errors as for writeXlsx; the file appears under the
+/// path only at commit(), and a writer destroyed without commit leaves an
+/// existing file as it was.
+class XlsxWorkbookWriter {
+public:
+    explicit XlsxWorkbookWriter(const std::filesystem::path &path, const WriteOptions &options = {});
+    ~XlsxWorkbookWriter();
+    XlsxWorkbookWriter(const XlsxWorkbookWriter &) = delete;
+    XlsxWorkbookWriter &operator=(const XlsxWorkbookWriter &) = delete;
+
+    void addTable(const SheetSource &table);
+    /// Throws SpreadsheetError when no table was added.
+    void commit();
+
+private:
+    friend void writeXlsx(const std::filesystem::path &, const std::vector<const SheetSource *> &,
+                          const ProgressCallback &, const WriteOptions &);
+    struct Package;
+    std::unique_ptr<Package> package_;
+};
 
 }  // namespace conferencia::spreadsheet

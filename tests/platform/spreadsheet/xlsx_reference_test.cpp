@@ -80,6 +80,7 @@ std::vector<std::unique_ptr<SheetSource>> texts() {
             {text("  espaços nas pontas  "), text("linha 1\nlinha 2\ttab")},
             {text("Ω 中文 😀 𝄞"), text("\xEF\xBB\xBF" "BOM")},
             {text(" "), text("_x0041_ literal")},
+            {text("controle \x01\x08\x0B\x1F fim"), text("linha\r\nDOS\r")},
             {text(std::string(32767, 'x')), text(std::string(10922, 'z') + "çã")},
         }));
 }

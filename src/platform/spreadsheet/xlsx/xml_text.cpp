@@ -44,7 +44,6 @@ std::size_t escapeXml(std::string_view text, char *out) {
         case '<': out += put(out, "&lt;"); break;
         case '>': out += put(out, "&gt;"); break;
         case '"': out += put(out, "&quot;"); break;
-        case '\r': out += put(out, "&#13;"); break;
         default: {
             static constexpr char kHex[] = "0123456789ABCDEF";
             const auto byte = static_cast<unsigned char>(c);

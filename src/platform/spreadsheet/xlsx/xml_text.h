@@ -12,10 +12,10 @@ namespace conferencia::spreadsheet::xlsx {
 inline constexpr std::size_t kEscapeGrowth = 7;
 
 /// Writes valid UTF-8 `text` escaped for element content or a double-quoted
-/// attribute: & < > " as entities, a carriage return as a character
-/// reference (so that readers do not turn it into a line feed), and the
-/// control characters XML cannot carry as _xHHHH_, the form spreadsheet
-/// programs decode. `out` has room for kEscapeGrowth bytes per input byte.
+/// attribute: & < > " as entities, and the control characters other than
+/// tab and line feed as _xHHHH_, the form spreadsheet programs decode (XML
+/// cannot carry most of them, and readers would turn a carriage return
+/// into a line feed). `out` has room for kEscapeGrowth bytes per input byte.
 /// Returns the bytes written.
 std::size_t escapeXml(std::string_view text, char *out);
 
