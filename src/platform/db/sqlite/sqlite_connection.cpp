@@ -88,6 +88,9 @@ SqliteConnection::SqliteConnection(sqlite3 *db, bool owned, std::shared_ptr<cons
     // Oracle's own functions first: the server's objects are built on them.
     oracle::registerOracleFunctions(db_);
     sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    // A double-quoted name is an identifier, never a text literal, as on
+    // the server: an unknown one is ORA-00904, not its own name as a value.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     server_->prepareConnection(db_);
 }
 

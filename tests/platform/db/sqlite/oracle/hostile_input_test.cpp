@@ -285,6 +285,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"ProductAsPlaces", "select round(1, 1e125 * 1e125) from dual", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(IdentifierLengthTest, AnEmptyQuotedIdentifierIsOra01741) {
+    const DbError e = translationError("select \"\" from dual");
+    EXPECT_EQ(e.category(), ErrorCategory::Server);
+    EXPECT_EQ(e.code(), 1741);
+}
+
 TEST(IdentifierLengthTest, BeyondOraclesLimitIsOra00972) {
     const DbError e = translationError("select " + repeat("a", 129) + " from dual");
     EXPECT_EQ(e.category(), ErrorCategory::Server);
