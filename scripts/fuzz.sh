@@ -77,10 +77,12 @@ for t in "${targets[@]}"; do
   inputs=("$corpus" "fuzz/regressions/$t")
   [ -d "fuzz/seeds/$t" ] && inputs+=("fuzz/seeds/$t")
   [ -d "build-fuzz/seeds/$t" ] && inputs+=("build-fuzz/seeds/$t")
+  options=()
+  [ -f "fuzz/$t.dict" ] && options+=(-dict="fuzz/$t.dict")
   log=build-fuzz/fuzz_$t.log
   echo "fuzz_$t: ${secs}s"
   if "build-fuzz/fuzz/fuzz_$t" -max_total_time="$secs" -timeout=20 -rss_limit_mb=2560 -max_len=16384 \
-       -print_final_stats=1 -artifact_prefix="$artifacts/" "${inputs[@]}" >"$log" 2>&1; then
+       -print_final_stats=1 -artifact_prefix="$artifacts/" "${options[@]}" "${inputs[@]}" >"$log" 2>&1; then
     :
   else
     failed=1
@@ -90,8 +92,10 @@ for t in "${targets[@]}"; do
       [ -f "$a" ] && cp "$a" "fuzz/regressions/$t/" && echo "kept $(basename "$a") in fuzz/regressions/$t/"
     done
   fi
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")
+  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo 0)
   summary+=("fuzz_$t: $runs inputs in ${secs}s")
+  total_runs=$(( ${total_runs:-0} + ${runs:-0} ))
 done
 printf '%s\n' "${summary[@]}"
+echo "total: ${total_runs:-0} inputs, $([ $failed -eq 0 ] && echo "nothing found" || echo "FAILURES kept in fuzz/regressions")"
 exit $failed

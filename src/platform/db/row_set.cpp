@@ -23,6 +23,11 @@ Cell *RowSet::appendRow() {
 void RowSet::setText(Cell &cell, std::string_view text) {
     cell.kind = Cell::Text;
     cell.textLength = static_cast<uint32_t>(text.size());
+    if (text.empty()) {
+        // Needs no room; there may be no chunk yet.
+        cell.textRef = 0;
+        return;
+    }
     if (text.size() > kChunkSize / 4) {
         // A large text gets a chunk of its own; the current chunk keeps its room.
         char *big = static_cast<char *>(arena_.allocate(text.size()));
@@ -42,6 +47,7 @@ void RowSet::setText(Cell &cell, std::string_view text) {
 }
 
 std::string_view RowSet::text(const Cell &cell) const {
+    if (cell.textLength == 0) return {};
     const size_t index = cell.textRef >> 32;
     const size_t offset = cell.textRef & 0xffffffffu;
     return {chunks_[index] + offset, cell.textLength};

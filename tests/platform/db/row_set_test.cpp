@@ -27,3 +27,12 @@ TEST(RowSet, KeepsEveryValueAcrossBlocksChunksAndLargeTexts) {
     EXPECT_EQ(rows.rowCount(), 0u);
     EXPECT_EQ(rows.columnCount(), 2u) << "clearing keeps the columns";
 }
+
+TEST(RowSet, AnEmptyTextNeedsNoRoomFirstOrLater) {
+    // The first text of a result may be empty, before any chunk exists.
+    RowSet rows;
+    rows.setColumns({{"T", FieldType::Text}});
+    const std::string texts[] = {"", "a", "", std::string(300000, 'b'), ""};
+    for (const std::string &t : texts) rows.setText(rows.appendRow()[0], t);
+    for (size_t r = 0; r < std::size(texts); ++r) EXPECT_EQ(rows.text(rows.cell(r, 0)), texts[r]) << r;
+}

@@ -85,6 +85,9 @@ bool hasMoreThanComments(std::string_view rest) {
 SqliteConnection::SqliteConnection(sqlite3 *db, bool owned, std::shared_ptr<const SqliteServer> server)
     : db_(db), owned_(owned), server_(std::move(server)) {
     sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    // A double-quoted name is an identifier, never a text literal, as on
+    // the server: an unknown one is ORA-00904, not its own name as a value.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     server_->prepareConnection(db_);
 }
 

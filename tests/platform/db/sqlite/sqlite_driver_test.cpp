@@ -233,3 +233,9 @@ TEST_F(SqliteDriverTest, ATextFieldIsANumberOnlyWhenAllOfItIs) {
         else EXPECT_THROW(q.field(0).asFloat(), db::DbError) << q.field(0).asString();
     }
 }
+
+TEST_F(SqliteDriverTest, ADoubleQuotedNameIsAnIdentifierNeverAText) {
+    const db::DbError e = errorOf("select \"nao_existe\" x from dual");
+    EXPECT_EQ(e.code(), 904) << e.what();
+    EXPECT_EQ(scalarOf("select \"X\" from (select 7 x from dual)"), 7) << "a quoted name still finds its column";
+}

@@ -54,6 +54,8 @@ public:
             if ((kind == TokenKind::Word && pos_ - start > kMaxIdentifierBytes) ||
                 (kind == TokenKind::QuotedIdentifier && pos_ - start > kMaxIdentifierBytes + 2))
                 throw db::DbError::server(972, "identifier is too long");
+            if (kind == TokenKind::QuotedIdentifier && pos_ - start == 2)
+                throw db::DbError::server(1741, "illegal zero-length identifier");
             tokens.push_back({kind, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(pos_ - start)});
         }
         return tokens;

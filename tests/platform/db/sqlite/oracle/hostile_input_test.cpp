@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/db/db_error.h"
@@ -42,6 +43,11 @@ struct NulCase {
     const char *position;
 };
 
+// Failures show the statement, its NUL written out.
+void PrintTo(const NulCase &c, std::ostream *os) {
+    for (char ch : c.sql) *os << (ch == '\0' ? std::string("\\0") : std::string(1, ch));
+}
+
 class NulTest : public ::testing::TestWithParam<NulCase> {};
 
 TEST_P(NulTest, IsATranslationErrorNamingItsPlace) {
@@ -73,6 +79,8 @@ struct PlaceCase {
     const char *sql;
     const char *message;  // what, with line and column
 };
+
+void PrintTo(const PlaceCase &c, std::ostream *os) { *os << c.sql; }
 
 class DanglingSetOperatorTest : public ::testing::TestWithParam<PlaceCase> {};
 
@@ -128,6 +136,8 @@ struct NestingCase {
     const char *close;    // one level's closing
     const char *suffix;
 };
+
+void PrintTo(const NestingCase &c, std::ostream *os) { *os << c.name; }
 
 class DeepNestingTest : public ::testing::TestWithParam<NestingCase> {};
 
@@ -274,6 +284,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"ProductInToChar", "select to_char(1e300 * 1e300) from dual", ""},
                       PlaceCase{"ProductAsPlaces", "select round(1, 1e125 * 1e125) from dual", ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IdentifierLengthTest, AnEmptyQuotedIdentifierIsOra01741) {
+    const DbError e = translationError("select \"\" from dual");
+    EXPECT_EQ(e.category(), ErrorCategory::Server);
+    EXPECT_EQ(e.code(), 1741);
+}
 
 TEST(IdentifierLengthTest, BeyondOraclesLimitIsOra00972) {
     const DbError e = translationError("select " + repeat("a", 129) + " from dual");

@@ -1,0 +1,1 @@
+select 1 from norva_fin.cliente a, norva_fis.empresa b where a.uf = b.uf(+) and

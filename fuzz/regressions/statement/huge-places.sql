@@ -1,0 +1,1 @@
+select round(1.5, 2147483647), trunc(2.5, 2147483000), mod(1e309, 2) from dual

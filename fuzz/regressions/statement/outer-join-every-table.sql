@@ -1,0 +1,1 @@
+select 1 from norva_fin.cliente a where a.uf(+) = 1 and 1 = 1
