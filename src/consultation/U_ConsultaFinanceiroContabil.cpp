@@ -27,8 +27,6 @@ namespace conferencia::consultation {
 
 namespace {
 
-constexpr int kClientWidth = 788;
-constexpr int kClientHeight = 451;
 constexpr int kFilterPanelHeight = 95;
 constexpr int kLabelRightEdge = 140;  // the labels are right-aligned on this edge
 constexpr int kEditorHeight = 21;
@@ -234,9 +232,6 @@ void TF_ConsultaFinanceiroContabil::buildMenu() {
 
 void TF_ConsultaFinanceiroContabil::FormShow() {
     TF_Consult_Form5::FormShow();
-    // The window's own size is its normal size (the show may have fitted it
-    // to the base window's layout); a window manager then maximises it.
-    if (!(windowState() & Qt::WindowMaximized)) resize(kClientWidth, kClientHeight);
     setWindowState(windowState() | Qt::WindowMaximized);
     PageControl1->setCurrentIndex(0);
     const QDate today = QDate::currentDate();
