@@ -126,6 +126,10 @@ TEST_F(ConsultationWindow, ShowSetsTheDefaults) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Consulta Conferência Financeira"));
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window->normalGeometry().size(), QSize(788, 451)) << "its own size when not maximised";
+    for (QAction *separator : {window->N1, window->N2}) {
+        EXPECT_TRUE(separator->isSeparator());
+        EXPECT_TRUE(separator->text().isEmpty()) << "no \"-\" drawn beside the line";
+    }
     EXPECT_EQ(window->PageControl1->currentIndex(), 0);
     EXPECT_EQ(window->EdtDataInicial->date(), today.addDays(-30));
     EXPECT_EQ(window->EdtDataFinal->date(), today);
