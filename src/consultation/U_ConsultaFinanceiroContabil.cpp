@@ -27,8 +27,6 @@ namespace conferencia::consultation {
 
 namespace {
 
-constexpr int kClientWidth = 788;
-constexpr int kClientHeight = 451;
 constexpr int kFilterPanelHeight = 95;
 constexpr int kLabelRightEdge = 140;  // the labels are right-aligned on this edge
 constexpr int kEditorHeight = 21;

@@ -45,6 +45,10 @@ class LookupComboBox;
 class TF_ConsultaFinanceiroContabil : public forms::TF_Consult_Form5 {
     Q_OBJECT
 public:
+    /// The window's own client size, which hides the base windows' sizes.
+    static constexpr int kClientWidth = 788;
+    static constexpr int kClientHeight = 451;
+
     explicit TF_ConsultaFinanceiroContabil(QWidget *parent = nullptr);
     ~TF_ConsultaFinanceiroContabil() override;
 

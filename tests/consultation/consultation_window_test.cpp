@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QMenu>
 #include <QTimer>
@@ -124,6 +125,11 @@ TEST_F(ConsultationWindow, ShowSetsTheDefaults) {
     const QDate today = QDate::currentDate();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Consulta Conferência Financeira"));
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window->normalGeometry().size(), QSize(788, 451)) << "its own size when not maximised";
+    for (QAction *separator : {window->N1, window->N2}) {
+        EXPECT_TRUE(separator->isSeparator());
+        EXPECT_TRUE(separator->text().isEmpty()) << "no \"-\" drawn beside the line";
+    }
     EXPECT_EQ(window->PageControl1->currentIndex(), 0);
     EXPECT_EQ(window->EdtDataInicial->date(), today.addDays(-30));
     EXPECT_EQ(window->EdtDataFinal->date(), today);
@@ -735,6 +741,11 @@ TEST_F(ConsultationWindow, ScreenshotsOfARunItsFootersAnExportAndQtsDialogs) {
     first.afterOpen = previous;
     for (int k : {0, 2, 3, 6}) {
         window->PageControl1->setCurrentIndex(k);
+        QScrollBar *bar = window->tab(k).grid->findChild<QScrollBar *>();
+        QApplication::processEvents();
+        for (QScrollBar *b : window->tab(k).grid->findChildren<QScrollBar *>())
+            if (b->orientation() == Qt::Horizontal && b->isVisible()) bar = b;
+        if (bar) bar->setValue(bar->maximum());
         shoot(QStringLiteral("rodape-%1.png").arg(k + 1));
     }
 

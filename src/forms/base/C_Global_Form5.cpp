@@ -120,8 +120,11 @@ QToolButton *TF_Global_Form5::addToolButton(const QString &name, const QString &
     button->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus
     button->setFont(windowFont(true));
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    // Navy while usable; a disabled button keeps the style's grey.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::ButtonText, QColor(0, 0, 128));
+        palette.setColor(group, QPalette::WindowText, QColor(0, 0, 128));
+    }
     button->setPalette(palette);
     toolBarLayout_->insertWidget(toolBarLayout_->count() - 1, button);
     return button;

@@ -232,7 +232,8 @@ TEST_P(WorkbookFailureTest, TextTooLongForACellIsAnErrorNotACut) {
         write(existing_, {&source});
         FAIL() << "no error";
     } catch (const SpreadsheetError &error) {
-        EXPECT_NE(std::string(error.what()).find("32,767"), std::string::npos) << error.what();
+        const std::string what = error.what();
+        EXPECT_TRUE(what.find("32,767") != std::string::npos || what.find("32.767") != std::string::npos) << what;
     }
     expectExistingUntouched();
 }
