@@ -73,9 +73,10 @@ std::unique_ptr<OdbcConnection> OdbcConnection::attach(SQLHDBC connection, OdbcO
     if (!connection) throw DbError::connection("The database handle carries no ODBC connection");
     std::unique_ptr<OdbcConnection> result(
         new OdbcConnection(Handle(), Handle::borrowed(SQL_HANDLE_DBC, connection), false, std::move(options)));
+    // A handle that is not connected fails here (08003) or reports itself dead.
     SQLUINTEGER dead = SQL_CD_FALSE;
     const SQLRETURN rc = SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
-    if (rc == SQL_INVALID_HANDLE || (succeeded(rc) && dead == SQL_CD_TRUE))
+    if (!succeeded(rc) || dead == SQL_CD_TRUE)
         throw DbError::connection("The ODBC connection of the database handle is not open");
     result->learnServer();
     return result;
@@ -135,8 +136,7 @@ ExecutionResult OdbcConnection::execute(const std::string &statement, const Name
         if (dialect_ == Dialect::Sqlite) return runTranslated(statement, params, rows);
         return run(markNamedPlaces(statement), params, rows);
     } catch (const DbError &e) {
-        // Only a lost connection fails with this category once logged in.
-        if (e.category() == ErrorCategory::Connection) lost_ = true;
+        if (isLostConnection(e)) lost_ = true;
         throw;
     }
 }
@@ -234,7 +234,7 @@ void OdbcConnection::endTransaction(SQLSMALLINT completion) {
     try {
         connection_.check(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), completion), dialect_, "SQLEndTran");
     } catch (const DbError &e) {
-        if (e.category() == ErrorCategory::Connection) lost_ = true;
+        if (isLostConnection(e)) lost_ = true;
         throw;
     }
     connection_.check(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0),

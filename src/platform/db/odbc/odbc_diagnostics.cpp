@@ -56,15 +56,20 @@ std::string stripDriverPrefixes(std::string_view message) {
     return text;
 }
 
+static bool isLostConnectionCode(int code) { return code == 3113 || code == 3114 || code == 3135 || code == 1012 || code == 2396; }
+
 bool reportsLostConnection(const std::vector<DiagnosticRecord> &records) {
     for (const auto &r : records) {
         if (r.sqlState.rfind("08", 0) == 0) return true;
         const size_t ora = findOracleCode(r.message);
-        if (ora == std::string::npos) continue;
-        const int code = std::atoi(r.message.c_str() + ora + 4);
-        if (code == 3113 || code == 3114 || code == 3135 || code == 1012 || code == 2396) return true;
+        if (ora != std::string::npos && isLostConnectionCode(std::atoi(r.message.c_str() + ora + 4))) return true;
     }
     return false;
+}
+
+bool isLostConnection(const DbError &error) {
+    if (error.category() != ErrorCategory::Connection) return false;
+    return isLostConnectionCode(error.code()) || error.message().rfind(kLostConnection, 0) == 0;
 }
 
 DbError errorFromDiagnostics(const std::vector<DiagnosticRecord> &records, Dialect dialect, std::string_view what) {

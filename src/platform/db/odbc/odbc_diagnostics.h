@@ -29,6 +29,9 @@ std::string stripDriverPrefixes(std::string_view message);
 /// ORA-03113, ORA-03114, ORA-03135, ORA-01012, ORA-02396).
 bool reportsLostConnection(const std::vector<DiagnosticRecord> &records);
 
+/// True for the error errorFromDiagnostics gives for a lost connection.
+bool isLostConnection(const DbError &error);
+
 /// The error for a failed call. The first record carrying "ORA-nnnnn" gives
 /// the code and the text; on SQLite, SQLite's own messages are worded as the
 /// embedded connection words them; otherwise the server's message stands.

@@ -228,7 +228,10 @@ void ResultReader::describe(const Handle &statement) {
             SQLColAttribute(statement.get(), c, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &length, nullptr);
             plan.read = ColumnPlan::Read::Utf8Text;
             plan.declared = table[0] ? declaredKind(reinterpret_cast<const char *>(typeName)) : ColumnPlan::Declared::None;
-            plan.textUnits = std::max<size_t>(size, 32);
+            // The SQLite ODBC driver fills each buffer to its end, so a number or
+            // a date gets room for its text only (a longer value widens it).
+            const bool shortText = plan.declared == ColumnPlan::Declared::Number || plan.declared == ColumnPlan::Declared::Date;
+            plan.textUnits = shortText ? 32 : std::max<size_t>(size, 32);
         } else {
             const auto integerRead = dialect_ == Dialect::Oracle ? ColumnPlan::Read::IntegerText : ColumnPlan::Read::Integer;
             switch (sqlType) {

@@ -122,3 +122,15 @@ TEST(OdbcDialect, FollowsTheDbmsName) {
     EXPECT_EQ(db::odbc::dialectForDbms("PostgreSQL"), Dialect::Other);
     EXPECT_EQ(db::odbc::dialectForDbms(""), Dialect::Other);
 }
+
+TEST(OdbcDiagnostics, OnlyALostConnectionCountsAsLost) {
+    const auto lost = [](DiagnosticRecord r, Dialect d) {
+        return db::odbc::isLostConnection(db::odbc::errorFromDiagnostics({r}, d, "SQLExecute"));
+    };
+    EXPECT_TRUE(lost({"08S01", 0, "[unixODBC][Driver Manager]Communication link failure"}, Dialect::Other));
+    EXPECT_TRUE(lost({"08003", 0, "[unixODBC][Driver Manager]Connection not open"}, Dialect::Sqlite));
+    EXPECT_TRUE(lost({"HY000", 3113, "[Oracle][ODBC][Ora]ORA-03113: end-of-file on communication channel"}, Dialect::Oracle));
+    EXPECT_FALSE(lost({"IM001", 0, "[unixODBC][Driver Manager]Driver does not support this function"}, Dialect::Oracle))
+        << "a driver's missing function is no reason to give up the connection";
+    EXPECT_FALSE(lost({"42S02", 942, "[Oracle][ODBC][Ora]ORA-00942: table or view does not exist"}, Dialect::Oracle));
+}

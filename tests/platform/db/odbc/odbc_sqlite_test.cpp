@@ -165,6 +165,19 @@ TEST(OdbcSqlite, TextsLongerThanAnyBufferAreReadWhole) {
     EXPECT_EQ(rows.text(rows.cell(2, 0)), "ç" + std::string(40000, 'z'));
 }
 
+TEST(OdbcSqlite, ANumberColumnHoldingALongTextBecomesATextColumn) {
+    // Number and date columns get short buffers; a text stored in one widens them.
+    const std::string text = "not a number but a text of well over thirty-two characters";
+    const auto file = plainSqliteFile("widen.db", "create table w(k INTEGER, n NUMBER); insert into w values(1, 7), (2, '" + text + "');");
+    auto c = db::odbc::OdbcConnection::open(sqliteOdbcConnection(file, false), sqliteOptions(false));
+    db::RowSet rows;
+    c->execute("select n from w order by k", {}, &rows);
+    ASSERT_EQ(rows.rowCount(), 2u);
+    EXPECT_EQ(rows.columns()[0].type, db::FieldType::Text) << "as the embedded connection types it";
+    EXPECT_EQ(rows.cell(0, 0).kind, db::Cell::Integer);
+    EXPECT_EQ(rows.text(rows.cell(1, 0)), text);
+}
+
 TEST(OdbcSqlite, ParametersAreBoundByNameAtEveryPlace) {
     const auto file = plainSqliteFile("params.db", kPlainTables);
     auto c = db::odbc::OdbcConnection::open(sqliteOdbcConnection(file, false), sqliteOptions(false));
