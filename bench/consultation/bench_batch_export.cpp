@@ -3,8 +3,9 @@
 // the export does, the rows then dropped), alternating in one run.
 //
 // Usage: bench_batch_export --database FILE [--runs N] [--empresa N]
-//        [--de yyyy-mm-dd --ate yyyy-mm-dd --base yyyy-mm-dd]
-// Logs in with the demo's bench credentials. Target: median ratio <= 1.15.
+//        [--de yyyy-mm-dd --ate yyyy-mm-dd --base yyyy-mm-dd] [--user U --password P]
+// Logs in as --user/--password, by default the bench credentials of a
+// database built by bench_demo_db. Target: median ratio <= 1.15.
 
 #include <unistd.h>
 
@@ -85,7 +86,8 @@ int main(int argc, char **argv) {
 
     db::registerEmbeddedDriver();
     db::Database database("Data_Base");
-    database.setParams(db::ConnectionParams({"SERVER NAME=" + path, "USER NAME=bench", "PASSWORD=bench"}));
+    database.setParams(db::ConnectionParams({"SERVER NAME=" + path, "USER NAME=" + argument(argc, argv, "user", "bench"),
+                                              "PASSWORD=" + argument(argc, argv, "password", "bench")}));
     database.open();
 
     const std::filesystem::path target =
