@@ -79,6 +79,12 @@ SqliteConnection::SqliteConnection(sqlite3 *db, bool owned, std::shared_ptr<cons
     // Oracle's own functions first: the server's objects are built on them.
     oracle::registerOracleFunctions(db_);
     sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    // Large results visit the same index and table pages again and again:
+    // an own connection maps the file rather than copying each page in
+    // through a read call, and keeps more pages than SQLite's 2 MiB default.
+    // A host's connection keeps the host's settings.
+    if (owned_)
+        sqlite3_exec(db_, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     server_->prepareConnection(db_);
 }
 
