@@ -1,9 +1,10 @@
 #pragma once
-// Wall-clock timing for benchmarks: the best of several runs.
+// Wall-clock timing for benchmarks: the best or the median of several runs.
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace conferencia::bench {
 
@@ -18,6 +19,14 @@ inline double bestOf(int runs, const std::function<void()> &work) {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) best = std::min(best, secondsOf(work));
     return best;
+}
+
+/// The median of the figures (0 for none).
+inline double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace conferencia::bench

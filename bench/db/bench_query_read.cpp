@@ -4,6 +4,8 @@
 //
 // Usage: bench_query_read --database FILE (a demo database, e.g. built by
 // bench_demo_db) [--runs N]. Logs in with the demo's bench credentials.
+// The read figures are medians of N alternating runs (default 7), the ratio
+// the median of the pairwise ratios: single runs on a shared machine swing.
 
 #include <sqlite3.h>
 
@@ -65,7 +67,7 @@ size_t bareRead(sqlite3 *db, const std::string &sql) {
 
 int main(int argc, char **argv) {
     std::string path;
-    int runs = 3;
+    int runs = 7;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--database") path = argv[i + 1];
@@ -87,21 +89,25 @@ int main(int argc, char **argv) {
     // 1. Reading every row.
     const auto translated = oracle::translate(kReadAll, server);
     size_t bareRows = 0, queryRows = 0;
-    double bare = 1e300, layer = 1e300;
+    std::vector<double> bare, layer, ratios;
     // Alternating runs, so that both see the same state of the caches.
     for (int i = 0; i < runs; ++i) {
-        bare = std::min(bare, bench::secondsOf([&] { bareRows = bareRead(native, translated.steps[0]); }));
+        bare.push_back(bench::secondsOf([&] { bareRows = bareRead(native, translated.steps[0]); }));
         db::Query q;
         q.setSqlText(kReadAll);
-        layer = std::min(layer, bench::secondsOf([&] {
-                             q.open();
-                             queryRows = q.recordCount();
-                         }));
+        layer.push_back(bench::secondsOf([&] {
+            q.open();
+            queryRows = q.recordCount();
+        }));
+        ratios.push_back(layer.back() / bare.back());
         const double closing = bench::secondsOf([&] { q.close(); });
         if (i == 0) std::printf("(closing the query and freeing its rows: %.3f s)\n", closing);
     }
-    std::printf("read %zu rows: bare sqlite3_step %.3f s, Query %.3f s, ratio %.2f (target <= 1.25)\n", bareRows, bare,
-                layer, layer / bare);
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("read %zu rows, median of %d alternating runs: bare sqlite3_step %.3f s, Query %.3f s, "
+                "ratio %.2f (runs %.2f to %.2f; target <= 1.25)\n",
+                bareRows, runs, bench::medianOf(bare), bench::medianOf(layer), bench::medianOf(ratios), *lowest,
+                *highest);
     if (bareRows != queryRows) std::printf("ROW COUNTS DIFFER: %zu vs %zu\n", bareRows, queryRows);
 
     // 2. Translating against running, for each statement of the consultation.

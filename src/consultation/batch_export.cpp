@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <future>
 #include <memory>
 #include <stdexcept>
 
@@ -12,6 +13,58 @@
 #include "platform/spreadsheet/xlsx_writer.h"
 
 namespace conferencia::consultation {
+namespace {
+
+// One tab's statement, run, with its rows as a sheet.
+struct TabResult {
+    std::unique_ptr<db::Query> query;
+    std::unique_ptr<spreadsheet::SheetSource> sheet;
+};
+
+TabResult runTab(const TabDefinition &tab, const SearchInputs &inputs, const ProgressText &progress) {
+    if (progress) progress(loadingMessage(tab));
+    TabResult result;
+    result.query = std::make_unique<db::Query>("data_base");
+    prepareTabQuery(*result.query, tab);
+    bindSearchInputs(*result.query, tab, inputs);
+    result.query->afterOpen = [&tab](db::Query &q) { applyMoneyFormats(q, tab); };
+    result.query->open();
+    result.sheet = grid::makeQuerySheetSource(*result.query, columnSpecs(tab), tab.caption);
+    return result;
+}
+
+// XLSX: tab k's sheet is written on a second thread while tab k+1's
+// statement runs on this one. The connection is only used here; the writer
+// reads rows already fetched. At most two tabs are held at a time, and each
+// is freed here once written.
+void exportXlsxOverlapped(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress) {
+    const auto &tabs = consultationTabs();
+    spreadsheet::XlsxWorkbookWriter book(file);
+    TabResult written;
+    std::future<void> writing;  // declared last: waited for before the tab and the book go
+    for (int k = 0; k < kTabCount; ++k) {
+        TabResult next = runTab(tabs[k], inputs, progress);
+        if (writing.valid()) writing.get();
+        written = std::move(next);
+        writing = std::async(std::launch::async, [&book, sheet = written.sheet.get()] { book.addTable(*sheet); });
+    }
+    writing.get();
+    written = {};
+    book.commit();
+}
+
+void exportXls(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress) {
+    const auto &tabs = consultationTabs();
+    std::array<TabResult, kTabCount> results;
+    std::vector<const spreadsheet::SheetSource *> sheets;
+    for (int k = 0; k < kTabCount; ++k) {
+        results[k] = runTab(tabs[k], inputs, progress);
+        sheets.push_back(results[k].sheet.get());
+    }
+    spreadsheet::writeXls(file, sheets);
+}
+
+}  // namespace
 
 bool spreadsheetExtension(const std::filesystem::path &target, bool &isXls) {
     std::string ext = target.extension().string();
@@ -24,30 +77,13 @@ void exportConsultation(const SearchInputs &inputs, const std::filesystem::path 
     bool isXls = false;
     if (!spreadsheetExtension(target, isXls))
         throw std::invalid_argument("Extensão de arquivo não suportada! (" + target.string() + ")");
-
-    const auto &tabs = consultationTabs();
-    std::array<std::unique_ptr<db::Query>, kTabCount> queries;
-    std::vector<std::unique_ptr<spreadsheet::SheetSource>> sources;
-    for (int k = 0; k < kTabCount; ++k) {
-        const TabDefinition &tab = tabs[k];
-        if (progress) progress(loadingMessage(tab));
-        auto query = std::make_unique<db::Query>("data_base");
-        prepareTabQuery(*query, tab);
-        bindSearchInputs(*query, tab, inputs);
-        query->afterOpen = [&tab](db::Query &q) { applyMoneyFormats(q, tab); };
-        query->open();
-        sources.push_back(grid::makeQuerySheetSource(*query, columnSpecs(tab), tab.caption));
-        queries[k] = std::move(query);
-    }
-    std::vector<const spreadsheet::SheetSource *> sheets;
-    for (const auto &s : sources) sheets.push_back(s.get());
     // Written as the grid export writes: the extension in lower case.
     std::filesystem::path file = target;
     file.replace_extension(isXls ? ".xls" : ".xlsx");
     if (isXls)
-        spreadsheet::writeXls(file, sheets);
+        exportXls(inputs, file, progress);
     else
-        spreadsheet::writeXlsx(file, sheets);
+        exportXlsxOverlapped(inputs, file, progress);
 }
 
 }  // namespace conferencia::consultation

@@ -18,7 +18,9 @@ using ProgressText = std::function<void(const std::string &text)>;
 /// workbook: XLSX or XLS by the extension of `target` in any letter case,
 /// written with that extension in lower case (anything else:
 /// std::invalid_argument before anything runs). Sheets are
-/// named after the tab captions and laid out as a grid export. A failure of
+/// named after the tab captions and laid out as a grid export. For XLSX a
+/// tab's sheet is written on a second thread while the next tab's statement
+/// runs, and a tab's rows are freed once written. A failure of
 /// any statement or of the writing throws; the target then stays as it was
 /// and no partial file is left.
 void exportConsultation(const SearchInputs &inputs, const std::filesystem::path &target,

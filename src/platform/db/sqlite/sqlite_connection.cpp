@@ -88,6 +88,12 @@ SqliteConnection::SqliteConnection(sqlite3 *db, bool owned, std::shared_ptr<cons
     // A double-quoted name is an identifier, never a text literal, as on
     // the server: an unknown one is ORA-00904, not its own name as a value.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    // Large results visit the same index and table pages again and again:
+    // an own connection maps the file rather than copying each page in
+    // through a read call, and keeps more pages than SQLite's 2 MiB default.
+    // A host's connection keeps the host's settings.
+    if (owned_)
+        sqlite3_exec(db_, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     server_->prepareConnection(db_);
 }
 
