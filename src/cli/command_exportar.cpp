@@ -42,7 +42,8 @@ void checkTargetFolder(const std::string &target) {
         throw UsageError("não é possível gravar na pasta " + shown + ": " + data::systemErrorText(errno));
     struct stat existing {};
     if (::stat(target.c_str(), &existing) != 0) return;
-    if (S_ISDIR(existing.st_mode)) throw UsageError("--saida " + pathForMessage(target) + " é uma pasta, não um arquivo");
+    if (S_ISDIR(existing.st_mode))
+        throw UsageError("--saida " + pathForMessage(target) + " é uma pasta, não um arquivo");
     if ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
         throw UsageError("o arquivo " + pathForMessage(target) +
                          " é somente leitura e não foi substituído; grave a planilha com outro nome ou libere a "
@@ -54,7 +55,8 @@ void requireCompany(long long company) {
     q.setSqlText("select count(*) from norva_fis.empresa where codigo_empresa = :empresa");
     q.bindFloat("empresa", static_cast<double>(company));
     q.open();
-    if (q.field(0).asInteger() == 0) throw UsageError("a empresa " + std::to_string(company) + " não existe no banco de dados");
+    if (q.field(0).asInteger() == 0)
+        throw UsageError("a empresa " + std::to_string(company) + " não existe no banco de dados");
 }
 
 int runExportar(const std::vector<std::string> &args) {

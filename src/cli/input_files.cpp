@@ -20,7 +20,9 @@ const char *kindOf(mode_t mode) {
     return "não é um arquivo comum";
 }
 
-bool startsWith(const std::string &text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string &text, std::string_view prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 }  // namespace
 
@@ -62,10 +64,12 @@ std::string readTextFile(const std::string &path) {
     ::close(fd);
 
     if (startsWith(text, "\xEF\xBB\xBF")) return text.substr(3);
-    const bool utf32 = startsWith(text, std::string_view("\xFF\xFE\0\0", 4)) || startsWith(text, std::string_view("\0\0\xFE\xFF", 4));
-    const bool utf16 = startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF") ||
-                       // Without a mark: ASCII text in UTF-16 has a zero byte beside every letter.
-                       (text.size() >= 4 && (text[0] == '\0') != (text[1] == '\0') && (text[2] == '\0') != (text[3] == '\0'));
+    const bool utf32 =
+        startsWith(text, std::string_view("\xFF\xFE\0\0", 4)) || startsWith(text, std::string_view("\0\0\xFE\xFF", 4));
+    // Without a mark: ASCII text in UTF-16 has a zero byte beside every letter.
+    const bool unmarkedUtf16 =
+        text.size() >= 4 && (text[0] == '\0') != (text[1] == '\0') && (text[2] == '\0') != (text[3] == '\0');
+    const bool utf16 = startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF") || unmarkedUtf16;
     if (utf32 || utf16)
         throw UsageError("o arquivo " + pathForMessage(path) + " está em " + (utf32 ? "UTF-32" : "UTF-16") +
                          "; grave-o em UTF-8");

@@ -55,7 +55,8 @@ ParamArgument parseParamArgument(const std::string &argument) {
         forced = forcedType(name.substr(colon + 1), argument);
         name.erase(colon);
     }
-    if (!validName(name)) throw UsageError("--param \"" + argument + "\": \"" + name + "\" não é um nome de parâmetro");
+    if (!validName(name))
+        throw UsageError("--param \"" + argument + "\": \"" + name + "\" não é um nome de parâmetro");
 
     const std::string where = "--param " + name + ": ";
     const auto date = dateValue(text);
@@ -66,13 +67,15 @@ ParamArgument parseParamArgument(const std::string &argument) {
             if (!date) throw UsageError(where + "\"" + text + "\" não é uma data válida no formato aaaa-mm-dd");
             return {name, *date};
         case Forced::Number:
-            if (!number) throw UsageError(where + "\"" + text + "\" não é um número (escreva com algarismos e ponto decimal)");
+            if (!number)
+                throw UsageError(where + "\"" + text + "\" não é um número (escreva com algarismos e ponto decimal)");
             break;
         case Forced::None:
             if (date) return {name, *date};
             if (looksLikeDate(text))
-                throw UsageError(where + "\"" + text + "\" parece uma data mas não é uma data válida no formato aaaa-mm-dd" +
-                                 " (para passá-lo como texto: --param " + name + ":texto=" + text + ")");
+                throw UsageError(where + "\"" + text +
+                                 "\" parece uma data mas não é uma data válida no formato aaaa-mm-dd (para passá-lo "
+                                 "como texto: --param " + name + ":texto=" + text + ")");
             if (!number) return {name, db::ParamValue::ofText(text)};
             break;
     }

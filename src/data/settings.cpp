@@ -172,8 +172,9 @@ std::optional<Settings> Settings::read(const std::string &path, std::vector<std:
     if (warnings && (st.st_mode & 077)) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        warnings->push_back("aviso: " + describe(path) + " guarda senhas mas pode ser lido por outros usuários (permissões " +
-                            mode + "); restrinja-o com: chmod 600 " + path);
+        warnings->push_back("aviso: " + describe(path) +
+                            " guarda senhas mas pode ser lido por outros usuários (permissões " + mode +
+                            "); restrinja-o com: chmod 600 " + path);
     }
     return s;
 }

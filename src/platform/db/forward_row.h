@@ -27,7 +27,9 @@ public:
         cell.textLength = static_cast<uint32_t>(text.size());
         texts_.append(text);
     }
-    std::string_view text(const Cell &cell) const { return std::string_view(texts_).substr(cell.textRef, cell.textLength); }
+    std::string_view text(const Cell &cell) const {
+        return std::string_view(texts_).substr(cell.textRef, cell.textLength);
+    }
 
 private:
     std::vector<Cell> cells_;

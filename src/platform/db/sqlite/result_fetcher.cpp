@@ -143,7 +143,10 @@ void fetchRowsForward(sqlite3 *db, sqlite3_stmt *stmt, RowReceiver &receiver) {
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         row.reset(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c) readCell(stmt, c, row.cell(static_cast<size_t>(c)), seen[static_cast<size_t>(c)], row);
+        for (int c = 0; c < n; ++c) {
+            const auto column = static_cast<size_t>(c);
+            readCell(stmt, c, row.cell(column), seen[column], row);
+        }
         receiver.row(row);
     }
     if (rc != SQLITE_DONE) throw serverErrorFrom(db, rc);
