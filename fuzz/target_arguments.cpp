@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         (void)a.positional();
     } catch (const UsageError &) {
         // Refused with a message: a fine answer.
+    } catch (const HelpRequested &) {
+        // -h or --help: the command prints its help.
     }
     return 0;
 }
