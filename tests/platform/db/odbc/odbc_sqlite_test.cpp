@@ -421,7 +421,7 @@ TEST(OdbcHostHandle, TheLibraryWorksOnTheHostsConnectionAndLeavesItOpen) {
     ASSERT_TRUE(host.connected);
 
     db::Database database("ODBC_HOST", db::odbc::kDriverName);
-    const conferencia_db_handle handle{CONFERENCIA_HANDLE_MAGIC, db::odbc::kDriverName, host.dbc, 1};
+    const conferencia_db_handle handle = db::makeHostHandle(CONFERENCIA_KIND_ODBC, host.dbc);
     database.attachHandle(&handle);
     EXPECT_TRUE(database.attached());
     EXPECT_EQ(database.connection().nativeHandle(), host.dbc);
@@ -441,7 +441,7 @@ TEST(OdbcHostHandle, AConnectionLostMidRunIsAClearErrorEveryTime) {
     HostConnection host(sqliteOdbcConnection(file, true));
     ASSERT_TRUE(host.connected);
     db::Database database("ODBC_LOST", db::odbc::kDriverName);
-    const conferencia_db_handle handle{CONFERENCIA_HANDLE_MAGIC, db::odbc::kDriverName, host.dbc, 1};
+    const conferencia_db_handle handle = db::makeHostHandle(CONFERENCIA_KIND_ODBC, host.dbc);
     database.attachHandle(&handle);
     db::Query q("odbc_lost");
     q.setSqlText("select count(*) from t");
@@ -466,7 +466,7 @@ TEST(OdbcHostHandle, AHandleThatIsNotConnectedIsRefused) {
     HostConnection host("DSN=conferencia_nao_existe");
     ASSERT_FALSE(host.connected);
     db::Database database("ODBC_CLOSED", db::odbc::kDriverName);
-    const conferencia_db_handle handle{CONFERENCIA_HANDLE_MAGIC, db::odbc::kDriverName, host.dbc, 1};
+    const conferencia_db_handle handle = db::makeHostHandle(CONFERENCIA_KIND_ODBC, host.dbc);
     EXPECT_THROW(database.attachHandle(&handle), db::DbError);
     EXPECT_FALSE(database.connected());
 }
