@@ -12,6 +12,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/embedded/embedded_driver.h"
+#include "platform/db/embedded/server_extension.h"
 #include "platform/db/sql_parameters.h"
 #include "platform/db/sqlite/oracle/translator.h"
 #include "server/embedded_server.h"
@@ -37,6 +38,7 @@ int stopWhenSpent(void *data) { return ++static_cast<Fixture *>(data)->progress 
 Fixture &fixture() {
     static Fixture f = [] {
         Fixture made;
+        db::setServerExtensionFile(CONFERENCIA_SERVER_EXTENSION_FILE);
         made.driver = db::registerEmbeddedDriver();
         made.native = made.driver->openNative(":memory:");
         server::EmbeddedServer::createSchema(made.native);
