@@ -54,6 +54,20 @@
  *     your connection: every callback on it belongs to libnorva_server.so,
  *     which SQLite keeps loaded until that connection is closed. The library
  *     may be loaded again later (start again at step 4).
+ *
+ * AN ODBC CONNECTION
+ *  A host that reaches its database through ODBC (unixODBC) hands over its
+ *  connected SQLHDBC with kind CONFERENCIA_KIND_ODBC and follows the same
+ *  order: write the "*BDE*" rows and set the session's company on that
+ *  connection (step 3), then DBSync. The library reads the server with
+ *  SQLGetInfo(SQL_DBMS_NAME): an Oracle server gets the library's
+ *  statements as they are; an SQLite database reached through the SQLite
+ *  ODBC driver needs the server extension loaded by the driver
+ *  ("...;LoadExt=<path of libnorva_server.so>" in the connection string).
+ *  The library never commits, rolls back, disconnects or frees your
+ *  SQLHDBC or its environment; it frees each statement handle it allocates
+ *  on it as soon as the statement is done.
+ *
  *  Unloading without LibExit is tolerated: the library reports "Need call
  *  dxFinalize before free library!" on standard error and cleans up.
  *
@@ -81,6 +95,7 @@ extern "C" {
 
 /* Kinds of connection a handle may carry; `native` is then: */
 #define CONFERENCIA_KIND_SQLITE 1 /* the host's sqlite3*, with the embedded database open */
+#define CONFERENCIA_KIND_ODBC 2   /* the host's SQLHDBC, connected (SQLDriverConnect or SQLConnect) */
 /* New kinds get new numbers; a library refuses a kind it does not know. */
 
 /* The connection a host hands to DBSync. The host owns it and the

@@ -176,7 +176,7 @@ int main(int argc, char **argv) {
     auto embeddedDriver = db::registerEmbeddedDriver();
     sqlite3 *native = embeddedDriver->openNative(path);
     db::Database embedded("BENCH_EMBEDDED");
-    const conferencia_db_handle handle{CONFERENCIA_HANDLE_MAGIC, CONFERENCIA_DRIVER_SQLITE_ORACLE, native, 1};
+    const conferencia_db_handle handle = db::makeHostHandle(CONFERENCIA_KIND_SQLITE, native);
     embedded.attachHandle(&handle);
 
     // The ODBC driver on the same file; the statement needs no server object.

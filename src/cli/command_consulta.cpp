@@ -1,4 +1,4 @@
-// conferencia consulta [--database ARQUIVO] [--modeless] [--language N]
+// conferencia consulta [--database ARQUIVO | --odbc CONEXÃO] [--modeless] [--language N]
 
 #include <QApplication>
 
@@ -9,6 +9,7 @@
 #include "cli/command_registry.h"
 #include "cli/credentials.h"
 #include "cli/input_files.h"
+#include "cli/own_login.h"
 #include "server/demo_database.h"
 #include "shell/host.h"
 
@@ -29,14 +30,16 @@ std::string demoDatabase(const data::Settings &settings) {
 }
 
 int runConsulta(const std::vector<std::string> &args) {
-    const Arguments a(args, {"database", "language"}, {"modeless"});
+    const Arguments a(args, {"database", "odbc", "language"}, {"modeless"});
     // Everything the user gave is checked before anything is created.
     shell::HostOptions options;
     if (auto language = a.integer("language", 0, kMaxInt)) options.language = static_cast<int>(*language);
-    options.databaseFile = a.value("database").value_or("");
+    const LoginTarget where = optionalLoginTarget(a).value_or(LoginTarget{});
+    options.databaseFile = where.databaseFile;
+    options.odbcConnection = where.odbcConnection;
     if (!options.databaseFile.empty()) requireRegularFile(options.databaseFile, "o banco de dados");
     const data::Settings settings = settingsWithSecrets();
-    if (options.databaseFile.empty()) options.databaseFile = demoDatabase(settings);
+    if (options.databaseFile.empty() && options.odbcConnection.empty()) options.databaseFile = demoDatabase(settings);
     options.userName = *settings.value(data::Settings::kUserName);
     options.password = *settings.value(data::Settings::kPassword);
     options.modal = !a.flag("modeless");
@@ -49,9 +52,9 @@ int runConsulta(const std::vector<std::string> &args) {
 }
 
 const CommandRegistration registration({"consulta",
-                                        "  consulta [--database ARQUIVO] [--modeless] [--language N]\n"
+                                        "  consulta [--database ARQUIVO | --odbc CONEXÃO] [--modeless] [--language N]\n"
                                         "      abre a Consulta Conferência Financeira como o ERP a abre\n"
-                                        "      (sem --database: o banco de demonstração do usuário)\n",
+                                        "      (sem --database nem --odbc: o banco de demonstração do usuário)\n",
                                         runConsulta});
 
 }  // namespace

@@ -1,4 +1,4 @@
-// conferencia exportar --database FILE --empresa N --de D --ate D --base D --saida FILE.xlsx|FILE.xls
+// conferencia exportar (--database FILE | --odbc CONNECTION) --empresa N --de D --ate D --base D --saida FILE.xlsx|FILE.xls
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,7 +60,7 @@ void requireCompany(long long company) {
 }
 
 int runExportar(const std::vector<std::string> &args) {
-    const Arguments a(args, {"database", "empresa", "de", "ate", "base", "saida"}, {});
+    const Arguments a(args, {"database", "odbc", "empresa", "de", "ate", "base", "saida"}, {});
     consultation::SearchInputs inputs;
     const auto empresa = a.integer("empresa", 1, kMaxCode);
     if (!empresa) throw UsageError("falta --empresa N");
@@ -75,7 +75,7 @@ int runExportar(const std::vector<std::string> &args) {
     if (inputs.dataFinal < inputs.dataInicial) throw UsageError("Data Inicial não pode ser posterior a Data Final !");
     checkTargetFolder(target);
 
-    OwnLogin login(a.required("database"), *empresa);
+    OwnLogin login(requiredLoginTarget(a), *empresa);
     requireCompany(*empresa);
     try {
         consultation::exportConsultation(inputs, target, [](const std::string &text) {
@@ -90,10 +90,11 @@ int runExportar(const std::vector<std::string> &args) {
 
 const CommandRegistration registration(
     {"exportar",
-     "  exportar --database ARQUIVO --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD --base AAAA-MM-DD\n"
-     "           --saida ARQUIVO.xlsx|ARQUIVO.xls\n"
+     "  exportar (--database ARQUIVO | --odbc CONEXÃO) --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD\n"
+     "           --base AAAA-MM-DD --saida ARQUIVO.xlsx|ARQUIVO.xls\n"
      "      executa as sete consultas da conferência financeira e grava uma planilha por aba;\n"
-     "      a empresa deve existir e a pasta de --saida, aceitar arquivos novos\n",
+     "      a empresa deve existir e a pasta de --saida, aceitar arquivos novos\n"
+     "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n",
      runExportar});
 
 }  // namespace

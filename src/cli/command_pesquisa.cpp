@@ -1,4 +1,4 @@
-// conferencia pesquisa --dialogo 1|2|5|5r --database FILE --sql STATEMENT [options]
+// conferencia pesquisa --dialogo 1|2|5|5r (--database FILE | --odbc CONNECTION) --sql STATEMENT [options]
 //
 // Shows one of the lookup dialogs on a database, logged in by itself, and
 // prints what its Open returned, so that users and support can try them.
@@ -81,7 +81,7 @@ int runMultiSelect(const Arguments &a) {
 
 int runPesquisa(const std::vector<std::string> &args) {
     const Arguments a(args,
-                      {"dialogo", "database", "company", "sql", "result-field", "default-field", "default-operator",
+                      {"dialogo", "database", "odbc", "company", "sql", "result-field", "default-field", "default-operator",
                        "estilo", "order-field", "status-column"},
                       {"word-search", "multi"});
     const std::string which = a.required("dialogo");
@@ -90,7 +90,7 @@ int runPesquisa(const std::vector<std::string> &args) {
     a.required("sql");
     // Numbers are checked before any window opens.
     for (const char *name : {"result-field", "default-field", "default-operator"}) a.integer(name, 0, kMaxInt);
-    OwnLogin login(a.required("database"), a.integer("company", 1, kMaxCode).value_or(1));
+    OwnLogin login(requiredLoginTarget(a), a.integer("company", 1, kMaxCode).value_or(1));
 
     static int argc = 1;
     static char name[] = "conferencia";
@@ -109,7 +109,7 @@ int runPesquisa(const std::vector<std::string> &args) {
 
 const CommandRegistration registration(
     {"pesquisa",
-     "  pesquisa --dialogo 1|2|5|5r --database ARQUIVO --sql INSTRUÇÃO [--company N]\n"
+     "  pesquisa --dialogo 1|2|5|5r (--database ARQUIVO | --odbc CONEXÃO) --sql INSTRUÇÃO [--company N]\n"
      "           [--result-field N] [--default-field N] [--default-operator N]\n"
      "           [--estilo pesquisa|simples] [--order-field COLUNA]       (diálogos 2 e 5)\n"
      "           [--word-search]                                          (diálogo 1: a instrução tem :WordSearch)\n"

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/shared_connection.h"
+#include "platform/db/odbc/odbc_driver.h"
 #include "platform/db/query.h"
 
 namespace conferencia::data {
@@ -15,7 +16,7 @@ TDataModule_Library::TDataModule_Library(Settings settings, std::string hostFold
       hostFolder_(std::move(hostFolder)),
       reportError_(std::move(reportError)),
       decimalSeparator_(decimalSeparator),
-      database1_(std::make_unique<db::Database>(kSharedConnectionName)) {
+      database1_(std::make_unique<db::Database>(kSharedConnectionName, ownLoginDriver(settings_))) {
     database1_->setParams(designTimeParams(settings_));
     database1_->setAfterConnect([this](db::Database &sender) { Database1AfterConnect(sender); });
     try {
@@ -27,9 +28,22 @@ TDataModule_Library::TDataModule_Library(Settings settings, std::string hostFold
 
 TDataModule_Library::~TDataModule_Library() = default;
 
+namespace {
+
+std::string odbcConnection(const Settings &settings) { return settings.value(Settings::kOdbcConnection).value_or(""); }
+
+}  // namespace
+
+std::string TDataModule_Library::ownLoginDriver(const Settings &settings) {
+    return odbcConnection(settings).empty() ? CONFERENCIA_DRIVER_SQLITE_ORACLE : db::odbc::kDriverName;
+}
+
 db::ConnectionParams TDataModule_Library::designTimeParams(const Settings &settings) {
     db::ConnectionParams p;
-    p.append("SERVER NAME=" + settings.value(Settings::kServerName).value_or(Settings::dataFolder() + "/demo.db"));
+    if (const std::string odbc = odbcConnection(settings); !odbc.empty())
+        p.append(std::string(db::odbc::kConnectionParam) + "=" + odbc);
+    else
+        p.append("SERVER NAME=" + settings.value(Settings::kServerName).value_or(Settings::dataFolder() + "/demo.db"));
     p.append("NET PROTOCOL=TNS");
     p.append("OPEN MODE=READ/WRITE");
     p.append("SCHEMA CACHE SIZE=8");

@@ -38,8 +38,12 @@ public:
     void SetEmpresa(double codigo_empresa);
 
     /// The parameter list an own login uses before any host hands its own:
-    /// the driver's settings plus the login and server from the settings.
+    /// the driver's settings plus the login and server (or ODBC connection
+    /// string) from the settings.
     static db::ConnectionParams designTimeParams(const Settings &settings);
+    /// The driver of an own login: ODBC when the settings give a connection
+    /// string ("odbc"), else the embedded database.
+    static std::string ownLoginDriver(const Settings &settings);
 
     /// "DEFAULT COMPANY" as a number: 1 when missing, empty or not a number.
     static double defaultCompany(const db::ConnectionParams &params, char decimalSeparator);

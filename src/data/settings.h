@@ -33,6 +33,9 @@ public:
     static constexpr const char *kUserName = "usuario";             // design-time "USER NAME"
     static constexpr const char *kPassword = "senha";               // design-time "PASSWORD"
     static constexpr const char *kServerName = "servidor";          // design-time "SERVER NAME"
+    /// An own login through ODBC: the connection string ("DSN=ERP;UID=...;PWD=..."),
+    /// used instead of `servidor` when set. It may hold a password: never shown.
+    static constexpr const char *kOdbcConnection = "odbc";
 
     Settings() = default;
     /// Reads the file leniently: a missing or unreadable file gives empty

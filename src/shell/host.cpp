@@ -14,6 +14,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/embedded/embedded_driver.h"
+#include "platform/db/embedded/embedded_odbc_driver.h"
 #include "platform/db/query.h"
 #include "shell/executable_folder.h"
 
@@ -78,11 +79,17 @@ std::string defaultLibraryPath() {
 }
 
 int runHost(const HostOptions &options) {
-    db::registerEmbeddedDriver();
-    db::Database host("HOST");
-    db::ConnectionParams params({"SERVER NAME=" + options.databaseFile, "USER NAME=" + options.userName,
-                                 "PASSWORD=" + options.password});
-    host.setParams(params);
+    // Through ODBC the host hands over its SQLHDBC; its connection string
+    // stays its own (it may hold a password) and is not written for the library.
+    const bool odbc = !options.odbcConnection.empty();
+    if (odbc) db::registerOdbcDriver();
+    else db::registerEmbeddedDriver();
+    db::Database host("HOST", odbc ? db::odbc::kDriverName : CONFERENCIA_DRIVER_SQLITE_ORACLE);
+    db::ConnectionParams params({"USER NAME=" + options.userName, "PASSWORD=" + options.password});
+    if (!odbc) params = db::ConnectionParams({"SERVER NAME=" + options.databaseFile, "USER NAME=" + options.userName,
+                                              "PASSWORD=" + options.password});
+    host.setParams(odbc ? db::ConnectionParams({std::string(db::odbc::kConnectionParam) + "=" + options.odbcConnection})
+                        : params);
     host.open();
     host.startTransaction();
 
@@ -102,7 +109,8 @@ int runHost(const HostOptions &options) {
         company.execSql();
     }
 
-    conferencia_db_handle handle = db::makeHostHandle(CONFERENCIA_KIND_SQLITE, host.connection().nativeHandle());
+    conferencia_db_handle handle =
+        db::makeHostHandle(odbc ? CONFERENCIA_KIND_ODBC : CONFERENCIA_KIND_SQLITE, host.connection().nativeHandle());
     int result = 0;
     {
         LoadedLibrary library(options.libraryPath.empty() ? defaultLibraryPath() : options.libraryPath);

@@ -14,6 +14,7 @@ namespace conferencia::shell {
 
 struct HostOptions {
     std::string databaseFile;   // the embedded database to open
+    std::string odbcConnection; // or the ODBC connection string to connect with
     std::string userName;       // the host's own login
     std::string password;
     bool modal = true;

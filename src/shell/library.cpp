@@ -8,6 +8,7 @@
 
 #include "data/host_handoff.h"
 #include "platform/db/embedded/embedded_driver.h"
+#include "platform/db/embedded/embedded_odbc_driver.h"
 #include "platform/ui/control_texts.h"
 #include "platform/ui/qt_translations.h"
 #include "shell/executable_folder.h"
@@ -40,9 +41,10 @@ Library::Library(Options options) : options_(std::move(options)) {
     startQt();
     application_ = std::make_unique<ui::Application>();
     if (options_.dialogs) application_->setDialogService(options_.dialogs());
-    // The library's own copy of the database layer needs the embedded driver
-    // to take over a host's handle of it.
+    // The library's own copy of the database layer needs the drivers whose
+    // handles a host may hand over.
     db::registerEmbeddedDriver();
+    db::registerOdbcDriver();
 
     auto &factories = sharedObjectFactories();
     F_PesquisaGlobal_ = factories.F_PesquisaGlobal();

@@ -3,6 +3,7 @@
 #include "data/datamodule_library.h"
 #include "data/session_routines.h"
 #include "demo_fixture.h"
+#include "platform/db/embedded/embedded_odbc_driver.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 
@@ -37,6 +38,38 @@ TEST(OwnLogin, MakesTheDefaultCompanyCurrentOrCompanyOne) {
         auto module = ownLoginModule(settings, c.value, c.present);
         EXPECT_EQ(data::EmpresaAtual(), c.expected) << c.name;
         EXPECT_FALSE(module->Database1().attached()) << c.name;
+    }
+}
+
+// "odbc" in the settings: the own login goes through ODBC (the SQLite ODBC
+// driver with the server extension on the demo database), with the role,
+// the language settings and the company as by the embedded driver.
+TEST(OwnLogin, AnOdbcConnectionStringInTheSettingsLogsInThroughOdbc) {
+    db::registerOdbcDriver();
+    data::Settings settings = conferencia::testing::demoFixture().settings;
+    settings.set(data::Settings::kServerName, "/nao/existe.db");
+    settings.set(data::Settings::kOdbcConnection,
+                 std::string("Driver=") + CONFERENCIA_SQLITE_ODBC_DRIVER + ";Database=" +
+                     conferencia::testing::copyOfDemoDatabase("own-odbc.db") + ";LoadExt=" + CONFERENCIA_SERVER_EXTENSION);
+    const auto params = data::TDataModule_Library::designTimeParams(settings);
+    EXPECT_EQ(params.valueOr("SERVER NAME", "none"), "none");
+    EXPECT_EQ(params.valueOr("ODBC CONNECTION", ""), *settings.value(data::Settings::kOdbcConnection));
+
+    {
+        auto module = ownLoginModule(settings, "4");
+        EXPECT_EQ(module->Database1().driverName(), "ODBC");
+        EXPECT_EQ(data::EmpresaAtual(), 4);
+    }
+    settings.set(data::Settings::kRolePassword, "errada");
+    auto module = ownLoginModule(settings, "3");
+    db::Query q("data_base");
+    q.setSqlText("select 1 from dual");
+    try {
+        q.open();
+        ADD_FAILURE() << "the role must be refused";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.code(), 1979) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("errada"), std::string::npos) << "the password never shows";
     }
 }
 

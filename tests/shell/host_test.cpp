@@ -63,6 +63,24 @@ TEST(Host, RunsAModalConsultation) {
     EXPECT_EQ(closer.titles, std::vector<std::string>{"Consulta Conferência Financeira"});
 }
 
+// The host connects through the SQLite ODBC driver with the server
+// extension loaded and hands its SQLHDBC over (CONFERENCIA_KIND_ODBC): the
+// library takes the session rows, and its window runs its statements on it.
+TEST(Host, HandsOverAnOdbcConnection) {
+    conferencia::testing::qtTestApplication();
+    auto options = hostOptions();
+    options.odbcConnection = std::string("Driver=") + CONFERENCIA_SQLITE_ODBC_DRIVER + ";Database=" +
+                             options.databaseFile + ";LoadExt=" + CONFERENCIA_SERVER_EXTENSION;
+    options.databaseFile.clear();
+    options.modal = false;
+    WindowCloser closer;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(shell::runHost(options), 0);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(closer.titles, std::vector<std::string>{"Consulta Conferência Financeira"}) << errors;
+    EXPECT_EQ(errors.find("dxFinalize"), std::string::npos) << errors;
+}
+
 TEST(Host, AMissingLibraryIsAClearError) {
     conferencia::testing::qtTestApplication();
     auto options = hostOptions();

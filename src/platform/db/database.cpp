@@ -37,7 +37,7 @@ void Database::setParams(ConnectionParams params) {
     params_ = std::move(params);
 }
 
-void Database::attachHandle(const conferencia_db_handle *handle) {
+void Database::attachHandle(const conferencia_db_handle *handle, bool adoptDriver) {
     close();
     if (!handle || handle->magic != CONFERENCIA_HANDLE_MAGIC)
         throw DbError::connection("Invalid database handle: it was not filled in by a conforming host");
@@ -47,6 +47,7 @@ void Database::attachHandle(const conferencia_db_handle *handle) {
     auto driver = findDriverForHandleKind(handle->kind);
     if (!driver) throw DbError::connection("Unknown kind of database handle: " + std::to_string(handle->kind));
     const std::string driverName = driver->name();
+    if (adoptDriver) driverName_ = driverName;
     if (!equalsIgnoreCase(driverName, driverName_))
         throw DbError::connection("The handle belongs to driver '" + driverName + "', connection '" + name_ +
                                   "' uses '" + driverName_ + "'");

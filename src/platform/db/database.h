@@ -47,7 +47,9 @@ public:
     /// handle, one that is not open, of an unknown driver or of another
     /// driver than this connection's fails with a clear error and leaves the
     /// connection closed.
-    void attachHandle(const conferencia_db_handle *handle);
+    /// With `adoptDriver`, a handle of another driver is taken too and the
+    /// connection uses that driver from then on (a host chooses the driver).
+    void attachHandle(const conferencia_db_handle *handle, bool adoptDriver = false);
 
     /// Logs in with the parameter list (when nothing is attached) and runs the
     /// after-connect handler. Does nothing when already connected.

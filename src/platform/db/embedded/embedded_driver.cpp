@@ -1,6 +1,6 @@
 #include "embedded_driver.h"
 
-#include "connection_catalog.h"
+#include "platform/db/sqlite/connection_catalog.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/sqlite_errors.h"
 #include "server_extension.h"

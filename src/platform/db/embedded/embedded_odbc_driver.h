@@ -1,6 +1,7 @@
 #pragma once
-// Puts the ODBC driver in the process's driver list, with the embedded
-// server's catalog for statements that reach an SQLite database.
+// Puts the ODBC driver in the process's driver list. On an SQLite database
+// each connection reads the server's catalog from the server extension that
+// its connection string loads (LoadExt=): the client holds no server object.
 
 #include <memory>
 

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "parameter_binding.h"
 #include "platform/db/connection_params.h"
+#include "platform/db/date_time.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlite/connection_catalog.h"
 #include "result_reader.h"
 
 namespace conferencia::db::odbc {
@@ -13,8 +18,26 @@ namespace {
 constexpr size_t kTranslationCacheSize = 64;
 
 constexpr const char *kServerObjectsMissing =
-    "O banco SQLite alcançado por ODBC não tem os objetos do servidor (funções e tabelas de sessão): "
-    "carregue a extensão do servidor com LoadExt=<caminho de libnorva_server.so> na cadeia de conexão";
+    "A extensão do servidor não está carregada: o banco SQLite alcançado por ODBC não tem os objetos do "
+    "servidor (funções e tabelas de sessão). Acrescente LoadExt=<caminho de libnorva_server.so> à cadeia "
+    "de conexão ODBC";
+
+// `context`: what the server said when asked for its objects.
+DbError serverObjectsMissing(std::vector<std::string> context) {
+    return DbError(ErrorCategory::Connection, 0, kServerObjectsMissing, std::move(context));
+}
+
+std::optional<std::string> cellText(const RowSet &rows, size_t row, size_t column) {
+    const Cell &cell = rows.cell(row, column);
+    switch (cell.kind) {
+        case Cell::Null: return std::nullopt;
+        case Cell::Integer: return std::to_string(cell.i);
+        case Cell::Float: return formatNumber(cell.d);
+        case Cell::Text: return std::string(rows.text(cell));
+        case Cell::DateTime: return formatIso(cell.d);
+    }
+    return std::nullopt;
+}
 
 const ParamValue *findValue(const NamedParams &params, const std::string &lowerName) {
     for (const auto &p : params)
@@ -93,10 +116,42 @@ void OdbcConnection::learnServer() {
     dbmsName_ = options_.dbmsNameOverride.empty() ? infoText(connection_, SQL_DBMS_NAME) : options_.dbmsNameOverride;
     dialect_ = dialectForDbms(dbmsName_);
     if (dialect_ == Dialect::Sqlite) {
-        if (!options_.sqliteCatalog)
-            throw DbError::connection("Statements to SQLite through ODBC need the server's catalog for the translation");
         if (options_.requireServerObjects) checkServerObjects();
+        catalog_ = options_.sqliteCatalog ? options_.sqliteCatalog : readServerCatalog();
+        // LIKE as on the embedded connection.
+        runPlain("PRAGMA case_sensitive_like = ON");
     }
+}
+
+// The catalog comes from the server extension loaded into the connection,
+// read with the connection's own statements.
+std::shared_ptr<const oracle::ServerCatalog> OdbcConnection::readServerCatalog() {
+    auto catalog = std::make_shared<ConnectionCatalog>();
+    catalog->load([this](const char *sql, const std::string &document, const std::function<void(const CatalogRow &)> &row) {
+        // Every statement but the first reads the document bound to its one place.
+        const bool documentStatement = std::string_view(sql) == ConnectionCatalog::kDocumentStatement;
+        MarkedStatement statement{sql, {}};
+        NamedParams params;
+        if (!documentStatement) {
+            statement.placeNames.push_back("document");
+            params.emplace_back("document", ParamValue::ofText(document));
+        }
+        RowSet rows;
+        try {
+            run(statement, params, &rows);
+        } catch (const DbError &e) {
+            if (!documentStatement) throw;
+            auto context = e.context();
+            context.insert(context.begin(), e.message());
+            throw serverObjectsMissing(std::move(context));
+        }
+        CatalogRow values(rows.columnCount());
+        for (size_t r = 0; r < rows.rowCount(); ++r) {
+            for (size_t c = 0; c < values.size(); ++c) values[c] = cellText(rows, r, c);
+            row(values);
+        }
+    });
+    return catalog;
 }
 
 void OdbcConnection::checkServerObjects() {
@@ -104,10 +159,10 @@ void OdbcConnection::checkServerObjects() {
     const char *probe = "SELECT ORA_DIVISOR(1), SRV_MENSAGEM_ERRO(NULL) FROM NORVA__NORVA_SESSION WHERE 1 = 0";
     const SQLRETURN rc = SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR *>(const_cast<char *>(probe)), SQL_NTS);
     if (succeeded(rc) || rc == SQL_NO_DATA) return;
-    const auto records = readDiagnostics(SQL_HANDLE_STMT, statement.get());
     std::vector<std::string> context;
-    for (const auto &r : records) context.push_back("ODBC SQLExecDirect: SQLSTATE " + r.sqlState + ": " + r.message);
-    throw DbError(ErrorCategory::Connection, 0, kServerObjectsMissing, std::move(context));
+    for (const auto &r : readDiagnostics(SQL_HANDLE_STMT, statement.get()))
+        context.push_back("ODBC SQLExecDirect: SQLSTATE " + r.sqlState + ": " + r.message);
+    throw serverObjectsMissing(std::move(context));
 }
 
 void OdbcConnection::throwLost() const {
@@ -120,7 +175,7 @@ std::shared_ptr<const oracle::TranslatedStatement> OdbcConnection::translated(co
         cacheOrder_.splice(cacheOrder_.begin(), cacheOrder_, it->second);
         return it->second->second;
     }
-    auto result = std::make_shared<const oracle::TranslatedStatement>(oracle::translate(statement, *options_.sqliteCatalog));
+    auto result = std::make_shared<const oracle::TranslatedStatement>(oracle::translate(statement, *catalog_));
     cacheOrder_.emplace_front(statement, result);
     cache_[statement] = cacheOrder_.begin();
     if (cacheOrder_.size() > kTranslationCacheSize) {
@@ -146,8 +201,10 @@ ExecutionResult OdbcConnection::runTranslated(const std::string &statement, cons
     ExecutionResult result;
     switch (t->kind) {
         case oracle::TranslatedStatement::Kind::SetRole:
-            throw DbError(ErrorCategory::Translation, 0,
-                          "SET ROLE não está disponível no SQLite alcançado por ODBC: o servidor SQLite não tem papéis a habilitar");
+            // The server extension checks the role's password, as on the embedded connection.
+            run(MarkedStatement{"SELECT NORVA_SERVIDOR_PAPEL(?, ?)", {"role", "password"}},
+                {{"role", ParamValue::ofText(t->roleName)}, {"password", ParamValue::ofText(t->rolePassword)}}, nullptr);
+            return result;
         case oracle::TranslatedStatement::Kind::Block:
             // All or nothing, as on the server.
             runPlain("SAVEPOINT conferencia_block");

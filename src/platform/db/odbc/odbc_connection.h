@@ -39,6 +39,7 @@ private:
     OdbcConnection(Handle environment, Handle connection, bool owned, OdbcOptions options);
     void learnServer();
     void checkServerObjects();
+    std::shared_ptr<const oracle::ServerCatalog> readServerCatalog();
     ExecutionResult run(const MarkedStatement &statement, const NamedParams &params, RowSet *rows);
     ExecutionResult runTranslated(const std::string &statement, const NamedParams &params, RowSet *rows);
     void runPlain(const std::string &sql);
@@ -53,6 +54,7 @@ private:
     OdbcOptions options_;
     std::string dbmsName_;
     Dialect dialect_ = Dialect::Other;
+    std::shared_ptr<const oracle::ServerCatalog> catalog_;  // SQLite only
 
     using CacheEntry = std::pair<std::string, std::shared_ptr<const oracle::TranslatedStatement>>;
     std::list<CacheEntry> cacheOrder_;

@@ -3,6 +3,7 @@
 #include "odbc_connection.h"
 #include "platform/db/connection_params.h"
 #include "platform/db/db_error.h"
+#include "platform/db/host_handle.h"
 
 namespace conferencia::db::odbc {
 namespace {
@@ -39,6 +40,8 @@ std::unique_ptr<DriverConnection> OdbcDriver::connect(const ConnectionParams &pa
     if (text.empty()) throw DbError::connection("Falta a cadeia de conexão ODBC (parâmetro \"ODBC CONNECTION\")");
     return OdbcConnection::open(text, options_);
 }
+
+int32_t OdbcDriver::handleKind() const { return CONFERENCIA_KIND_ODBC; }
 
 std::unique_ptr<DriverConnection> OdbcDriver::attach(void *native) {
     return OdbcConnection::attach(static_cast<SQLHDBC>(native), options_);

@@ -27,6 +27,8 @@ public:
     std::string name() const override { return kDriverName; }
     std::unique_ptr<DriverConnection> connect(const ConnectionParams &params) override;
     std::unique_ptr<DriverConnection> attach(void *native) override;
+    /// CONFERENCIA_KIND_ODBC: a host's connected SQLHDBC.
+    int32_t handleKind() const override;
 
     const OdbcOptions &options() const { return options_; }
 

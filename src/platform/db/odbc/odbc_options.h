@@ -10,8 +10,8 @@
 namespace conferencia::db::odbc {
 
 struct OdbcOptions {
-    /// The server's catalog for the Oracle-dialect translation on SQLite (the
-    /// embedded server's); without it statements to SQLite are refused.
+    /// The server's catalog for the Oracle-dialect translation on SQLite. When
+    /// empty, each connection reads it from the server extension it has loaded.
     std::shared_ptr<const oracle::ServerCatalog> sqliteCatalog;
     /// On SQLite, check right after connecting that the server objects are
     /// loaded (LoadExt=), and say so when they are not.

@@ -110,9 +110,13 @@ TEST_F(OdbcParity, TheConsultationStatementsGiveTheSameRows) {
 }
 
 TEST_F(OdbcParity, TheSessionStatementsWorkAlike) {
+    const auto &f = conferencia::testing::demoFixture();
     for (db::Database *database : {embedded_, odbc_}) {
         const std::string name = database->name();
         db::Query q(name);
+        // The role, enabled by the server extension on both connections.
+        q.setSqlText("SET ROLE NORVA_USER IDENTIFIED BY \"" + *f.settings.value(data::Settings::kRolePassword) + "\"");
+        q.execSql();
         q.setSqlText("BEGIN NORVA.SET_NLS_PARAMETERS; END;");
         q.execSql();
         q.setSqlText("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;");
@@ -152,6 +156,7 @@ TEST_F(OdbcParity, ErrorsAreTheSameAndAFailedBlockLeavesNothing) {
         {"select * from norva_fin.nao_existe", 942},
         {"select nao_existe from dual", 904},
         {"select 1 / 0 from dual", 1476},
+        {"SET ROLE NORVA_USER IDENTIFIED BY \"nao-e-a-senha\"", 1979},
         {"BEGIN NORVA.PKG_NORVA.SET_EMPRESA(5); DELETE NORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1; "
          "NORVA_FIS.PKG_CONTABILIZACAO.CONTABILIZA(1, :data); END;",
          20100},

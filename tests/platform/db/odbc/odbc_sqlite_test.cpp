@@ -200,14 +200,33 @@ TEST(OdbcSqlite, ParametersAreBoundByNameAtEveryPlace) {
 
 TEST(OdbcSqlite, MissingServerObjectsAreSaidClearly) {
     const auto file = plainSqliteFile("noserver.db", kPlainTables);
-    try {
-        db::odbc::OdbcConnection::open(sqliteOdbcConnection(file, false), sqliteOptions(true));
-        FAIL() << "connected without the server objects";
-    } catch (const db::DbError &e) {
-        EXPECT_EQ(e.category(), db::ErrorCategory::Connection);
-        EXPECT_NE(e.message().find("objetos do servidor"), std::string::npos) << e.message();
-        EXPECT_NE(e.message().find("LoadExt="), std::string::npos) << e.message();
+    db::odbc::OdbcOptions catalogFromTheServer;  // as the registered driver reads it
+    catalogFromTheServer.requireServerObjects = false;
+    for (const auto &options : {sqliteOptions(true), db::odbc::OdbcOptions{}, catalogFromTheServer}) {
+        try {
+            db::odbc::OdbcConnection::open(sqliteOdbcConnection(file, false), options);
+            ADD_FAILURE() << "connected without the server objects";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.category(), db::ErrorCategory::Connection);
+            EXPECT_NE(e.message().find("extensão do servidor não está carregada"), std::string::npos) << e.message();
+            EXPECT_NE(e.message().find("objetos do servidor"), std::string::npos) << e.message();
+            EXPECT_NE(e.message().find("LoadExt="), std::string::npos) << e.message();
+        }
     }
+}
+
+TEST(OdbcSqlite, TheCatalogComesFromTheLoadedServerExtension) {
+    const auto file = plainSqliteFile("catalog.db", kPlainTables);
+    auto c = db::odbc::OdbcConnection::open(sqliteOdbcConnection(file, true), db::odbc::OdbcOptions{});
+    db::RowSet rows;
+    c->execute("select nvl(sum(n), 0) total from t where i > :i", named({{"i", db::ParamValue::ofFloat(0)}}), &rows);
+    ASSERT_EQ(rows.rowCount(), 1u);
+    EXPECT_EQ(rows.cell(0, 0).d, 1.5) << "Oracle's NVL translated with the server's catalog";
+    c->execute("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:e); END;", named({{"e", db::ParamValue::ofFloat(4)}}), nullptr);
+    c->execute("SELECT NORVA.PKG_NORVA.Get_Empresa EMPRESA FROM t WHERE i = 3", {}, &rows);
+    ASSERT_EQ(rows.rowCount(), 1u);
+    EXPECT_EQ(rows.cell(0, 0).kind == db::Cell::Integer ? double(rows.cell(0, 0).i) : rows.cell(0, 0).d, 4.0)
+        << "a server procedure and function of the catalog";
 }
 
 TEST(OdbcSqlite, ServerErrorsAreWordedAsOnTheEmbeddedConnection) {
@@ -415,7 +434,7 @@ TEST(OdbcHostHandle, TheLibraryWorksOnTheHostsConnectionAndLeavesItOpen) {
     ASSERT_TRUE(host.connected);
 
     db::Database database("ODBC_HOST", db::odbc::kDriverName);
-    const conferencia_db_handle handle{CONFERENCIA_HANDLE_MAGIC, db::odbc::kDriverName, host.dbc, 1};
+    const conferencia_db_handle handle = db::makeHostHandle(CONFERENCIA_KIND_ODBC, host.dbc);
     database.attachHandle(&handle);
     EXPECT_TRUE(database.attached());
     EXPECT_EQ(database.connection().nativeHandle(), host.dbc);
@@ -435,7 +454,7 @@ TEST(OdbcHostHandle, AConnectionLostMidRunIsAClearErrorEveryTime) {
     HostConnection host(sqliteOdbcConnection(file, true));
     ASSERT_TRUE(host.connected);
     db::Database database("ODBC_LOST", db::odbc::kDriverName);
-    const conferencia_db_handle handle{CONFERENCIA_HANDLE_MAGIC, db::odbc::kDriverName, host.dbc, 1};
+    const conferencia_db_handle handle = db::makeHostHandle(CONFERENCIA_KIND_ODBC, host.dbc);
     database.attachHandle(&handle);
     db::Query q("odbc_lost");
     q.setSqlText("select count(*) from t");
@@ -460,7 +479,7 @@ TEST(OdbcHostHandle, AHandleThatIsNotConnectedIsRefused) {
     HostConnection host("DSN=conferencia_nao_existe");
     ASSERT_FALSE(host.connected);
     db::Database database("ODBC_CLOSED", db::odbc::kDriverName);
-    const conferencia_db_handle handle{CONFERENCIA_HANDLE_MAGIC, db::odbc::kDriverName, host.dbc, 1};
+    const conferencia_db_handle handle = db::makeHostHandle(CONFERENCIA_KIND_ODBC, host.dbc);
     EXPECT_THROW(database.attachHandle(&handle), db::DbError);
     EXPECT_FALSE(database.connected());
 }

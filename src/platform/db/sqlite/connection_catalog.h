@@ -1,23 +1,40 @@
 #pragma once
 // The dialect translation's view of the embedded server, read from a
 // connection that has the server's extension (NORVA_SERVIDOR_CATALOGO): the
-// client holds no server object of its own.
+// client holds no server object of its own. The connection may be SQLite's
+// own handle or any other way of running SQLite statements (ODBC).
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/db/sqlite/oracle/server_catalog.h"
 
 namespace conferencia::db {
 
+/// One row of a catalog statement: each column as text, NULL as nullopt.
+using CatalogRow = std::vector<std::optional<std::string>>;
+/// Runs `sql` with `document` bound to its one place (`?`; none when the
+/// statement has no place) and hands over each row. Throws DbError.
+using CatalogStatementRunner =
+    std::function<void(const char *sql, const std::string &document, const std::function<void(const CatalogRow &)> &row)>;
+
 class ConnectionCatalog final : public oracle::ServerCatalog {
 public:
-    /// Reads the catalog. Throws DbError (Connection) when the connection
-    /// cannot give it.
+    /// The statement that gives the catalog document; it fails on a
+    /// connection without the server's extension.
+    static constexpr const char *kDocumentStatement = "SELECT NORVA_SERVIDOR_CATALOGO()";
+
+    /// Reads the catalog through SQLite's own handle. Throws DbError
+    /// (Connection) when the connection cannot give it.
     void load(sqlite3 *db);
+    /// Reads the catalog through any runner of SQLite statements.
+    void load(const CatalogStatementRunner &run);
     bool loaded() const { return loaded_; }
 
     bool isSchema(std::string_view upperName) const override;

@@ -1,0 +1,99 @@
+#include "connection_catalog.h"
+
+#include <cstdlib>
+
+#include "platform/db/db_error.h"
+
+namespace conferencia::db {
+namespace {
+
+std::string textOf(const CatalogRow &row, size_t column) { return row.at(column).value_or(std::string()); }
+
+int integerOf(const CatalogRow &row, size_t column) {
+    const auto &text = row.at(column);
+    return text ? std::atoi(text->c_str()) : 0;
+}
+
+// SQLite's own handle as a runner of the catalog statements.
+void runOnSqlite(sqlite3 *db, const char *sql, const std::string &document,
+                 const std::function<void(const CatalogRow &)> &row) {
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        if (sqlite3_bind_parameter_count(stmt) > 0)
+            sqlite3_bind_text(stmt, 1, document.data(), static_cast<int>(document.size()), SQLITE_STATIC);
+        CatalogRow values(static_cast<size_t>(sqlite3_column_count(stmt)));
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (int c = 0; c < static_cast<int>(values.size()); ++c) {
+                auto text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                if (sqlite3_column_type(stmt, c) == SQLITE_NULL || !text)
+                    values[static_cast<size_t>(c)].reset();
+                else
+                    values[static_cast<size_t>(c)].emplace(text, static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
+            }
+            row(values);
+        }
+    }
+    const std::string message = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) throw DbError::connection("Cannot read the server's catalog: " + message);
+}
+
+}  // namespace
+
+void ConnectionCatalog::load(sqlite3 *db) {
+    load([db](const char *sql, const std::string &document, const std::function<void(const CatalogRow &)> &row) {
+        runOnSqlite(db, sql, document, row);
+    });
+}
+
+void ConnectionCatalog::load(const CatalogStatementRunner &run) {
+    std::string document;
+    run(kDocumentStatement, {}, [&](const CatalogRow &r) { document = textOf(r, 0); });
+    run("SELECT value FROM json_each(?, '$.schemas')", document,
+        [&](const CatalogRow &r) { schemas_.insert(textOf(r, 0)); });
+    run("SELECT json_extract(value, '$[0]') || '.' || json_extract(value, '$[1]'), "
+        "json_extract(value, '$[2]') FROM json_each(?, '$.objects')",
+        document, [&](const CatalogRow &r) { objects_[textOf(r, 0)] = textOf(r, 1); });
+    run("SELECT json_extract(value, '$.name'), json_extract(value, '$.min'), json_extract(value, '$.max'), "
+        "json_extract(value, '$.sql') FROM json_each(?, '$.functions')",
+        document, [&](const CatalogRow &r) {
+            oracle::FunctionDef def{textOf(r, 0), integerOf(r, 1), integerOf(r, 2), textOf(r, 3)};
+            functions_[def.name] = std::move(def);
+        });
+    run("SELECT json_extract(p.value, '$.name'), json_extract(p.value, '$.min'), "
+        "json_extract(p.value, '$.max'), s.value "
+        "FROM json_each(?, '$.procedures') AS p LEFT JOIN json_each(p.value, '$.steps') AS s "
+        "ORDER BY p.key, s.key",
+        document, [&](const CatalogRow &r) {
+            const std::string name = textOf(r, 0);
+            auto &def = procedures_[name];
+            def.name = name;
+            def.minArgs = integerOf(r, 1);
+            def.maxArgs = integerOf(r, 2);
+            if (r.at(3)) def.sqlSteps.push_back(*r.at(3));
+        });
+    loaded_ = true;
+}
+
+bool ConnectionCatalog::isSchema(std::string_view upperName) const { return schemas_.count(upperName) > 0; }
+
+std::string ConnectionCatalog::physicalTable(std::string_view upperSchema, std::string_view upperTable) const {
+    std::string key;
+    key.reserve(upperSchema.size() + upperTable.size() + 1);
+    key.append(upperSchema).append(".").append(upperTable);
+    auto it = objects_.find(key);
+    return it == objects_.end() ? std::string() : it->second;
+}
+
+const oracle::FunctionDef *ConnectionCatalog::function(std::string_view qualifiedUpperName) const {
+    auto it = functions_.find(qualifiedUpperName);
+    return it == functions_.end() ? nullptr : &it->second;
+}
+
+const oracle::ProcedureDef *ConnectionCatalog::procedure(std::string_view qualifiedUpperName) const {
+    auto it = procedures_.find(qualifiedUpperName);
+    return it == procedures_.end() ? nullptr : &it->second;
+}
+
+}  // namespace conferencia::db
