@@ -124,7 +124,9 @@ TEST_F(BatchExport, WritesXlsWithTypedCellsWhateverTheExtensionCase) {
 }
 
 TEST_F(BatchExport, FailingStatementExitsOneWithTheErrorAndLeavesNoFile) {
-    const std::string broken = copyOfDemoDatabase("broken-batch.db");
+    // The fixture's database holds company 77, which the command checks first.
+    const std::string broken = demoFixture().folder + "/broken-batch.db";
+    std::filesystem::copy_file(*path_, broken, std::filesystem::copy_options::overwrite_existing);
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(broken.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE NORVA_FIN__CUSTO_TITULO_PAGAR RENAME TO GONE", nullptr, nullptr, nullptr), SQLITE_OK);
