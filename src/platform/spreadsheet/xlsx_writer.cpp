@@ -26,8 +26,8 @@ std::size_t rowsPerSheet(const WriteOptions &options) {
 void checkColumnCount(const std::filesystem::path &path, const SheetSource &source) {
     const std::size_t count = source.columns().size();
     if (count > xlsx::kMaxColumns)
-        throw SpreadsheetError(path, "the table '" + source.sheetName() + "' has " + std::to_string(count) +
-                                         " columns; an XLSX sheet holds 16,384");
+        throw SpreadsheetError(path, "a tabela '" + source.sheetName() + "' tem " + std::to_string(count) +
+                                         " colunas; uma planilha XLSX comporta 16.384");
 }
 
 }  // namespace
@@ -50,14 +50,14 @@ struct XlsxWorkbookWriter::Package {
         checkColumnCount(target, source);
         for (const SheetPart &part : planTable(source, index, rowsPerSheet, names)) {
             guarded([&] { archive->beginEntry(xlsx::sheetPartName(sheetNames.size())); });
-            writer.write(source, part, sheetNames.empty());
+            guarded([&] { writer.write(source, part, sheetNames.empty()); });
             sheetNames.push_back(part.name);
             guarded([&] { archive->endEntry(); });
         }
     }
 
     void finish() {
-        if (sheetNames.empty()) throw SpreadsheetError(target, "there is no table to write");
+        if (sheetNames.empty()) throw SpreadsheetError(target, "não há tabela a gravar");
         progress.finish();
         guarded([&] {
             addPart("[Content_Types].xml", xlsx::contentTypesXml(sheetNames.size()));
@@ -111,7 +111,7 @@ void XlsxWorkbookWriter::commit() { package_->finish(); }
 
 void writeXlsx(const std::filesystem::path &path, const std::vector<const SheetSource *> &sheets,
                const ProgressCallback &progress, const WriteOptions &options) {
-    if (sheets.empty()) throw SpreadsheetError(path, "there is no table to write");
+    if (sheets.empty()) throw SpreadsheetError(path, "não há tabela a gravar");
     for (const SheetSource *source : sheets) checkColumnCount(path, *source);
     XlsxWorkbookWriter::Package package(path, progress, totalRows(sheets), options);
     for (std::size_t i = 0; i < sheets.size(); ++i) package.add(*sheets[i], i);

@@ -246,8 +246,8 @@ TEST_F(AtomicFileTest, KilledWriterLeavesNoTemporaryBehind) {
     }
 }
 
-// libxlsxwriter prints "[ERROR]" lines when it cannot write; the writer's
-// exception is the only report. A file-size limit makes the write fail.
+// A failed write is reported once, by the writer's exception in our words;
+// no library line reaches the terminal. A file-size limit makes the write fail.
 TEST_F(AtomicFileTest, LibraryMessagesDoNotReachTheTerminal) {
     const auto errFile = folder_ / "stderr.txt";
     const auto reasonFile = folder_ / "reason.txt";

@@ -164,10 +164,10 @@ void WorksheetWriter::writeText(std::size_t column, std::string_view text, int s
 }
 
 void WorksheetWriter::textTooLong(std::size_t column) const {
-    throw SpreadsheetError(target_, "the text in sheet '" + part_->name + "', row " +
-                                        std::string(rowDigits_, rowDigitCount_) + ", column " +
+    throw SpreadsheetError(target_, "o texto da planilha '" + part_->name + "', linha " +
+                                        std::string(rowDigits_, rowDigitCount_) + ", coluna " +
                                         std::to_string(column + 1) +
-                                        " is longer than the 32,767 characters a cell holds");
+                                        " passa dos 32.767 caracteres que uma célula comporta");
 }
 
 }  // namespace conferencia::spreadsheet::xlsx

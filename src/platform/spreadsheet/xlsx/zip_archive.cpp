@@ -59,7 +59,7 @@ struct ZipArchive::Deflater {
 
     explicit Deflater(int level) {
         if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw xls::IoError("zlib could not start compressing");
+            throw xls::IoError("o zlib não conseguiu iniciar a compressão");
     }
     ~Deflater() { deflateEnd(&stream); }
 
@@ -150,7 +150,7 @@ void ZipArchive::endEntry() {
     }
     Entry &entry = entries_.back();
     if (size >= k32BitLimit || compressedSize >= k32BitLimit)
-        throw xls::IoError("the part " + entry.name + " is larger than 4 GiB");
+        throw xls::IoError("a parte " + entry.name + " passa de 4 GiB");
     entry.crc = crc;
     entry.size = size;
     entry.compressedSize = compressedSize;
@@ -215,7 +215,7 @@ void ZipArchive::compressLoop() {
                 compress(job);
             } catch (const std::exception &e) {
                 error = e.what();
-                if (error.empty()) error = "compressing failed";
+                if (error.empty()) error = "a compressão falhou";
             }
         }
         lock.lock();
@@ -238,7 +238,7 @@ void ZipArchive::compress(const Job &job) {
         d.stream.next_out = d.out.data();
         d.stream.avail_out = static_cast<uInt>(d.out.size());
         const int rc = deflate(&d.stream, flush);
-        if (rc == Z_STREAM_ERROR) throw xls::IoError("zlib failed while compressing");
+        if (rc == Z_STREAM_ERROR) throw xls::IoError("o zlib falhou ao comprimir");
         const std::size_t produced = d.out.size() - d.stream.avail_out;
         file_.write(d.out.data(), produced);
         d.compressedSize += produced;
