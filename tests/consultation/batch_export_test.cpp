@@ -130,10 +130,6 @@ TEST_F(BatchExport, FailingStatementExitsOneWithTheErrorAndLeavesNoFile) {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(broken.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE NORVA_FIN__CUSTO_TITULO_PAGAR RENAME TO GONE", nullptr, nullptr, nullptr), SQLITE_OK);
-    // The company must exist: the command checks it before any statement runs.
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO NORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (77, 'Empresa 77')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
     sqlite3_close(db);
 
     const std::string out = output("broken.xlsx");
