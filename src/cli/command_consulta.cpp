@@ -37,7 +37,7 @@ int runConsulta(const std::vector<std::string> &args) {
     const LoginTarget where = optionalLoginTarget(a).value_or(LoginTarget{});
     options.databaseFile = where.databaseFile;
     options.odbcConnection = where.odbcConnection;
-    if (!options.databaseFile.empty()) requireRegularFile(options.databaseFile, "o banco de dados");
+    if (!options.databaseFile.empty()) requireDatabaseFile(options.databaseFile);
     const data::Settings settings = settingsWithSecrets();
     if (options.databaseFile.empty() && options.odbcConnection.empty()) options.databaseFile = demoDatabase(settings);
     options.userName = *settings.value(data::Settings::kUserName);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "cli/arguments.h"
 #include "data/system_error_text.h"
@@ -42,6 +43,23 @@ void requireRegularFile(const std::string &path, const std::string &role, const 
         throw UsageError(message);
     }
     if (!S_ISREG(st.st_mode)) throw UsageError(role + " " + pathForMessage(path) + " " + kindOf(st.st_mode));
+}
+
+void requireDatabaseFile(const std::string &path, const std::string &hint) {
+    requireRegularFile(path, "o banco de dados", hint);
+    static constexpr char kHeader[] = "SQLite format 3";  // 16 bytes with its NUL
+    char start[sizeof kHeader] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw UsageError("o banco de dados " + pathForMessage(path) + ": " + data::systemErrorText(errno));
+    ssize_t n;
+    do n = ::read(fd, start, sizeof start);
+    while (n < 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    if (n < 0) throw UsageError("o banco de dados " + pathForMessage(path) + ": " + data::systemErrorText(error));
+    // An empty file is an empty database to SQLite.
+    if (n != 0 && (n != static_cast<ssize_t>(sizeof start) || std::memcmp(start, kHeader, sizeof start) != 0))
+        throw UsageError(pathForMessage(path) + " não é um banco de dados (o arquivo não começa como um banco SQLite)");
 }
 
 std::string readTextFile(const std::string &path) {

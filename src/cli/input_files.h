@@ -12,6 +12,11 @@ namespace conferencia::cli {
 /// file does not exist.
 void requireRegularFile(const std::string &path, const std::string &role, const std::string &hint = {});
 
+/// requireRegularFile for a database: a file that is not empty must also
+/// begin with SQLite's header, so that a text file or a workbook given by
+/// mistake is named as such instead of failing inside the database.
+void requireDatabaseFile(const std::string &path, const std::string &hint = {});
+
 /// The whole content of a text file given by --file: a UTF-8 byte-order mark
 /// is dropped; UTF-16 or UTF-32 text is a usage error.
 std::string readTextFile(const std::string &path);

@@ -29,8 +29,8 @@ LoginTarget requiredLoginTarget(const Arguments &a) {
 OwnLogin::OwnLogin(const LoginTarget &target, long long company) {
     data::Settings settings;
     if (target.odbcConnection.empty()) {
-        requireRegularFile(target.databaseFile, "o banco de dados",
-                           "(crie um com: conferencia demo-db --out " + pathForMessage(target.databaseFile) + ")");
+        requireDatabaseFile(target.databaseFile,
+                            "(crie um com: conferencia demo-db --out " + pathForMessage(target.databaseFile) + ")");
         db::registerEmbeddedDriver();
         settings = settingsWithSecrets();
         settings.set(data::Settings::kServerName, target.databaseFile);

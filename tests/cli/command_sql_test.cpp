@@ -126,6 +126,8 @@ TEST(SqlCommand, StatementFileMayHaveAUtf8MarkButNotBeUtf16) {
 TEST(SqlCommand, PathsThatAreNotFilesSaySoInOurWords) {
     const std::string folder = scratchFolder("sql-paths");
     const std::string longPath = folder + "/" + std::string(300, 'a') + "/" + std::string(5000, 'b') + ".db";
+    const std::string textFile = folder + "/consulta.sql";
+    std::ofstream(textFile) << "select 1 x from dual\n";
     struct Case {
         const char *name;
         std::vector<std::string> words;
@@ -134,6 +136,9 @@ TEST(SqlCommand, PathsThatAreNotFilesSaySoInOurWords) {
     const Case cases[] = {
         {"database is a folder", {"sql", "--database", folder, "select 1 x from dual"}, "é uma pasta, não um arquivo"},
         {"database is a device", {"sql", "--database", "/dev/null", "select 1 x from dual"}, "é um dispositivo"},
+        {"database is a text file",
+         {"sql", "--database", textFile, "select 1 x from dual"},
+         "não é um banco de dados"},
         {"database missing", {"sql", "--database", folder + "/falta.db", "select 1 x from dual"}, "não existe"},
         {"database path too long", {"sql", "--database", longPath, "select 1 x from dual"}, "o caminho é longo demais"},
         {"file is a folder",
