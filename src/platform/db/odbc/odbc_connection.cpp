@@ -15,7 +15,6 @@
 namespace conferencia::db::odbc {
 namespace {
 
-constexpr size_t kTranslationCacheSize = 64;
 
 constexpr const char *kServerObjectsMissing =
     "A extensão do servidor não está carregada: o banco SQLite alcançado por ODBC não tem os objetos do "
@@ -171,18 +170,7 @@ void OdbcConnection::throwLost() const {
 }
 
 std::shared_ptr<const oracle::TranslatedStatement> OdbcConnection::translated(const std::string &statement) {
-    if (auto it = cache_.find(statement); it != cache_.end()) {
-        cacheOrder_.splice(cacheOrder_.begin(), cacheOrder_, it->second);
-        return it->second->second;
-    }
-    auto result = std::make_shared<const oracle::TranslatedStatement>(oracle::translate(statement, *catalog_));
-    cacheOrder_.emplace_front(statement, result);
-    cache_[statement] = cacheOrder_.begin();
-    if (cacheOrder_.size() > kTranslationCacheSize) {
-        cache_.erase(cacheOrder_.back().first);
-        cacheOrder_.pop_back();
-    }
-    return result;
+    return translations_.translated(statement, *catalog_);
 }
 
 ExecutionResult OdbcConnection::execute(const std::string &statement, const NamedParams &params, RowSet *rows) {

@@ -10,6 +10,7 @@
 #include "odbc_handle.h"
 #include "odbc_options.h"
 #include "platform/db/driver.h"
+#include "platform/db/sqlite/oracle/translation_cache.h"
 #include "platform/db/sqlite/oracle/translator.h"
 #include "statement_markers.h"
 
@@ -56,9 +57,7 @@ private:
     Dialect dialect_ = Dialect::Other;
     std::shared_ptr<const oracle::ServerCatalog> catalog_;  // SQLite only
 
-    using CacheEntry = std::pair<std::string, std::shared_ptr<const oracle::TranslatedStatement>>;
-    std::list<CacheEntry> cacheOrder_;
-    std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
+    oracle::TranslationCache translations_;
 };
 
 }  // namespace conferencia::db::odbc

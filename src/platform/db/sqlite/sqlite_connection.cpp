@@ -14,7 +14,6 @@
 namespace conferencia::db::sqlite {
 namespace {
 
-constexpr size_t kTranslationCacheSize = 64;
 
 // Finalizes a statement whatever happens.
 struct StatementGuard {
@@ -102,18 +101,7 @@ SqliteConnection::~SqliteConnection() {
 }
 
 std::shared_ptr<const oracle::TranslatedStatement> SqliteConnection::translated(const std::string &statement) {
-    if (auto it = cache_.find(statement); it != cache_.end()) {
-        cacheOrder_.splice(cacheOrder_.begin(), cacheOrder_, it->second);
-        return it->second->second;
-    }
-    auto result = std::make_shared<const oracle::TranslatedStatement>(oracle::translate(statement, server_->catalog()));
-    cacheOrder_.emplace_front(statement, result);
-    cache_[statement] = cacheOrder_.begin();
-    if (cacheOrder_.size() > kTranslationCacheSize) {
-        cache_.erase(cacheOrder_.back().first);
-        cacheOrder_.pop_back();
-    }
-    return result;
+    return translations_.translated(statement, server_->catalog());
 }
 
 ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::TranslatedStatement &t,

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/db/driver.h"
+#include "platform/db/sqlite/oracle/translation_cache.h"
 #include "platform/db/sqlite/oracle/translator.h"
 #include "sqlite_server.h"
 
@@ -50,10 +51,7 @@ private:
     const RowSet *fetching_ = nullptr;
     std::atomic<std::size_t> rowsFetched_{0};
 
-    // Recently translated statements, most recent first.
-    using CacheEntry = std::pair<std::string, std::shared_ptr<const oracle::TranslatedStatement>>;
-    std::list<CacheEntry> cacheOrder_;
-    std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
+    oracle::TranslationCache translations_;
 };
 
 }  // namespace conferencia::db::sqlite
