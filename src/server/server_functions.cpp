@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "error_message.h"
+#include "stored_functions.h"
 
 namespace conferencia::server {
 
@@ -179,6 +180,7 @@ void registerServerFunctions(sqlite3 *db) {
                                          nullptr));
     check(db, sqlite3_create_function_v2(db, "SRV_CTB_VERIFICA", 0, kVolatile, state, ctbVerifica, nullptr, nullptr,
                                          nullptr));
+    registerStoredFunctions(db);
 }
 
 }  // namespace conferencia::server

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "stored_functions.h"
+
 namespace conferencia::server {
 
 namespace {
@@ -12,36 +14,6 @@ const std::string kServerNow =
     "SELECT datetime(CAST(strftime('%s', 'now') AS INTEGER)"
     " + coalesce(SRV_CFG.FUSO_HORARIO_MINUTOS, 0) * 60 + coalesce(SRV_CFG.AJUSTE_RELOGIO_SEGUNDOS, 0), 'unixepoch')"
     " FROM (SELECT 1) SRV_UM LEFT JOIN NORVA__CONFIGURACAO_SERVIDOR SRV_CFG LIMIT 1";
-
-// What a receivable title still has open at a base date.
-const std::string kValorAbertoReceber =
-    "SELECT round(SRV_T.VALOR - coalesce((SELECT sum(SRV_R.VALOR_RECEBIDO)"
-    " FROM NORVA_FIN__RECEBIMENTO_TITULO SRV_R"
-    " WHERE SRV_R.SEQUENCIAL_TITULO_RECEBER = SRV_T.SEQUENCIAL_TITULO_RECEBER AND SRV_R.DATA <= $2), 0), 2)"
-    " FROM NORVA_FIN__TITULO_RECEBER SRV_T WHERE SRV_T.SEQUENCIAL_TITULO_RECEBER = $1";
-
-const std::string kValorAbertoPagar =
-    "SELECT round(SRV_T.VALOR - coalesce((SELECT sum(SRV_P.VALOR_PAGO)"
-    " FROM NORVA_FIN__PAGAMENTO_TITULO SRV_P"
-    " WHERE SRV_P.SEQUENCIAL_TITULO_PAGAR = SRV_T.SEQUENCIAL_TITULO_PAGAR AND SRV_P.DATA <= $2), 0), 2)"
-    " FROM NORVA_FIN__TITULO_PAGAR SRV_T WHERE SRV_T.SEQUENCIAL_TITULO_PAGAR = $1";
-
-const std::string kBoletim = " FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV SRV_B WHERE SRV_B.ID_BOLETIM_OCORRENCIA_DEV = $1";
-
-const std::string kRessarcidoDoBoletim =
-    "coalesce((SELECT sum(SRV_RS.VALOR) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV_RESSARC SRV_RS"
-    " WHERE SRV_RS.ID_BOLETIM_OCORRENCIA_DEV = SRV_B.ID_BOLETIM_OCORRENCIA_DEV), 0)";
-
-// Items count by weight in KG (or without unit), by quantity otherwise;
-// with kind 'D' their value is converted by the bulletin's exchange rate.
-const std::string kValorSaldoBoletim =
-    "SELECT round(coalesce((SELECT sum(round(CASE WHEN coalesce(SRV_I.CODIGO_UNIDADE_MEDIDA, 'KG') = 'KG'"
-    " THEN SRV_I.PESO ELSE SRV_I.QUANTIDADE END * SRV_I.VALOR_UNITARIO * 1.0"
-    " / CASE WHEN $2 = 'D' AND SRV_B.TAXA_CAMBIO > 0 THEN SRV_B.TAXA_CAMBIO ELSE 1 END, 2))"
-    " FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV_ITEM SRV_I"
-    " WHERE SRV_I.ID_BOLETIM_OCORRENCIA_DEV = SRV_B.ID_BOLETIM_OCORRENCIA_DEV), 0)"
-    " + coalesce(SRV_B.VALOR_ADICIONAL, 0) - coalesce(SRV_B.VALOR_DESCONTO, 0) - " +
-    kRessarcidoDoBoletim + ", 2)" + kBoletim;
 
 const std::string kInconsistenciaColunas =
     "INSERT INTO NORVA_FIS__INCONSISTENCIA_CONTABILIZACAO"
@@ -81,22 +53,17 @@ const std::string kRegistraPagarSemRateio =
 }  // namespace
 
 std::vector<oracle::FunctionDef> serverFunctionDefinitions() {
-    return {
+    std::vector<oracle::FunctionDef> functions = {
         {"SYSDATE", 0, 0, kServerNow},
         {"NORVA.PKG_NORVA.GET_EMPRESA", 0, 0,
          "SELECT SRV_E.CODIGO_EMPRESA FROM NORVA__PKG_NORVA_ESTADO SRV_E LIMIT 1"},
         {"NORVA.PKG_ERRO.MENSAGEM_ERRO", 1, 1, "SRV_MENSAGEM_ERRO($1)"},
-        {"NORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", 2, 2, kValorAbertoReceber},
-        {"NORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", 2, 2, kValorAbertoPagar},
-        {"NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_ADICIONAL", 1, 1, "SELECT SRV_B.VALOR_ADICIONAL" + kBoletim},
-        {"NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_DESCONTO", 1, 1,
-         "SELECT coalesce(SRV_B.VALOR_DESCONTO, 0)" + kBoletim},
-        {"NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_RESSARCIMENTO", 1, 1,
-         "SELECT " + kRessarcidoDoBoletim + kBoletim},
-        {"NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_TAXA_CAMBIO_BO", 1, 1,
-         "coalesce((SELECT CASE WHEN SRV_B.TAXA_CAMBIO > 0 THEN SRV_B.TAXA_CAMBIO ELSE 1 END" + kBoletim + "), 1)"},
-        {"NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_SALDO", 2, 2, kValorSaldoBoletim},
     };
+    // Those called once per row of a statement are C functions with
+    // statements of their own (stored_functions.h).
+    for (const StoredFunction &f : storedFunctions())
+        functions.push_back({f.catalogName, f.arguments, f.arguments, storedFunctionCall(f)});
+    return functions;
 }
 
 std::vector<oracle::ProcedureDef> serverProcedureDefinitions() {
