@@ -16,11 +16,18 @@ const std::string kRessarcidoDoBoletim =
 
 // What a title still has open at a base date: its value less what was
 // received (paid) up to that date, both read from covering indexes.
-std::string valorAberto(const std::string &titulos, const std::string &baixas, const std::string &chave,
-                        const std::string &valorBaixado) {
+std::string valorAberto(const std::string &titulos, const std::string &indice, const std::string &baixas,
+                        const std::string &chave, const std::string &valorBaixado) {
     return "SELECT round(SRV_T.VALOR - coalesce((SELECT sum(SRV_R." + valorBaixado + ") FROM " + baixas +
            " SRV_R WHERE SRV_R." + chave + " = SRV_T." + chave + " AND SRV_R.DATA <= ?2), 0), 2) FROM " + titulos +
-           " SRV_T WHERE SRV_T." + chave + " = ?1";
+           " SRV_T" + (indice.empty() ? "" : " INDEXED BY " + indice) + " WHERE SRV_T." + chave + " = ?1";
+}
+
+StoredFunction valorAbertoFunction(const char *catalogName, const char *sqlName, const std::string &titulos,
+                                   const std::string &indice, const std::string &baixas, const std::string &chave,
+                                   const std::string &valorBaixado) {
+    return {catalogName, sqlName, 2, valorAberto(titulos, "", baixas, chave, valorBaixado),
+            valorAberto(titulos, indice, baixas, chave, valorBaixado)};
 }
 
 // Items count by weight in KG (or without unit), by quantity otherwise;
@@ -181,6 +188,12 @@ void fail(sqlite3_context *ctx, sqlite3 *db, int rc) {
     sqlite3_result_error_code(ctx, rc);
 }
 
+int prepareBody(sqlite3 *db, const std::string &body, sqlite3_stmt *&statement) {
+    const std::string sql = "SELECT (" + body + ")";
+    return sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                              nullptr);
+}
+
 void callStoredFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     const auto &slot = *static_cast<const Slot *>(sqlite3_user_data(ctx));
     Session &session = *slot.session;
@@ -189,11 +202,10 @@ void callStoredFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         if (!session.hookConnected) {
             if (const int rc = connectHook(session); rc != SQLITE_OK) return fail(ctx, session.db, rc);
         }
-        const std::string sql = "SELECT (" + storedFunctions()[slot.index].body + ")";
-        if (const int rc = sqlite3_prepare_v3(session.db, sql.c_str(), static_cast<int>(sql.size()),
-                                              SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-            rc != SQLITE_OK)
-            return fail(ctx, session.db, rc);
+        const StoredFunction &f = storedFunctions()[slot.index];
+        int rc = f.indexedBody.empty() ? SQLITE_ERROR : prepareBody(session.db, f.indexedBody, statement);
+        if (rc != SQLITE_OK) rc = prepareBody(session.db, f.body, statement);
+        if (rc != SQLITE_OK) return fail(ctx, session.db, rc);
     } else if (sqlite3_stmt_busy(statement)) {
         sqlite3_result_error(ctx, "chamada recursiva de função do servidor", -1);
         return;
@@ -223,21 +235,21 @@ void check(sqlite3 *db, int rc, const char *what) {
 
 const std::vector<StoredFunction> &storedFunctions() {
     static const std::vector<StoredFunction> functions = {
-        {"NORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", "SRV_VALOR_ABERTO_RECEBER", 2,
-         valorAberto("NORVA_FIN__TITULO_RECEBER", "NORVA_FIN__RECEBIMENTO_TITULO", "SEQUENCIAL_TITULO_RECEBER",
-                     "VALOR_RECEBIDO")},
-        {"NORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", "SRV_VALOR_ABERTO_PAGAR", 2,
-         valorAberto("NORVA_FIN__TITULO_PAGAR", "NORVA_FIN__PAGAMENTO_TITULO", "SEQUENCIAL_TITULO_PAGAR",
-                     "VALOR_PAGO")},
+        valorAbertoFunction("NORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", "SRV_VALOR_ABERTO_RECEBER",
+                            "NORVA_FIN__TITULO_RECEBER", "TITULO_RECEBER_VALOR", "NORVA_FIN__RECEBIMENTO_TITULO",
+                            "SEQUENCIAL_TITULO_RECEBER", "VALOR_RECEBIDO"),
+        valorAbertoFunction("NORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", "SRV_VALOR_ABERTO_PAGAR",
+                            "NORVA_FIN__TITULO_PAGAR", "TITULO_PAGAR_VALOR", "NORVA_FIN__PAGAMENTO_TITULO",
+                            "SEQUENCIAL_TITULO_PAGAR", "VALOR_PAGO"),
         {"NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_ADICIONAL", "SRV_BO_VALOR_ADICIONAL", 1,
-         "SELECT SRV_B.VALOR_ADICIONAL" + kBoletim},
+         "SELECT SRV_B.VALOR_ADICIONAL" + kBoletim, ""},
         {"NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_DESCONTO", "SRV_BO_VALOR_DESCONTO", 1,
-         "SELECT coalesce(SRV_B.VALOR_DESCONTO, 0)" + kBoletim},
+         "SELECT coalesce(SRV_B.VALOR_DESCONTO, 0)" + kBoletim, ""},
         {"NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_RESSARCIMENTO", "SRV_BO_VALOR_RESSARCIMENTO", 1,
-         "SELECT " + kRessarcidoDoBoletim + kBoletim},
+         "SELECT " + kRessarcidoDoBoletim + kBoletim, ""},
         {"NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_TAXA_CAMBIO_BO", "SRV_BO_VALOR_TAXA_CAMBIO", 1,
-         "coalesce((SELECT CASE WHEN SRV_B.TAXA_CAMBIO > 0 THEN SRV_B.TAXA_CAMBIO ELSE 1 END" + kBoletim + "), 1)"},
-        {"NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_SALDO", "SRV_BO_VALOR_SALDO", 2, kValorSaldoBoletim},
+         "coalesce((SELECT CASE WHEN SRV_B.TAXA_CAMBIO > 0 THEN SRV_B.TAXA_CAMBIO ELSE 1 END" + kBoletim + "), 1)", ""},
+        {"NORVA_VEN.PKG_BOLETIM_OCORRENCIA_DEV.VALOR_SALDO", "SRV_BO_VALOR_SALDO", 2, kValorSaldoBoletim, ""},
     };
     return functions;
 }

@@ -28,6 +28,10 @@ struct StoredFunction {
     const char *sqlName;      // the C function's name: "SRV_VALOR_ABERTO_RECEBER"
     int arguments;
     std::string body;         // SQLite SQL over the physical names, ?1 .. ?9 the arguments
+    // The same body naming the covering index it should read (the planner
+    // prefers the unique key and then reads the row); empty when there is
+    // none. A database made before that index existed gets `body`.
+    std::string indexedBody;
 };
 
 /// Every stored function written in C, in a fixed order.

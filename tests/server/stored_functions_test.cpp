@@ -65,6 +65,14 @@ TEST(StoredFunctionsTest, ReturnTheValueAndTypeOfTheirBodyExpandedInPlace) {
     }
 }
 
+TEST(StoredFunctionsTest, ADatabaseWithoutTheCoveringIndexesGivesTheSameValues) {
+    TestConnection conn;
+    conn.exec(kFixture);
+    conn.exec("DROP INDEX TITULO_RECEBER_VALOR; DROP INDEX TITULO_PAGAR_VALOR");
+    EXPECT_EQ(conn.text("SELECT SRV_VALOR_ABERTO_RECEBER(1, '2024-03-10 00:00:00')"), "70.05");
+    EXPECT_EQ(conn.text("SELECT SRV_VALOR_ABERTO_PAGAR(1, '2024-03-10 00:00:00')"), "70.05");
+}
+
 TEST(StoredFunctionsTest, CalledOncePerRowOfALargerStatement) {
     TestConnection conn;
     conn.exec(kFixture);
