@@ -3,28 +3,28 @@
 // (the translated statements stepped to their last row through sqlite3).
 //
 // Usage: bench_search_run --database FILE [--runs N] [--empresa N]
-//        [--de yyyy-mm-dd --ate yyyy-mm-dd --base yyyy-mm-dd]
-// A demo database of 1,000,000 titles: bench_demo_db --scale 1000000 --out FILE.
-// Logs in with the demo's bench credentials. Target: ratio <= 1.2.
+//        [--de yyyy-mm-dd --ate yyyy-mm-dd --base yyyy-mm-dd] [--user U --password P]
+// (arguments as in bench_session.h: by default a year up to today). A demo
+// database of 1,000,000 titles: bench_demo_db --scale 1000000 --out FILE.
+// Target: median ratio <= 1.2.
 
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDate>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "bench_clock.h"
+#include "bench_session.h"
 
 #include "consultation/U_ConsultaFinanceiroContabil.h"
 #include "consultation/consultation_tabs.h"
 #include "consultation/date_editor.h"
 #include "consultation/lookup_combo.h"
-#include "platform/db/database.h"
-#include "platform/db/embedded/embedded_driver.h"
-#include "platform/db/embedded/server_extension.h"
+#include "platform/db/date_time.h"
 #include "platform/db/sqlite/oracle/translator.h"
 #include "platform/grid/result_grid.h"
 #include "platform/ui/application.h"
@@ -34,12 +34,6 @@
 using namespace conferencia;
 
 namespace {
-
-double secondsOf(const std::function<void()> &work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 /// Steps one translated statement to its end, reading every column; returns the rows.
 size_t stepStatement(sqlite3 *db, const oracle::TranslatedStatement &t, const consultation::SearchInputs &in) {
@@ -74,32 +68,24 @@ size_t stepStatement(sqlite3 *db, const oracle::TranslatedStatement &t, const co
     return rows;
 }
 
-std::string argument(int argc, char **argv, const std::string &name, const std::string &fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (argv[i] == "--" + name) return argv[i + 1];
-    return fallback;
+QDate qdate(db::DateTime day) {
+    const db::CivilDateTime c = db::toCivil(day);
+    return QDate(c.year, c.month, c.day);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    const std::string path = argument(argc, argv, "database", "");
-    if (path.empty()) {
-        std::fprintf(stderr, "usage: bench_search_run --database FILE [--runs N] [--empresa N] [--de D --ate D --base D]\n");
-        return 2;
-    }
-    const int runs = std::atoi(argument(argc, argv, "runs", "3").c_str());
-    const QDate today = QDate::currentDate();
-    auto day = [&](const char *name, const QDate &fallback) {
-        const QDate d = QDate::fromString(QString::fromStdString(argument(argc, argv, name, "")), Qt::ISODate);
-        return d.isValid() ? d : fallback;
-    };
-    const QDate from = day("de", today.addDays(-30)), to = day("ate", today), base = day("base", today);
+    const std::string path = bench::databaseArgument(
+        argc, argv,
+        "bench_search_run --database FILE [--runs N] [--empresa N] [--de D --ate D --base D] [--user U --password P]");
+    const int runs = bench::runsArgument(argc, argv, 3);
+    const bench::Period period = bench::periodArguments(argc, argv);
     consultation::SearchInputs inputs;
-    inputs.codigoEmpresa = std::atof(argument(argc, argv, "empresa", "1").c_str());
-    inputs.dataInicial = db::toDateTime(from.year(), from.month(), from.day());
-    inputs.dataFinal = db::toDateTime(to.year(), to.month(), to.day());
-    inputs.dataBase = db::toDateTime(base.year(), base.month(), base.day());
+    inputs.codigoEmpresa = period.company;
+    inputs.dataInicial = period.from;
+    inputs.dataFinal = period.to;
+    inputs.dataBase = period.base;
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
@@ -108,12 +94,8 @@ int main(int argc, char **argv) {
     std::string failure;
     application.setExceptionHandler([&](QObject *, std::exception_ptr e) { failure = ui::exceptionMessage(e).toStdString(); });
 
-    db::setServerExtensionFile(CONFERENCIA_SERVER_EXTENSION_FILE);
-    db::registerEmbeddedDriver();
-    db::Database database("Data_Base");
-    database.setParams(db::ConnectionParams({"SERVER NAME=" + path, "USER NAME=bench", "PASSWORD=bench"}));
-    database.open();
-    auto *native = static_cast<sqlite3 *>(database.connection().nativeHandle());
+    const auto database = bench::openDatabase(argc, argv, path);
+    auto *native = static_cast<sqlite3 *>(database->connection().nativeHandle());
     server::EmbeddedServer server;
 
     std::vector<oracle::TranslatedStatement> translated;
@@ -127,23 +109,33 @@ int main(int argc, char **argv) {
     window->show();
     QApplication::processEvents();
     window->DBLookupComboBox1->setKeyValue(inputs.codigoEmpresa);
-    window->EdtDataInicial->setDate(from);
-    window->EdtDataFinal->setDate(to);
-    window->EdtDataBase->setDate(base);
+    window->EdtDataInicial->setDate(qdate(period.from));
+    window->EdtDataFinal->setDate(qdate(period.to));
+    window->EdtDataBase->setDate(qdate(period.base));
 
-    double bare = 1e300, run = 1e300;
+    std::vector<double> bareTimes, runTimes, ratios;
     size_t bareRows = 0;
-    // Alternating, so both see the same state of the caches.
+    // Alternating, so both see the same state of the caches and the machine.
+    // The click returns when the run has ended: the statements run on a
+    // worker while the click's handler waits in an event loop of its own.
     for (int i = 0; i < runs; ++i) {
-        bare = std::min(bare, secondsOf([&] {
-                            bareRows = 0;
-                            for (const auto &t : translated) bareRows += stepStatement(native, t, inputs);
-                        }));
-        run = std::min(run, secondsOf([&] { window->B_Localiza->click(); }));
+        bareTimes.push_back(bench::secondsOf([&] {
+            bareRows = 0;
+            for (const auto &t : translated) bareRows += stepStatement(native, t, inputs);
+        }));
+        runTimes.push_back(bench::secondsOf([&] { window->B_Localiza->click(); }));
         if (!failure.empty()) {
             std::fprintf(stderr, "search run failed: %s\n", failure.c_str());
             return 1;
         }
+        if (window->searchRunning()) {
+            std::fprintf(stderr, "the click returned before the run ended: the figure would not be the run's\n");
+            return 1;
+        }
+        ratios.push_back(runTimes.back() / bareTimes.back());
+        std::printf("run %d: statements %.3f s, search run %.3f s, ratio %.2f\n", i + 1, bareTimes.back(),
+                    runTimes.back(), ratios.back());
+        std::fflush(stdout);
     }
     size_t gridRows = 0;
     std::printf("rows per tab:");
@@ -151,9 +143,10 @@ int main(int argc, char **argv) {
         gridRows += static_cast<size_t>(window->tab(k).grid->visibleRowCount());
         std::printf(" %d", window->tab(k).grid->visibleRowCount());
     }
-    std::printf("\nsearch run (click to seven filled grids) %.3f s, the seven statements stepped bare %.3f s, "
-                "ratio %.2f (target <= 1.2)\n",
-                run, bare, run / bare);
+    const double ratio = bench::medianOf(ratios);
+    std::printf("\nmedian of %d alternating runs: search run (click to seven filled grids) %.3f s, the seven "
+                "statements stepped through sqlite3 %.3f s, ratio %.2f (target <= 1.2): %s\n",
+                runs, bench::medianOf(runTimes), bench::medianOf(bareTimes), ratio, ratio <= 1.2 ? "met" : "MISSED");
     if (gridRows != bareRows) std::printf("ROW COUNTS DIFFER: grids %zu, statements %zu\n", gridRows, bareRows);
     delete window;
     return 0;

@@ -6,11 +6,13 @@
 //     with the open-value calls replaced by the title's value column
 //     (target: at most 1.25 times).
 // Each figure is the median of N alternating runs, the ratio the median of
-// the pairwise ratios.
+// the pairwise ratios. Beside each, the same with the functions' bodies
+// expanded into the calling statement, as the server ran them before they
+// became C functions.
 //
 // Usage: bench_server_functions --database FILE [--runs N] [--calls N] [--empresa N]
 //        [--de yyyy-mm-dd --ate yyyy-mm-dd --base yyyy-mm-dd] [--user U --password P]
-// Logs in as --user/--password, by default "bench"/"bench" (bench_demo_db).
+// (arguments as in bench_session.h; by default a year up to today).
 
 #include <sqlite3.h>
 
@@ -21,12 +23,13 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_session.h"
 #include "consultation/consultation_statements.h"
 #include "platform/db/database.h"
 #include "platform/db/date_time.h"
-#include "platform/db/embedded/embedded_driver.h"
 #include "platform/db/sqlite/oracle/translator.h"
 #include "server/embedded_server.h"
+#include "server/stored_functions.h"
 
 using namespace conferencia;
 
@@ -34,10 +37,37 @@ namespace {
 
 struct Inputs {
     double company = 1;
-    std::string from, to, base;
+    std::string from, to, base;  // yyyy-mm-dd hh:mm:ss, as bound by the query layer
 };
 
-sqlite3_stmt *prepare(sqlite3 *db, const std::string &oracleText, const server::EmbeddedServer &server,
+// The catalog as it was before the stored functions became C functions:
+// their bodies expanded in place into the calling statement.
+class InPlaceCatalog : public oracle::ServerCatalog {
+public:
+    explicit InPlaceCatalog(const server::EmbeddedServer &server) : server_(server) {
+        for (const server::StoredFunction &f : server::storedFunctions()) {
+            std::string body = f.body;
+            for (std::size_t at = 0; (at = body.find('?', at)) != std::string::npos;) body[at] = '$';
+            bodies_.push_back({f.catalogName, f.arguments, f.arguments, body});
+        }
+    }
+    bool isSchema(std::string_view name) const override { return server_.isSchema(name); }
+    std::string physicalTable(std::string_view schema, std::string_view table) const override {
+        return server_.physicalTable(schema, table);
+    }
+    const oracle::FunctionDef *function(std::string_view name) const override {
+        for (const auto &def : bodies_)
+            if (def.name == name) return &def;
+        return server_.function(name);
+    }
+    const oracle::ProcedureDef *procedure(std::string_view name) const override { return server_.procedure(name); }
+
+private:
+    const server::EmbeddedServer &server_;
+    std::vector<oracle::FunctionDef> bodies_;
+};
+
+sqlite3_stmt *prepare(sqlite3 *db, const std::string &oracleText, const oracle::ServerCatalog &server,
                       std::vector<std::string> &names) {
     const oracle::TranslatedStatement t = oracle::translate(oracleText, server);
     sqlite3_stmt *stmt = nullptr;
@@ -108,45 +138,27 @@ void bindInputs(sqlite3_stmt *stmt, const std::vector<std::string> &names, const
     }
 }
 
-std::string argument(int argc, char **argv, const std::string &name, const std::string &fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (argv[i] == "--" + name) return argv[i + 1];
-    return fallback;
-}
-
-std::string isoArgument(int argc, char **argv, const char *name, const char *fallback) {
-    const auto day = db::parseIso(argument(argc, argv, name, fallback));
-    if (!day) {
-        std::fprintf(stderr, "--%s expects yyyy-mm-dd\n", name);
-        std::exit(2);
-    }
-    return db::formatIso(*day);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
-    const std::string path = argument(argc, argv, "database", "");
-    if (path.empty()) {
-        std::fprintf(stderr, "usage: bench_server_functions --database FILE [--runs N] [--calls N] [--empresa N] "
-                             "[--de D --ate D --base D]\n");
-        return 2;
-    }
-    const int runs = std::max(1, std::atoi(argument(argc, argv, "runs", "5").c_str()));
-    const auto calls = static_cast<std::size_t>(std::max(1, std::atoi(argument(argc, argv, "calls", "100000").c_str())));
+    const std::string path = bench::databaseArgument(
+        argc, argv,
+        "bench_server_functions --database FILE [--runs N] [--calls N] [--empresa N] [--de D --ate D --base D] "
+        "[--user U --password P]");
+    const int runs = bench::runsArgument(argc, argv, 5);
+    const auto calls =
+        static_cast<std::size_t>(std::max(1, std::atoi(bench::argument(argc, argv, "calls", "100000").c_str())));
+    const bench::Period period = bench::periodArguments(argc, argv);
     Inputs in;
-    in.company = std::atof(argument(argc, argv, "empresa", "1").c_str());
-    in.from = isoArgument(argc, argv, "de", "2024-01-01");
-    in.to = isoArgument(argc, argv, "ate", "2024-12-31");
-    in.base = isoArgument(argc, argv, "base", "2024-12-31");
+    in.company = period.company;
+    in.from = db::formatIso(period.from);
+    in.to = db::formatIso(period.to);
+    in.base = db::formatIso(period.base);
 
-    db::registerEmbeddedDriver();
-    db::Database database("Data_Base");
-    database.setParams(db::ConnectionParams({"SERVER NAME=" + path, "USER NAME=" + argument(argc, argv, "user", "bench"),
-                                              "PASSWORD=" + argument(argc, argv, "password", "bench")}));
-    database.open();
-    auto *native = static_cast<sqlite3 *>(database.connection().nativeHandle());
+    const auto database = bench::openDatabase(argc, argv, path);
+    auto *native = static_cast<sqlite3 *>(database->connection().nativeHandle());
     server::EmbeddedServer server;
+    const InPlaceCatalog inPlace(server);
 
     // 1. Per call against one primary-key lookup.
     struct Function {
@@ -182,18 +194,23 @@ int main(int argc, char **argv) {
         const std::vector<sqlite3_int64> keys = keysOf(native, f.keys, calls);
         std::vector<std::string> names;
         sqlite3_stmt *call = prepare(native, f.call, server, names);
+        sqlite3_stmt *expanded = prepare(native, f.call, inPlace, names);
         sqlite3_stmt *lookup = prepare(native, f.lookup, server, names);
-        std::vector<double> callTimes, lookupTimes, ratios;
+        std::vector<double> callTimes, expandedTimes, lookupTimes, ratios, expandedRatios;
         for (int run = 0; run < runs; ++run) {
             lookupTimes.push_back(perCall(lookup, keys, in.base));
             callTimes.push_back(perCall(call, keys, in.base));
+            expandedTimes.push_back(perCall(expanded, keys, in.base));
             ratios.push_back(callTimes.back() / lookupTimes.back());
+            expandedRatios.push_back(expandedTimes.back() / lookupTimes.back());
         }
         const double n = static_cast<double>(std::max<std::size_t>(keys.size(), 1));
-        std::printf("  %-30s call %6.2f us, key lookup %6.2f us, ratio %5.2f: %s\n", f.name,
-                    bench::medianOf(callTimes) / n * 1e6, bench::medianOf(lookupTimes) / n * 1e6,
-                    bench::medianOf(ratios), bench::medianOf(ratios) <= 3 ? "met" : "MISSED");
+        std::printf("  %-30s call %6.2f us, key lookup %6.2f us, ratio %5.2f: %s (body in place: %6.2f us, %5.2f)\n",
+                    f.name, bench::medianOf(callTimes) / n * 1e6, bench::medianOf(lookupTimes) / n * 1e6,
+                    bench::medianOf(ratios), bench::medianOf(ratios) <= 3 ? "met" : "MISSED",
+                    bench::medianOf(expandedTimes) / n * 1e6, bench::medianOf(expandedRatios));
         sqlite3_finalize(call);
+        sqlite3_finalize(expanded);
         sqlite3_finalize(lookup);
     }
 
@@ -218,22 +235,29 @@ int main(int argc, char **argv) {
             std::printf("  %s: the call text was not found\n", s.name);
             continue;
         }
-        std::vector<std::string> withNames, plainNames;
+        std::vector<std::string> withNames, plainNames, expandedNames;
         sqlite3_stmt *with = prepare(native, text, server, withNames);
+        sqlite3_stmt *expanded = prepare(native, text, inPlace, expandedNames);
         sqlite3_stmt *without = prepare(native, plain, server, plainNames);
-        std::vector<double> withTimes, plainTimes, ratios;
+        std::vector<double> withTimes, expandedTimes, plainTimes, ratios, expandedRatios;
         std::size_t rows = 0;
         for (int run = 0; run < runs; ++run) {
             bindInputs(without, plainNames, in);
             plainTimes.push_back(bench::secondsOf([&] { drain(without); }));
             bindInputs(with, withNames, in);
             withTimes.push_back(bench::secondsOf([&] { rows = drain(with); }));
+            bindInputs(expanded, expandedNames, in);
+            expandedTimes.push_back(bench::secondsOf([&] { drain(expanded); }));
             ratios.push_back(withTimes.back() / plainTimes.back());
+            expandedRatios.push_back(expandedTimes.back() / plainTimes.back());
         }
-        std::printf("  %-20s %zu rows: with calls %.3f s, with a column %.3f s, ratio %.2f: %s\n", s.name, rows,
-                    bench::medianOf(withTimes), bench::medianOf(plainTimes), bench::medianOf(ratios),
-                    bench::medianOf(ratios) <= 1.25 ? "met" : "MISSED");
+        std::printf("  %-20s %zu rows: with calls %.3f s, with a column %.3f s, ratio %.2f: %s"
+                    " (bodies expanded in place, as before: %.3f s, ratio %.2f)\n",
+                    s.name, rows, bench::medianOf(withTimes), bench::medianOf(plainTimes), bench::medianOf(ratios),
+                    bench::medianOf(ratios) <= 1.25 ? "met" : "MISSED", bench::medianOf(expandedTimes),
+                    bench::medianOf(expandedRatios));
         sqlite3_finalize(with);
+        sqlite3_finalize(expanded);
         sqlite3_finalize(without);
     }
     return 0;
