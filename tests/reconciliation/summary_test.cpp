@@ -5,6 +5,7 @@
 
 #include "platform/db/row_set.h"
 #include "reconciliation/summary.h"
+#include "reconciliation/summary_query.h"
 #include "reconciliation/summary_table.h"
 
 using namespace conferencia;
@@ -206,6 +207,27 @@ TEST(SummaryTable, RowsCarryTheSummaryAsTheGridShowsIt) {
     EXPECT_DOUBLE_EQ(rows.cell(0, 3).d, 100.30);
     EXPECT_EQ(columns[3].caption, "Receber Faturamento");
     EXPECT_EQ(columns.back().caption, "Diferença");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SummaryQuery, OpensOnTheSummaryRowsWithMoneyFormats) {
+    const Tabs tabs = sampleTabs();
+    reconciliation::SummaryQuery first, second;
+    first.show(buildSummary(tabs.pointers(), {}, nullptr));
+    db::Query &q = first.query();
+    ASSERT_TRUE(q.active());
+    EXPECT_EQ(q.recordCount(), first.summary().rows.size());
+    EXPECT_EQ(q.fieldByName("lista_1").displayFormat(), ",0.00");
+    EXPECT_EQ(q.fieldByName("CONTA").asString(), first.summary().rows[0].account);
+    EXPECT_DOUBLE_EQ(q.fieldByName("TOTAL_FINANCEIRO").asFloat(), 100.30);
+    // The other window's summary is its own.
+    EXPECT_FALSE(second.query().active());
+    first.clear();
+    EXPECT_FALSE(q.active());
+    EXPECT_TRUE(first.summary().rows.empty());
 }
 
 }  // namespace
