@@ -120,3 +120,30 @@ TEST(ImportTrialBalance, ReadsAWorkbookAndRefusesAnUnusableChoice) {
 }
 
 }  // namespace
+
+#include "reconciliation/trial_balance_writer.h"
+
+namespace {
+
+TEST(TrialBalanceCsv, ReadsBackAsWritten) {
+    std::vector<TrialBalanceAccount> accounts(3);
+    accounts[0].account = "1.1.2.01";
+    accounts[0].description = "Clientes; nacionais";
+    accounts[0].debitBalance = 123456789;
+    accounts[1].account = "2.1.1";
+    accounts[1].description = "Fornecedores \"A\"";
+    accounts[1].debitBalance = -1;
+    accounts[2].account = "3";
+    accounts[2].debitBalance = 0;
+    const TrialBalance tb =
+        readTrialBalance(parseCsv(trialBalanceCsv(accounts)), *parseColumnChoice(kTrialBalanceCsvColumns));
+    ASSERT_TRUE(tb.problems.empty()) << problemText(tb.problems.front());
+    ASSERT_EQ(tb.accounts.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(tb.accounts[i].account, accounts[i].account);
+        EXPECT_EQ(tb.accounts[i].description, accounts[i].description);
+        EXPECT_EQ(tb.accounts[i].debitBalance, accounts[i].debitBalance);
+    }
+}
+
+}  // namespace
