@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "consultation/export_icon.h"
 #include "consultation/list_accounts_dialog.h"
 #include "consultation/trial_balance_dialog.h"
@@ -33,9 +35,24 @@ using namespace reconciliation;
 const QColor kDifferingRow{0xF8, 0xD3, 0xCF};
 constexpr int kProblemsListed = 15;  // lines named in the warning; the rest are counted
 
+// The summary's columns with the totals and the difference moved ahead of
+// the seven lists, so that what an accountant looks for first shows without
+// scrolling sideways; the lists follow as the detail.
+std::vector<grid::ColumnSpec> screenColumns() {
+    std::vector<grid::ColumnSpec> all = summaryColumns();
+    auto isTotal = [](const grid::ColumnSpec &spec) {
+        return spec.fieldName == kFieldTotalFinanceiro || spec.fieldName == kFieldSaldoContabil ||
+               spec.fieldName == kFieldDiferenca;
+    };
+    auto afterNature = std::find_if(all.begin(), all.end(), [](const grid::ColumnSpec &spec) { return spec.fieldName == kFieldNatureza; });
+    if (afterNature == all.end()) return all;
+    std::stable_partition(std::next(afterNature), all.end(), isTotal);
+    return all;
+}
+
 std::vector<grid::GridColumn> gridColumns() {
     std::vector<grid::GridColumn> columns;
-    for (const grid::ColumnSpec &spec : summaryColumns()) {
+    for (const grid::ColumnSpec &spec : screenColumns()) {
         grid::GridColumn column;
         column.caption = QString::fromStdString(spec.caption);
         column.fieldName = QString::fromStdString(spec.fieldName);

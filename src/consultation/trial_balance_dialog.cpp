@@ -95,6 +95,7 @@ TrialBalanceDialog::TrialBalanceDialog(QWidget *parent, const QString &file,
     cbNatureza = combo("cbNatureza");
 
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(QStringLiteral("Linhas de título:"), spnCabecalho);
     form->addRow(QStringLiteral("Conta contábil:"), cbConta);
     form->addRow(QStringLiteral("Descrição:"), cbDescricao);
@@ -125,6 +126,7 @@ TrialBalanceDialog::TrialBalanceDialog(QWidget *parent, const QString &file,
         if (this->file() != loaded_) loadPreview(this->file());
     });
     connect(spnCabecalho, &QSpinBox::valueChanged, this, [this] {
+        markTitleRows();
         fillColumnLists(grdPrevia->columnCount());
         validate();
     });
@@ -203,6 +205,7 @@ void TrialBalanceDialog::loadPreview(const QString &file) {
                                new QTableWidgetItem(QString::fromStdString(row.cells[c])));
     }
     grdPrevia->setVerticalHeaderLabels(lines);
+    markTitleRows();
     grdPrevia->resizeColumnsToContents();
     for (int c = 0; c < grdPrevia->columnCount(); ++c)
         grdPrevia->setColumnWidth(c, std::min(grdPrevia->columnWidth(c), 260));
@@ -212,6 +215,14 @@ void TrialBalanceDialog::loadPreview(const QString &file) {
     if (remembered_) setChoice(kept);
     else guessChoice();
     validate();
+}
+
+void TrialBalanceDialog::markTitleRows() {
+    // Title rows are shown greyed: they are not read as accounts.
+    for (int r = 0; r < grdPrevia->rowCount(); ++r)
+        for (int c = 0; c < grdPrevia->columnCount(); ++c)
+            if (QTableWidgetItem *item = grdPrevia->item(r, c))
+                item->setForeground(r < spnCabecalho->value() ? QColor(0x80, 0x80, 0x80) : palette().color(QPalette::Text));
 }
 
 void TrialBalanceDialog::fillColumnLists(int columnCount) {

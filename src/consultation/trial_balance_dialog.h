@@ -52,6 +52,7 @@ public:
 private:
     void browse();
     void fillColumnLists(int columnCount);
+    void markTitleRows();
     void guessChoice();
     void layoutChanged();
     void validate();

@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "consultation/U_ConsultaFinanceiroContabil.h"
 #include "consultation/account_summary_tab.h"
@@ -57,7 +58,10 @@ protected:
 
     void SetUp() override {
         // Every test starts without remembered assignments or columns.
-        std::filesystem::remove(data::Settings::defaultPath());
+        const std::string path = data::Settings::defaultPath();
+        data::Settings settings = data::Settings::read(path).value_or(data::Settings{});
+        reconciliation::storeReconciliationSettings(settings, kFixtureCompany, {});
+        settings.save(path);
         open();
     }
     void TearDown() override {
@@ -65,11 +69,11 @@ protected:
         session_.reset();
     }
 
-    void open() {
+    void open(const std::string &database = std::string(), double company = kFixtureCompany) {
         delete window;
         window = nullptr;
         session_.reset();
-        session_ = std::make_unique<FixtureSession>(*path_);
+        session_ = std::make_unique<FixtureSession>(database.empty() ? *path_ : database, company);
         auto scripted = std::make_unique<ui::ScriptedDialogService>();
         dialogs = scripted.get();
         ui::Application::instance()->setDialogService(std::move(scripted));
@@ -345,6 +349,60 @@ TEST_F(AccountSummary, ARunThatDoesNotFinishEmptiesTheSummary) {
     EXPECT_FALSE(summary->filled());
     EXPECT_EQ(summary->grid->visibleRowCount(), 0);
     EXPECT_TRUE(summary->lblBalancete->text().contains(QStringLiteral("localize novamente")));
+}
+
+// The demo database with the trial balance that comes with it, as a user
+// meets them on first use: what differs is what the demo made differ. With
+// CONFERENCIA_SCREENSHOT_DIR set, pictures of the tab and its dialogs.
+TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
+    const std::string database = demoFixture().folder + "/tela.db";
+    const std::string errFile = demoFixture().folder + "/demo-db.err";
+    const std::string command =
+        std::string(CONFERENCIA_CLI) + " demo-db --force --scale 1000 --out '" + database + "' 2>'" + errFile + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string trialBalance = demoFixture().folder + "/tela.balancete.csv";
+    std::stringstream told;
+    told << std::ifstream(errFile).rdbuf();
+    open(database, 1);
+    window->B_Localiza->click();  // the window's own dates: the last 30 days, base today
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    ASSERT_TRUE(summary->filled());
+    EXPECT_EQ(summary->assignments().account(6).empty(), false) << "demo-db remembers the lists' accounts";
+    const auto remembered = reconciliation::loadReconciliationSettings(*data::Settings::read(data::Settings::defaultPath()), 1);
+    ASSERT_TRUE(remembered.columns);
+    summary->importTrialBalance(QString::fromStdString(trialBalance),
+                                *remembered.columns);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_TRUE(dialogs->messages.empty()) << "every line of the demo's trial balance reads";
+
+    // Every line that differs is an account the demo names among its deliberate differences.
+    EXPECT_GT(summary->summary().differingRows, 0);
+    for (const SummaryRow &row : summary->summary().rows) {
+        if (!row.differs()) continue;
+        EXPECT_EQ(row.kind, SummaryRow::Kind::Account);
+        EXPECT_NE(told.str().find(row.account), std::string::npos) << row.account << " differs by " << row.difference
+                                                                   << " but is not among:\n" << told.str();
+    }
+
+    const char *folderText = std::getenv("CONFERENCIA_SCREENSHOT_DIR");
+    if (!folderText) return;
+    const QString folder = QString::fromUtf8(folderText);
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1280, 720);
+    window->PageControl1->setCurrentIndex(7);
+    QApplication::processEvents();
+    window->grab().save(folder + "/resumo.png");
+    summary->chkOcultarConferidas->click();
+    QApplication::processEvents();
+    window->grab().save(folder + "/resumo-diferencas.png");
+    consultation::TrialBalanceDialog importDialog(window, QString::fromStdString(trialBalance), remembered.columns);
+    importDialog.show();
+    QApplication::processEvents();
+    importDialog.grab().save(folder + "/importar-balancete.png");
+    consultation::ListAccountsDialog accounts(window, summary->assignments(), summary->trialBalance()->accounts);
+    accounts.show();
+    QApplication::processEvents();
+    accounts.grab().save(folder + "/contas-listas.png");
 }
 
 TEST(TrialBalanceDialog, PreviewsTheFileAndGuessesTheColumnsFromItsHeader) {
