@@ -209,7 +209,17 @@ void AccountSummaryTab::fill(const std::array<const db::RowSet *, kListCount> &t
         throw;
     }
     builder_ = std::move(builder);
-    if (!filled_ || company != company_) settings_ = loadFor(company);
+    // A settings file that cannot be read leaves the lists unassigned and
+    // is told once the summary is up.
+    std::exception_ptr unreadableSettings;
+    if (!filled_ || company != company_) {
+        try {
+            settings_ = loadFor(company);
+        } catch (const data::SettingsError &) {
+            settings_ = {};
+            unreadableSettings = std::current_exception();
+        }
+    }
     if (trialBalance_ && trialBalanceCompany_ != company) {
         trialBalance_.reset();
         trialBalanceFile_.clear();
@@ -217,6 +227,7 @@ void AccountSummaryTab::fill(const std::array<const db::RowSet *, kListCount> &t
     company_ = company;
     filled_ = true;
     rebuild();
+    if (unreadableSettings) std::rethrow_exception(unreadableSettings);
 }
 
 void AccountSummaryTab::clear(const QString &why) {

@@ -336,6 +336,21 @@ TEST_F(AccountSummary, SortFilterCopyAndExportWorkAsOnTheOtherGrids) {
     EXPECT_EQ(sheet->rowCount(), static_cast<size_t>(summary->grid->visibleRowCount()));
 }
 
+TEST_F(AccountSummary, ADamagedSettingsFileIsToldAndTheSummaryStillShows) {
+    const std::string path = data::Settings::defaultPath();
+    std::stringstream kept;
+    kept << std::ifstream(path).rdbuf();
+    std::ofstream(path, std::ios::app) << "uma linha sem sinal de igual\n";
+    window->EdtDataInicial->setText("01/03/2001");
+    window->EdtDataFinal->setText("31/03/2001");
+    window->EdtDataBase->setText("20/03/2001");
+    window->B_Localiza->click();
+    std::ofstream(path, std::ios::trunc) << kept.str();
+    EXPECT_EQ(errors.size(), 1) << "the file is named as unreadable";
+    EXPECT_TRUE(summary->filled());
+    EXPECT_NE(line("", 6), nullptr) << "the lists stay unassigned";
+}
+
 TEST_F(AccountSummary, ARunThatDoesNotFinishEmptiesTheSummary) {
     search();
     ASSERT_TRUE(summary->filled());
