@@ -29,6 +29,7 @@ TEST(ParseCsv, TakesTheSeparatorOfTheFirstLine) {
         {"conta\tsaldo\r\n1.1\t10,00\r\n", {{"conta", "saldo"}, {"1.1", "10,00"}}},
         {"\"a;b\";\"say \"\"hi\"\"\"\n", {{"a;b", "say \"hi\""}}},
         {"x;y", {{"x", "y"}}},
+        {"Balancete de 2024\nconta,saldo\n1.1,\"10,00\"\n", {{"Balancete de 2024"}, {"conta", "saldo"}, {"1.1", "10,00"}}},
         {"conta;saldo\n1;\n", {{"conta", "saldo"}, {"1", ""}}},
     };
     for (const Case &c : cases) {
