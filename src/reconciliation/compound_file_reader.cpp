@@ -33,13 +33,14 @@ public:
         while (fatList.size() < fatSectors && difat != kEndOfChain && difat != kFreeSector) {
             if (++guard > sectorCount()) damaged("cadeia DIFAT em laço");
             const std::string_view s = sector(difat);
+            if (s.size() < sectorSize_) damaged("setor DIFAT cortado");
             for (size_t i = 0; i + 4 < sectorSize_ && fatList.size() < fatSectors; i += 4) fatList.push_back(le32(s, i));
             difat = le32(s, sectorSize_ - 4);
         }
         if (fatList.size() < fatSectors) damaged("FAT incompleta");
         for (uint32_t index : fatList) {
             const std::string_view s = sector(index);
-            for (size_t i = 0; i < sectorSize_; i += 4) fat_.push_back(le32(s, i));
+            for (size_t i = 0; i + 4 <= s.size(); i += 4) fat_.push_back(le32(s, i));
         }
         directory_ = chain(le32(file, 0x30), fat_);
         // The mini stream lives in the root entry's chain; its FAT has a chain of its own.

@@ -44,15 +44,22 @@ std::string latin1ToUtf8(std::string_view s) {
     return out;
 }
 
-// The separator found most often in the first line outside quotes; ";" when none.
+// The separator found most often in the first line that has any, outside
+// quotes (a title line above the header has none); ";" when no line has one.
 char detectSeparator(std::string_view text) {
-    size_t counts[3] = {0, 0, 0};
     const char candidates[3] = {';', ',', '\t'};
+    size_t counts[3] = {0, 0, 0};
     bool quoted = false;
-    for (char c : text) {
+    int lines = 0;
+    for (size_t i = 0; i <= text.size() && lines < 20; ++i) {
+        const char c = i < text.size() ? text[i] : '\n';
         if (c == '"') quoted = !quoted;
-        if (!quoted && (c == '\n' || c == '\r')) break;
         if (quoted) continue;
+        if (c == '\n' || c == '\r') {
+            if (counts[0] + counts[1] + counts[2] > 0) break;
+            ++lines;
+            continue;
+        }
         for (int k = 0; k < 3; ++k)
             if (c == candidates[k]) ++counts[k];
     }

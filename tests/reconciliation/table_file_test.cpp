@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "reconciliation/table_file.h"
+#include "biff_fixture.h"
+#include "reconciliation/table_readers.h"
 #include "table_fixtures.h"
 
 using namespace conferencia::reconciliation;
@@ -27,6 +29,7 @@ TEST(ParseCsv, TakesTheSeparatorOfTheFirstLine) {
         {"conta\tsaldo\r\n1.1\t10,00\r\n", {{"conta", "saldo"}, {"1.1", "10,00"}}},
         {"\"a;b\";\"say \"\"hi\"\"\"\n", {{"a;b", "say \"hi\""}}},
         {"x;y", {{"x", "y"}}},
+        {"Balancete de 2024\nconta,saldo\n1.1,\"10,00\"\n", {{"Balancete de 2024"}, {"conta", "saldo"}, {"1.1", "10,00"}}},
         {"conta;saldo\n1;\n", {{"conta", "saldo"}, {"1", ""}}},
     };
     for (const Case &c : cases) {
@@ -89,6 +92,29 @@ TEST(ReadTableFile, ReadsWorkbooksAsTheirCellsShow) {
         EXPECT_EQ(table.rows[3].line, 5);  // row 4 is empty
         EXPECT_EQ(table.rows[3].cells, (std::vector<std::string>{"2.1.1", "", "7,5 C"}));
         EXPECT_EQ(readTableFile(file, 2).rows.size(), 2u);
+    }
+}
+
+TEST(ParseXls, ReadsTheRecordsAccountingSystemsWrite) {
+    const Table table = parseXls(testing::handBuiltXls(), 0);
+    std::vector<std::vector<std::string>> expected = {
+        {"Conta", "Descrição", "Saldo"},
+        {"1.1.2.01", "Clientes Ü", "1234,56"},
+        {"11202", "7", "-10"},
+        {"2.1.1", "VERDADEIRO", "-7,5"},
+    };
+    EXPECT_EQ(cellsOf(table), expected);
+    ASSERT_EQ(table.rows.size(), 4u);
+    EXPECT_EQ(table.rows[3].line, 5);
+}
+
+TEST(ParseXls, EveryCutOfTheFileIsRefusedOrRead) {
+    const std::string file = testing::handBuiltXls();
+    for (size_t size = 0; size < file.size(); size += 97) {
+        try {
+            (void)parseXls(std::string_view(file).substr(0, size), 0);
+        } catch (const TableFileError &) {
+        }
     }
 }
 
