@@ -53,7 +53,17 @@ std::string writeFile(const std::string &name, const std::string &text) {
 
 class AccountSummary : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { path_ = new std::string(fixtureDatabase("summary.db")); }
+    static void SetUpTestSuite() {
+        path_ = new std::string(fixtureDatabase("summary.db"));
+        // A receivable without an account, for the line of rows without one.
+        FixtureSession session(*path_);
+        insertRow("norva_fin.titulo_receber",
+                  {{"sequencial_titulo_receber", 7120.0}, {"codigo_empresa", 77.0}, {"origem", "F"},
+                   {"id_especie_cobranca", 901.0}, {"codigo_empenho", nullptr}, {"numero_titulo", "SEMCONTA"},
+                   {"codigo_cliente", 9001.0}, {"data_emissao", Day{2001, 3, 5}}, {"data_vencimento", Day{2001, 4, 5}},
+                   {"valor", 25.0}, {"data_baixa", nullptr}, {"data_criacao", Day{2001, 3, 5}},
+                   {"usuario_criacao", "FIXTURE"}});
+    }
     static void TearDownTestSuite() { delete path_; }
 
     void SetUp() override {
@@ -116,6 +126,11 @@ protected:
             if (columns[c].caption == QString::fromUtf8(caption)) return window->tab(tab).grid->footerText(static_cast<int>(c));
         ADD_FAILURE() << caption;
         return {};
+    }
+    static int contaColumn(const grid::ResultGrid *g) {
+        for (size_t c = 0; c < g->columns().size(); ++c)
+            if (g->columns()[c].fieldName == QStringLiteral("CONTA")) return static_cast<int>(c);
+        return -1;
     }
     QColor background(int viewRow) const {
         return summary->grid->model()->data(summary->grid->model()->index(viewRow, 0), Qt::BackgroundRole).value<QBrush>().color();
@@ -293,16 +308,25 @@ TEST_F(AccountSummary, DoubleClickOpensTheTabsOfTheAccountFilteredToIt) {
         SCOPED_TRACE(list);
         grid::ResultGrid *g = window->tab(list - 1).grid;
         ASSERT_GT(g->visibleRowCount(), 0);
-        int contaColumn = -1;
-        for (size_t c = 0; c < g->columns().size(); ++c)
-            if (g->columns()[c].fieldName == QStringLiteral("CONTA")) contaColumn = static_cast<int>(c);
-        ASSERT_GE(contaColumn, 0);
-        EXPECT_TRUE(g->isFiltered(contaColumn));
+        ASSERT_GE(contaColumn(g), 0);
+        EXPECT_TRUE(g->isFiltered(contaColumn(g)));
         for (int r = 0; r < g->visibleRowCount(); ++r)
-            EXPECT_EQ(g->model()->cellText(r, contaColumn), QStringLiteral("9.9.01"));
+            EXPECT_EQ(g->model()->cellText(r, contaColumn(g)), QStringLiteral("9.9.01"));
     }
     // The tab's filtered total is the line's value.
     EXPECT_EQ(tabFooter(0, "Valor Aberto"), reconciliation::formatCents(row->listValues[0]).c_str());
+
+    // A line of rows without an account opens its tab on exactly those rows.
+    const SummaryRow *without = nullptr;
+    for (const SummaryRow &r : summary->summary().rows)
+        if (r.kind == SummaryRow::Kind::WithoutAccount) without = &r;
+    ASSERT_NE(without, nullptr) << "receivable 7120 has no account";
+    summary->openRowAt(viewRowOf(without));
+    EXPECT_EQ(window->PageControl1->currentIndex(), without->list - 1);
+    grid::ResultGrid *tabGrid = window->tab(without->list - 1).grid;
+    ASSERT_GT(tabGrid->visibleRowCount(), 0);
+    for (int r = 0; r < tabGrid->visibleRowCount(); ++r)
+        EXPECT_EQ(tabGrid->model()->cellText(r, contaColumn(tabGrid)), QString());
 
     // An account only in the trial balance has no tab to open.
     summary->importTrialBalance(QString::fromStdString(trialBalanceFile()), choice());
