@@ -442,6 +442,10 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
     accounts.show();
     QApplication::processEvents();
     accounts.grab().save(folder + "/contas-listas.png");
+    accounts.hide();
+    summary->openRowAt(0);
+    QApplication::processEvents();
+    window->grab().save(folder + "/aba-da-conta.png");
 }
 
 TEST(TrialBalanceDialog, PreviewsTheFileAndGuessesTheColumnsFromItsHeader) {
