@@ -23,6 +23,7 @@
 #include "platform/db/database.h"
 #include "platform/db/date_time.h"
 #include "platform/db/embedded/embedded_driver.h"
+#include "platform/db/embedded/server_extension.h"
 #include "platform/db/query.h"
 #include "reconciliation/summary.h"
 #include "reconciliation/summary_query.h"
@@ -102,6 +103,7 @@ int main(int argc, char **argv) {
     inputs.dataFinal = dateArgument(argc, argv, "ate", isoDaysAgo(0));
     inputs.dataBase = dateArgument(argc, argv, "base", isoDaysAgo(0));
 
+    db::setServerExtensionFile(CONFERENCIA_SERVER_EXTENSION_FILE);
     db::registerEmbeddedDriver();
     db::Database database("Data_Base");
     database.setParams(db::ConnectionParams({"SERVER NAME=" + path, "USER NAME=" + argument(argc, argv, "user", "bench"),

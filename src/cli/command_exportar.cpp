@@ -66,7 +66,7 @@ void requireCompany(long long company) {
 // The exit code when the summary shows an account that differs.
 constexpr int kDifferenceExitCode = 3;
 
-// The column choice when neither the map file nor the window's settings give one.
+// The column choice when neither the map file, the window's settings nor the file's header give one.
 const char *kDefaultColumns = "cabecalho=1;conta=A;descricao=B;saldo=C";
 
 struct Reconciliation {
@@ -89,10 +89,19 @@ Reconciliation readReconciliation(const std::string &balancete, const std::optio
         }
         settings = map.settings;
     }
-    const ColumnChoice columns = settings.columns ? *settings.columns : *parseColumnChoice(kDefaultColumns);
     requireRegularFile(balancete, "o balancete");
     Reconciliation result;
+    ColumnChoice columns;
     try {
+        if (settings.columns) {
+            columns = *settings.columns;
+        } else {
+            // The file's own header, else the plainest layout.
+            const auto guess = guessColumnChoice(previewTableFile(balancete));
+            columns = guess ? *guess : *parseColumnChoice(kDefaultColumns);
+            std::cerr << "conferencia exportar: colunas do balancete " << (guess ? "pelo cabeçalho" : "padrão") << ": "
+                      << columnChoiceText(columns) << '\n';
+        }
         result.trialBalance = importTrialBalance(balancete, columns);
     } catch (const TableFileError &e) {
         throw UsageError(std::string("balancete: ") + e.what());
@@ -176,7 +185,8 @@ const CommandRegistration registration(
      "      --mapa ARQUIVO: as contas das listas 3, 5, 6 e 7 e as colunas do balancete, uma por linha:\n"
      "           \"3;2.1.1.05\" (lista;conta) e \"colunas;cabecalho=1;conta=A;descricao=B;saldo=C\"\n"
      "           (ou debito=D;credito=E, ou saldo=C;natureza=D); sem --mapa valem as escolhas que a janela\n"
-     "           guardou para a empresa e, sem colunas guardadas, \"cabecalho=1;conta=A;descricao=B;saldo=C\"\n",
+     "           guardou para a empresa; sem colunas guardadas, as que o cabeçalho do balancete indica\n"
+     "           (Conta, Descrição, Saldo ou Débito e Crédito, D/C) ou \"cabecalho=1;conta=A;descricao=B;saldo=C\"\n",
      runExportar});
 
 }  // namespace

@@ -138,4 +138,81 @@ std::string validateColumnChoice(const ColumnChoice &c) {
     return {};
 }
 
+namespace {
+
+// Lower case without accents, for matching header words.
+std::string folded(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0xC3 && i + 1 < text.size()) {
+            const unsigned char d = static_cast<unsigned char>(text[++i]) | 0x20;  // upper and lower case alike
+            if (d >= 0xA0 && d <= 0xA5) out += 'a';
+            else if (d == 0xA7) out += 'c';
+            else if (d >= 0xA8 && d <= 0xAB) out += 'e';
+            else if (d >= 0xAC && d <= 0xAF) out += 'i';
+            else if (d >= 0xB2 && d <= 0xB6) out += 'o';
+            else if (d >= 0xB9 && d <= 0xBC) out += 'u';
+            else out += '?';
+        } else {
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+    }
+    return trim(out);
+}
+
+bool has(const std::string &text, const char *word) { return text.find(word) != std::string::npos; }
+
+}  // namespace
+
+std::optional<ColumnChoice> guessColumnChoice(const Table &table) {
+    size_t scanned = 0;
+    for (const TableRow &row : table.rows) {
+        if (++scanned > 20) break;
+        ColumnChoice choice;
+        choice.headerRow = row.line;
+        choice.accountColumn = choice.balanceColumn = 0;
+        int balance = 0, currentBalance = 0, debit = 0, credit = 0, mark = 0, accountRank = 0;
+        for (size_t c = 0; c < row.cells.size(); ++c) {
+            const std::string h = folded(row.cells[c]);
+            const int column = static_cast<int>(c + 1);
+            if (h.empty()) continue;
+            if (has(h, "descri") || has(h, "nome")) {
+                if (!choice.descriptionColumn) choice.descriptionColumn = column;
+            } else if (has(h, "saldo")) {
+                balance = column;
+                if (has(h, "atual") || has(h, "final")) currentBalance = column;
+            } else if (h == "d/c" || h == "dc" || h == "d / c" || has(h, "natureza") || h == "nat" || h == "nat.") {
+                if (!mark) mark = column;
+            } else if (has(h, "debito") || has(h, "devedor")) {
+                if (!debit) debit = column;
+            } else if (has(h, "credito") || has(h, "credor")) {
+                if (!credit) credit = column;
+            } else if (has(h, "conta") || has(h, "classifica") || has(h, "codigo")) {
+                // A structured code ("1.1.2.01") is what the lists carry, rather
+                // than a reduced one: "Conta" before "Classificação" before "Código".
+                const int rank = has(h, "conta") ? 3 : has(h, "classifica") ? 2 : 1;
+                if (rank > accountRank) {
+                    choice.accountColumn = column;
+                    accountRank = rank;
+                }
+            }
+        }
+        if (!choice.accountColumn) continue;
+        if (currentBalance || balance) {
+            choice.balanceColumn = currentBalance ? currentBalance : balance;
+            choice.layout = mark ? BalanceLayout::WithMark : BalanceLayout::Signed;
+            choice.markColumn = mark;
+        } else if (debit && credit) {
+            choice.layout = BalanceLayout::DebitCredit;
+            choice.debitColumn = debit;
+            choice.creditColumn = credit;
+        } else {
+            continue;
+        }
+        if (validateColumnChoice(choice).empty()) return choice;
+    }
+    return std::nullopt;
+}
+
 }  // namespace conferencia::reconciliation

@@ -43,3 +43,17 @@ std::optional<ColumnChoice> parseColumnChoice(std::string_view text, std::string
 std::string validateColumnChoice(const ColumnChoice &choice);
 
 }  // namespace conferencia::reconciliation
+
+namespace conferencia::reconciliation {
+
+struct Table;
+
+/// The choice a trial balance's own header suggests, from the first rows
+/// of `table` (the dialog's preview): the first row naming an account
+/// column ("Conta", "Código", "Classificação") and a balance ("Saldo";
+/// among several the current or final one) or debit and credit columns
+/// ("Débito", "Crédito"), with "Descrição"/"Nome" and a D/C column ("D/C",
+/// "Natureza") when present. std::nullopt when no such row is found.
+std::optional<ColumnChoice> guessColumnChoice(const Table &table);
+
+}  // namespace conferencia::reconciliation

@@ -52,6 +52,11 @@ Cents signedFor(NaturalSide side, Cents value) { return side == NaturalSide::Deb
 void SummaryBuilder::addList(int list, const db::RowSet &rows) {
     const FinanceList &definition = financeList(list);
     ListRows fresh;
+    if (rows.columnCount() == 0) {
+        // A closed query (a tab not run yet, or whose statement failed) holds nothing.
+        lists_[static_cast<size_t>(list - 1)] = std::move(fresh);
+        return;
+    }
     fresh.added = true;
     const int valueColumn = findColumn(rows, definition.valueField);
     if (valueColumn < 0)

@@ -66,7 +66,8 @@ class SummaryBuilder {
 public:
     /// Adds the rows of list `list` (1..7) as the tab's query fetched them;
     /// fields are found by name without regard to case. A list added twice
-    /// replaces its first rows. std::invalid_argument when a needed field is missing.
+    /// replaces its first rows; rows without columns (a closed query) count
+    /// as a tab not run. std::invalid_argument when a needed field is missing.
     void addList(int list, const db::RowSet &rows);
     /// The summary against `trialBalance` (nullptr: no ledger side yet, every
     /// balance zero).

@@ -198,3 +198,21 @@ TEST(ExportarBalancete, UnreadableLinesAreListedAndTheRestCompared) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExportarBalancete, WithoutAColumnChoiceTheHeaderDecides) {
+    const std::string folder = demo().folder;
+    std::ofstream(folder + "/so-contas.txt") << "3;2.1.1.05.0001\n";
+    std::ofstream(folder + "/debito-credito.csv") << "Balancete\nClassificação;Nome;Débito;Crédito\n1.1.2.01.0001;Clientes;10,00;10,00\n";
+    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", "2001-01-01",
+                                      "--ate", "2001-01-31", "--base", "2001-01-31", "--saida", folder + "/cabecalho.xlsx",
+                                      "--balancete", folder + "/debito-credito.csv", "--mapa", folder + "/so-contas.txt"};
+    const CommandRun r = run(words);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("colunas do balancete pelo cabeçalho: cabecalho=2;conta=A;descricao=B;debito=C;credito=D"),
+              std::string::npos)
+        << r.err;
+}
+
+}  // namespace

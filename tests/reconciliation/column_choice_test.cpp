@@ -73,3 +73,27 @@ TEST(ColumnLetters, CountsLikeASpreadsheet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GuessColumnChoice, ReadsTheHeaderTrialBalancesCarry) {
+    struct Case {
+        const char *csv;
+        const char *expected;  // columnChoiceText, or "" for no guess
+    } cases[] = {
+        {"Conta;Descrição;Saldo\n1;x;2\n", "cabecalho=1;conta=A;descricao=B;saldo=C"},
+        {"Balancete 2024\nCódigo;Classificação;Nome da Conta;Saldo Anterior;Débito;Crédito;Saldo Atual;D/C\n",
+         "cabecalho=2;conta=B;descricao=C;saldo=G;natureza=H"},
+        {"CONTA;DESCRICAO;DEBITO;CREDITO\n", "cabecalho=1;conta=A;descricao=B;debito=C;credito=D"},
+        {"Descrição da conta;Conta;Saldo;Natureza\n", "cabecalho=1;conta=B;descricao=A;saldo=C;natureza=D"},
+        {"a;b;c\n1;2;3\n", ""},
+        {"Conta;Descrição\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.csv);
+        const auto guess = guessColumnChoice(parseCsv(c.csv));
+        EXPECT_EQ(guess ? columnChoiceText(*guess) : std::string(), c.expected);
+    }
+}
+
+}  // namespace

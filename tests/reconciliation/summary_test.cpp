@@ -186,6 +186,14 @@ TEST(BuildSummary, WithoutTrialBalanceTheLedgerIsZero) {
     for (const auto &r : s.rows) EXPECT_EQ(r.difference, r.financeTotal);
 }
 
+TEST(BuildSummary, AClosedQueryCountsAsATabNotRun) {
+    Tabs tabs = sampleTabs();
+    tabs.rows[2] = db::RowSet();  // list 3, unassigned, would have a line of its own
+    const Summary s = buildSummary(tabs.pointers(), {}, nullptr);
+    EXPECT_EQ(s.listTotals[2], 0);
+    for (const auto &r : s.rows) EXPECT_NE(r.list, 3);
+}
+
 TEST(BuildSummary, AMissingFieldIsAnError) {
     db::RowSet rows;
     fill(rows, {"CONTA", "VALOR"}, {});
