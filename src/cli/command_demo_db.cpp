@@ -8,8 +8,10 @@
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
 #include "cli/credentials.h"
+#include "cli/demo_trial_balance.h"
 #include "cli/input_files.h"
 #include "data/system_error_text.h"
+#include "reconciliation/account_assignments.h"
 #include "server/demo_database.h"
 
 namespace conferencia::cli {
@@ -29,6 +31,21 @@ void checkTarget(const std::string &out, bool force) {
         throw UsageError("o arquivo " + pathForMessage(out) + " já existe; use --force para substituí-lo");
 }
 
+// The window starts with the demo's map for company 1 unless the user has
+// kept choices of their own for it.
+bool rememberDemoMap(const reconciliation::ReconciliationSettings &demo) {
+    try {
+        const std::string path = data::Settings::defaultPath();
+        auto settings = data::Settings::read(path);
+        if (!settings || reconciliation::loadReconciliationSettings(*settings, 1) != reconciliation::ReconciliationSettings()) return false;
+        reconciliation::storeReconciliationSettings(*settings, 1, demo);
+        settings->save(path);
+        return true;
+    } catch (const data::SettingsError &) {
+        return false;
+    }
+}
+
 int runDemoDb(const std::vector<std::string> &args) {
     const Arguments a(args, {"out", "scale", "seed"}, {"force"});
     server::DemoOptions options;
@@ -39,15 +56,27 @@ int runDemoDb(const std::vector<std::string> &args) {
     const data::Settings settings = settingsWithSecrets();
     options.rolePassword = *settings.value(data::Settings::kRolePassword);
     options.users.push_back({*settings.value(data::Settings::kUserName), *settings.value(data::Settings::kPassword)});
+    // One date for the data and its trial balance.
+    options.today = server::localToday();
     server::createDemoDatabase(out, options);
     std::cerr << "Banco de demonstração criado em " << out << " (" << options.scale << " títulos a receber)\n";
+    const DemoReconciliation demo = writeDemoReconciliation(out, *options.today);
+    std::cerr << "Balancete da empresa 1 na data base de hoje em " << demo.trialBalanceFile.string()
+              << " e contas das listas 3, 5, 6 e 7 em " << demo.mapFile.string() << "\n";
+    if (rememberDemoMap(demo.settings)) std::cerr << "Contas e colunas guardadas para a empresa 1 na configuração\n";
+    std::cerr << "Diferenças propositais do balancete:\n";
+    for (const std::string &line : demo.differences) std::cerr << "  - " << line << "\n";
     return 0;
 }
 
 const CommandRegistration registration({"demo-db",
                                         "  demo-db --out ARQUIVO [--scale N] [--seed S] [--force]\n"
                                         "      cria o banco de demonstração; um arquivo que já existe só é\n"
-                                        "      substituído com --force\n",
+                                        "      substituído com --force; ao lado dele grava ARQUIVO.balancete.csv,\n"
+                                        "      o balancete da empresa 1 na data base de hoje com algumas diferenças\n"
+                                        "      propositais (um lançamento que falta, um título lançado na conta\n"
+                                        "      errada, um centavo de arredondamento), e ARQUIVO.mapa.txt, as contas\n"
+                                        "      das listas 3, 5, 6 e 7 (para exportar --balancete ... --mapa ...)\n",
                                         runDemoDb});
 
 }  // namespace

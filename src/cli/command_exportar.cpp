@@ -1,4 +1,5 @@
 // conferencia exportar (--database FILE | --odbc CONNECTION) --empresa N --de D --ate D --base D --saida FILE.xlsx|FILE.xls
+//                      [--balancete FILE [--mapa FILE]]
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,11 +13,14 @@
 #include "cli/input_files.h"
 #include "cli/own_login.h"
 #include "consultation/batch_export.h"
+#include "data/settings.h"
 #include "data/shared_connection.h"
 #include "data/system_error_text.h"
 #include "platform/db/date_time.h"
 #include "platform/db/query.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
+#include "reconciliation/map_file.h"
+#include "reconciliation/summary.h"
 
 namespace conferencia::cli {
 namespace {
@@ -59,8 +63,77 @@ void requireCompany(long long company) {
         throw UsageError("a empresa " + std::to_string(company) + " não existe no banco de dados");
 }
 
+// The exit code when the summary shows an account that differs.
+constexpr int kDifferenceExitCode = 3;
+
+// The column choice when neither the map file, the window's settings nor the file's header give one.
+const char *kDefaultColumns = "cabecalho=1;conta=A;descricao=B;saldo=C";
+
+struct Reconciliation {
+    reconciliation::TrialBalance trialBalance;
+    reconciliation::AccountAssignments assignments;
+};
+
+// The trial balance and the assignments, read before any statement runs:
+// the map file when given, else what the window remembers for the company.
+Reconciliation readReconciliation(const std::string &balancete, const std::optional<std::string> &mapa, long long company) {
+    using namespace reconciliation;
+    ReconciliationSettings settings = loadReconciliationSettings(data::Settings::loadDefault(), static_cast<double>(company));
+    if (mapa) {
+        requireRegularFile(*mapa, "o arquivo de mapa");
+        const MapFile map = readMapFile(*mapa);
+        if (!map.problems.empty()) {
+            std::string message = "o arquivo de mapa " + pathForMessage(*mapa) + " tem erros:";
+            for (const ImportProblem &p : map.problems) message += "\n  " + problemText(p);
+            throw UsageError(message);
+        }
+        settings = map.settings;
+    }
+    requireRegularFile(balancete, "o balancete");
+    Reconciliation result;
+    ColumnChoice columns;
+    try {
+        if (settings.columns) {
+            columns = *settings.columns;
+        } else {
+            // The file's own header, else the plainest layout.
+            const auto guess = guessColumnChoice(previewTableFile(balancete));
+            columns = guess ? *guess : *parseColumnChoice(kDefaultColumns);
+            std::cerr << "conferencia exportar: colunas do balancete " << (guess ? "pelo cabeçalho" : "padrão") << ": "
+                      << columnChoiceText(columns) << '\n';
+        }
+        result.trialBalance = importTrialBalance(balancete, columns);
+    } catch (const TableFileError &e) {
+        throw UsageError(std::string("balancete: ") + e.what());
+    }
+    result.assignments = settings.assignments;
+    for (const ImportProblem &p : result.trialBalance.problems)
+        std::cerr << "conferencia exportar: balancete " << pathForMessage(balancete) << ", " << problemText(p) << '\n';
+    if (result.trialBalance.accounts.empty())
+        throw UsageError("o balancete " + pathForMessage(balancete) + " não tem nenhuma conta legível com as colunas " +
+                         columnChoiceText(columns));
+    return result;
+}
+
+// The accounts that differ, one line each, and how many.
+void reportDifferences(const reconciliation::Summary &summary) {
+    using namespace reconciliation;
+    for (const SummaryRow &row : summary.rows) {
+        if (!row.differs()) continue;
+        const std::string name = row.kind == SummaryRow::Kind::Account
+                                     ? "conta " + row.account + (row.description.empty() ? "" : " (" + row.description + ")")
+                                     : row.description;
+        std::cerr << "conferencia exportar: diferença em " << name << ": financeiro " << formatCents(row.financeTotal)
+                  << ", contábil " << formatCents(row.ledgerBalance) << ", diferença " << formatCents(row.difference)
+                  << '\n';
+    }
+    if (summary.anyDifference())
+        std::cerr << "conferencia exportar: " << summary.differingRows
+                  << (summary.differingRows == 1 ? " linha difere" : " linhas diferem") << " do balancete\n";
+}
+
 int runExportar(const std::vector<std::string> &args) {
-    const Arguments a(args, {"database", "odbc", "empresa", "de", "ate", "base", "saida"}, {});
+    const Arguments a(args, {"database", "odbc", "empresa", "de", "ate", "base", "saida", "balancete", "mapa"}, {});
     consultation::SearchInputs inputs;
     const auto empresa = a.integer("empresa", 1, kMaxCode);
     if (!empresa) throw UsageError("falta --empresa N");
@@ -74,13 +147,23 @@ int runExportar(const std::vector<std::string> &args) {
         throw UsageError("--saida deve terminar em .xlsx ou .xls: Extensão de arquivo não suportada!");
     if (inputs.dataFinal < inputs.dataInicial) throw UsageError("Data Inicial não pode ser posterior a Data Final !");
     checkTargetFolder(target);
+    const auto balancete = a.value("balancete");
+    const auto mapa = a.value("mapa");
+    if (mapa && !balancete) throw UsageError("--mapa só vale com --balancete ARQUIVO");
+    std::optional<Reconciliation> reconciliation;
+    if (balancete) reconciliation = readReconciliation(*balancete, mapa, *empresa);
 
     OwnLogin login(requiredLoginTarget(a), *empresa);
     requireCompany(*empresa);
+    const auto progress = [](const std::string &text) { std::cerr << "conferencia exportar: " << text << std::endl; };
     try {
-        consultation::exportConsultation(inputs, target, [](const std::string &text) {
-            std::cerr << "conferencia exportar: " << text << std::endl;
-        });
+        if (reconciliation) {
+            const auto summary = consultation::exportConsultationWithSummary(
+                inputs, target, reconciliation->trialBalance, reconciliation->assignments, progress);
+            reportDifferences(summary);
+            return summary.anyDifference() ? kDifferenceExitCode : 0;
+        }
+        consultation::exportConsultation(inputs, target, progress);
     } catch (const spreadsheet::SpreadsheetError &e) {
         throw std::runtime_error("não foi possível gravar a planilha " + pathForMessage(e.target().string()) + ": " +
                                  e.reason());
@@ -91,10 +174,19 @@ int runExportar(const std::vector<std::string> &args) {
 const CommandRegistration registration(
     {"exportar",
      "  exportar (--database ARQUIVO | --odbc CONEXÃO) --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD\n"
-     "           --base AAAA-MM-DD --saida ARQUIVO.xlsx|ARQUIVO.xls\n"
+     "           --base AAAA-MM-DD --saida ARQUIVO.xlsx|ARQUIVO.xls [--balancete ARQUIVO [--mapa ARQUIVO]]\n"
      "      executa as sete consultas da conferência financeira e grava uma planilha por aba;\n"
      "      a empresa deve existir e a pasta de --saida, aceitar arquivos novos\n"
-     "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n",
+     "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
+     "      --balancete ARQUIVO (.csv, .xlsx ou .xls): acrescenta a oitava planilha \"Resumo por Conta\", os\n"
+     "           valores abertos das sete listas somados por conta contábil diante do saldo do balancete;\n"
+     "           linhas ilegíveis do balancete são listadas com o número da linha; sai com código 3 quando\n"
+     "           alguma conta difere em 0,01 ou mais (a planilha é gravada assim mesmo)\n"
+     "      --mapa ARQUIVO: as contas das listas 3, 5, 6 e 7 e as colunas do balancete, uma por linha:\n"
+     "           \"3;2.1.1.05\" (lista;conta) e \"colunas;cabecalho=1;conta=A;descricao=B;saldo=C\"\n"
+     "           (ou debito=D;credito=E, ou saldo=C;natureza=D); sem --mapa valem as escolhas que a janela\n"
+     "           guardou para a empresa; sem colunas guardadas, as que o cabeçalho do balancete indica\n"
+     "           (Conta, Descrição, Saldo ou Débito e Crédito, D/C) ou \"cabecalho=1;conta=A;descricao=B;saldo=C\"\n",
      runExportar});
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+#include "consultation/account_navigation.h"
+#include "consultation/account_summary_tab.h"
 #include "consultation/consultation_statements.h"
 #include "consultation/date_editor.h"
 #include "consultation/export_icon.h"
@@ -20,8 +22,11 @@
 #include "data/session_routines.h"
 #include "platform/db/database.h"
 #include "platform/grid/result_grid.h"
+#include "platform/grid/result_model.h"
 #include "platform/ui/background_work.h"
 #include "platform/ui/silent_abort.h"
+#include "reconciliation/finance_lists.h"
+#include "reconciliation/summary.h"
 
 namespace conferencia::consultation {
 
@@ -202,6 +207,10 @@ void TF_ConsultaFinanceiroContabil::buildTabs() {
         sheetLayout->addWidget(t.bottomPanel);
         PageControl1->addTab(t.sheet, QString::fromUtf8(t.definition->caption));
     }
+    tbResumoConta = new AccountSummaryTab(PageControl1);
+    tbResumoConta->openAccount = [this](const reconciliation::SummaryRow &row) { openAccountTabs(row); };
+    PageControl1->addTab(tbResumoConta, AccountSummaryTab::caption());
+    PageControl1->setTabToolTip(kSummaryTabIndex, QString::fromStdString(reconciliation::naturalSignRule()));
 }
 
 void TF_ConsultaFinanceiroContabil::buildMenu() {
@@ -294,10 +303,55 @@ void TF_ConsultaFinanceiroContabil::B_LocalizaClick() {
         TF_ConsultaFinanceiroContabil &window;
         ~EndRun() { window.setRunning(false); }
     } endRun{*this};
-    for (int k = 0; k < kTabCount; ++k) {
+    // However the run ends, the summary follows it (built, or emptied).
+    struct Summarise {
+        TF_ConsultaFinanceiroContabil &window;
+        bool complete = false;
+        ~Summarise() { window.summariseRun(complete); }
+    } summarise{*this};
+    bool complete = true;
+    for (int k = 0; k < kTabCount && complete; ++k) {
         ExibirMensagemCarregando(PageControl1->tabText(k));
-        if (!runTab(k)) break;
+        complete = runTab(k);
     }
+    summarise.complete = complete;
+}
+
+void TF_ConsultaFinanceiroContabil::summariseRun(bool complete) noexcept {
+    try {
+        if (!complete) {
+            tbResumoConta->clear(QStringLiteral("A última pesquisa não terminou: localize novamente para montar o resumo."));
+            return;
+        }
+        std::array<const db::RowSet *, kTabCount> rows{};
+        for (int k = 0; k < kTabCount; ++k)
+            if (tab(k).query->active()) rows[static_cast<size_t>(k)] = &tab(k).query->rows();
+        tbResumoConta->fill(rows, runCompany_);
+    } catch (...) {
+        app().reportException(this, std::current_exception());
+    }
+}
+
+void TF_ConsultaFinanceiroContabil::openAccountTabs(const reconciliation::SummaryRow &row) {
+    using Kind = reconciliation::SummaryRow::Kind;
+    int first = -1;
+    for (int list : row.sourceLists) {
+        Tab &t = tab(list - 1);
+        // Every row of the tab that makes the line's value, and only those.
+        t.grid->clearFilters();
+        const char *accountField = reconciliation::financeList(list).accountField;
+        if (accountField && row.kind != Kind::UnassignedList) {
+            const auto &columns = t.grid->columns();
+            for (size_t c = 0; c < columns.size(); ++c) {
+                if (columns[c].fieldName.compare(QLatin1String(accountField), Qt::CaseInsensitive) != 0) continue;
+                const std::string account = row.kind == Kind::Account ? row.normalizedAccount : std::string();
+                t.grid->setFilter(static_cast<int>(c), accountFilter(t.grid->model()->table(), c, account));
+                break;
+            }
+        }
+        if (first < 0) first = list - 1;
+    }
+    if (first >= 0) PageControl1->setCurrentIndex(first);
 }
 
 bool TF_ConsultaFinanceiroContabil::runTab(int index) {
@@ -312,6 +366,7 @@ bool TF_ConsultaFinanceiroContabil::runTab(int index) {
     };
     SearchInputs inputs;
     inputs.codigoEmpresa = companyKey();
+    runCompany_ = inputs.codigoEmpresa;
     inputs.dataInicial = dayCount(EdtDataInicial, QStringLiteral("Data Inicial"));
     inputs.dataFinal = dayCount(EdtDataFinal, QStringLiteral("Data Final"));
     if (t.definition->bindsBaseDate) inputs.dataBase = dayCount(EdtDataBase, QStringLiteral("Data Base"));
@@ -357,6 +412,8 @@ void TF_ConsultaFinanceiroContabil::setRunning(bool running) {
     Localizar1->setEnabled(!running);
     Sair1->setEnabled(!running);
     for (Tab &t : tabs_) t.exportButton->setEnabled(!running);
+    tbResumoConta->pnlBalancete->setEnabled(!running);
+    tbResumoConta->exportButton->setEnabled(!running);
     btnCancelar->setEnabled(running);
     btnCancelar->setVisible(running);
     lblProgresso->setText(running ? QStringLiteral("0 linhas lidas") : QString());

@@ -36,9 +36,11 @@ class QPushButton;
 class QTabWidget;
 
 namespace conferencia::grid { class ResultGrid; }
+namespace conferencia::reconciliation { struct SummaryRow; }
 
 namespace conferencia::consultation {
 
+class AccountSummaryTab;
 class DateEditor;
 class LookupComboBox;
 
@@ -74,6 +76,9 @@ public:
     QWidget *ToolButton2;
 
     QTabWidget *PageControl1;
+    /// The eighth tab, "Resumo por Conta", filled from the seven after a run.
+    AccountSummaryTab *tbResumoConta;
+    static constexpr int kSummaryTabIndex = kTabCount;
     QLabel *pnlmensagem;
     /// Inside the progress panel: rows fetched so far, and Cancelar.
     QLabel *lblProgresso;
@@ -95,6 +100,9 @@ public:
     void Localizar1Click();
     /// The export button of tab `index`: exports only an open result with rows.
     void exportClick(int index);
+
+    /// Opens the tabs a summary line came from, each filtered to its account.
+    void openAccountTabs(const reconciliation::SummaryRow &row);
 
     /// Whether a search run is under way.
     bool searchRunning() const { return running_; }
@@ -123,6 +131,9 @@ private:
     QDate requireDate(DateEditor *editor, const QString &label);
     double companyKey() const;
     void centreProgressPanel();
+    /// After a run: the summary from the seven tabs when every one was
+    /// fetched, else emptied. Never throws.
+    void summariseRun(bool complete) noexcept;
 
     std::array<Tab, kTabCount> tabs_;
     bool running_ = false;
@@ -130,6 +141,7 @@ private:
     bool closeAfterRun_ = false;
     db::Database *runDatabase_ = nullptr;  // the connection of the run under way
     QElapsedTimer tabClock_;
+    double runCompany_ = 0;
 };
 
 }  // namespace conferencia::consultation

@@ -11,6 +11,8 @@
 #include "platform/db/query.h"
 #include "platform/spreadsheet/xls_writer.h"
 #include "platform/spreadsheet/xlsx_writer.h"
+#include "reconciliation/summary_query.h"
+#include "reconciliation/summary_table.h"
 
 namespace conferencia::consultation {
 namespace {
@@ -19,6 +21,24 @@ namespace {
 struct TabResult {
     std::unique_ptr<db::Query> query;
     std::unique_ptr<spreadsheet::SheetSource> sheet;
+};
+
+// What the eighth sheet needs: the lists' rows as each tab is run, and
+// the ledger side.
+struct SummaryRequest {
+    const reconciliation::TrialBalance &trialBalance;
+    const reconciliation::AccountAssignments &assignments;
+    reconciliation::SummaryBuilder builder;
+    reconciliation::SummaryQuery query;
+    std::unique_ptr<spreadsheet::SheetSource> sheet;
+
+    void collect(int tab, const TabResult &result) { builder.addList(tab + 1, result.query->rows()); }
+    const spreadsheet::SheetSource &finish() {
+        query.show(builder.build(assignments, &trialBalance));
+        sheet = grid::makeQuerySheetSource(query.query(), reconciliation::summaryColumns(),
+                                           reconciliation::kSummaryCaption);
+        return *sheet;
+    }
 };
 
 TabResult runTab(const TabDefinition &tab, const SearchInputs &inputs, const ProgressText &progress) {
@@ -37,30 +57,36 @@ TabResult runTab(const TabDefinition &tab, const SearchInputs &inputs, const Pro
 // statement runs on this one. The connection is only used here; the writer
 // reads rows already fetched. At most two tabs are held at a time, and each
 // is freed here once written.
-void exportXlsxOverlapped(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress) {
+void exportXlsxOverlapped(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress,
+                          SummaryRequest *summary) {
     const auto &tabs = consultationTabs();
     spreadsheet::XlsxWorkbookWriter book(file);
     TabResult written;
     std::future<void> writing;  // declared last: waited for before the tab and the book go
     for (int k = 0; k < kTabCount; ++k) {
         TabResult next = runTab(tabs[k], inputs, progress);
+        if (summary) summary->collect(k, next);
         if (writing.valid()) writing.get();
         written = std::move(next);
         writing = std::async(std::launch::async, [&book, sheet = written.sheet.get()] { book.addTable(*sheet); });
     }
     writing.get();
     written = {};
+    if (summary) book.addTable(summary->finish());
     book.commit();
 }
 
-void exportXls(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress) {
+void exportXls(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress,
+               SummaryRequest *summary) {
     const auto &tabs = consultationTabs();
     std::array<TabResult, kTabCount> results;
     std::vector<const spreadsheet::SheetSource *> sheets;
     for (int k = 0; k < kTabCount; ++k) {
         results[k] = runTab(tabs[k], inputs, progress);
+        if (summary) summary->collect(k, results[k]);
         sheets.push_back(results[k].sheet.get());
     }
+    if (summary) sheets.push_back(&summary->finish());
     spreadsheet::writeXls(file, sheets);
 }
 
@@ -73,7 +99,10 @@ bool spreadsheetExtension(const std::filesystem::path &target, bool &isXls) {
     return isXls || ext == ".XLSX";
 }
 
-void exportConsultation(const SearchInputs &inputs, const std::filesystem::path &target, const ProgressText &progress) {
+namespace {
+
+void exportTo(const SearchInputs &inputs, const std::filesystem::path &target, const ProgressText &progress,
+              SummaryRequest *summary) {
     bool isXls = false;
     if (!spreadsheetExtension(target, isXls))
         throw std::invalid_argument("Extensão de arquivo não suportada! (" + target.string() + ")");
@@ -81,9 +110,33 @@ void exportConsultation(const SearchInputs &inputs, const std::filesystem::path 
     std::filesystem::path file = target;
     file.replace_extension(isXls ? ".xls" : ".xlsx");
     if (isXls)
-        exportXls(inputs, file, progress);
+        exportXls(inputs, file, progress, summary);
     else
-        exportXlsxOverlapped(inputs, file, progress);
+        exportXlsxOverlapped(inputs, file, progress, summary);
+}
+
+}  // namespace
+
+void runConsultation(const SearchInputs &inputs, const std::function<void(int tab, db::Query &rows)> &onTab,
+                     const ProgressText &progress) {
+    const auto &tabs = consultationTabs();
+    for (int k = 0; k < kTabCount; ++k) {
+        TabResult result = runTab(tabs[k], inputs, progress);
+        onTab(k, *result.query);
+    }
+}
+
+void exportConsultation(const SearchInputs &inputs, const std::filesystem::path &target, const ProgressText &progress) {
+    exportTo(inputs, target, progress, nullptr);
+}
+
+reconciliation::Summary exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
+                                                      const reconciliation::TrialBalance &trialBalance,
+                                                      const reconciliation::AccountAssignments &assignments,
+                                                      const ProgressText &progress) {
+    SummaryRequest summary{trialBalance, assignments, {}, {}, {}};
+    exportTo(inputs, target, progress, &summary);
+    return summary.query.summary();
 }
 
 }  // namespace conferencia::consultation

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "consultation/consultation_tabs.h"
+#include "reconciliation/summary.h"
 
 namespace conferencia::consultation {
 
@@ -25,6 +26,21 @@ using ProgressText = std::function<void(const std::string &text)>;
 /// and no partial file is left.
 void exportConsultation(const SearchInputs &inputs, const std::filesystem::path &target,
                         const ProgressText &progress = {});
+
+/// exportConsultation, and after the seven sheets an eighth, "Resumo por
+/// Conta": the per-account summary of the tabs' rows (collected as each tab
+/// is run, before its rows are freed) against `trialBalance`, laid out as
+/// the window's summary grid. Returns the summary written.
+reconciliation::Summary exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
+                                                      const reconciliation::TrialBalance &trialBalance,
+                                                      const reconciliation::AccountAssignments &assignments,
+                                                      const ProgressText &progress = {});
+
+/// Runs the tabs in order as the export does, without writing anything,
+/// handing each tab's open query to `onTab` (with the tab's index) before
+/// it is closed.
+void runConsultation(const SearchInputs &inputs, const std::function<void(int tab, db::Query &rows)> &onTab,
+                     const ProgressText &progress = {});
 
 /// True for ".xls"/".xlsx" in any letter case; `isXls` tells which.
 bool spreadsheetExtension(const std::filesystem::path &target, bool &isXls);

@@ -286,6 +286,17 @@ void Query::open() {
     run(true, true);
 }
 
+void Query::openRows(RowSet rows) {
+    close();
+    rows_ = std::move(rows);
+    fields_.clear();
+    for (size_t i = 0; i < rows_.columnCount(); ++i) fields_.emplace_back(*this, i);
+    displayFormats_.assign(rows_.columnCount(), std::string());
+    current_ = 0;
+    active_ = true;
+    if (afterOpen) afterOpen(*this);
+}
+
 void Query::execSql() {
     close();
     run(false, false);

@@ -108,6 +108,10 @@ public:
     /// Runs the statement and fetches its rows; the after-open handler runs
     /// then. Opening an open query does nothing.
     void open();
+    /// Opens the query on rows made in memory instead of a statement's
+    /// (closing it first); no connection is involved. The after-open
+    /// handler runs as for open().
+    void openRows(RowSet rows);
     void close();
     /// Runs a statement that returns no rows (or ignores its rows).
     void execSql();

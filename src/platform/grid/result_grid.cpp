@@ -291,6 +291,10 @@ void ResultGrid::clearFilters() { d->model->clearFilters(); }
 
 void ResultGrid::setLocale(const QLocale &locale) { d->model->setLocale(locale); }
 
+void ResultGrid::setRowBackground(std::function<std::optional<QColor>(uint32_t sourceRow)> background) {
+    d->model->setRowBackground(std::move(background));
+}
+
 QString ResultGrid::footerText(int column) const { return d->model->footerText(column); }
 
 QString ResultGrid::selectedText() const {

@@ -9,6 +9,7 @@
 // index permutation (sort and filter), so a million rows cost one int per
 // row. The query must outlive the grid or be detached with setQuery(nullptr).
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -78,6 +79,9 @@ public:
     void clearFilters();
     /// Number separators from `locale` instead of the user's own.
     void setLocale(const QLocale &locale);
+    /// Gives some rows (by row of the query's RowSet) a background of their
+    /// own; the others keep the alternating colours.
+    void setRowBackground(std::function<std::optional<QColor>(uint32_t sourceRow)> background);
 
     /// Footer text of a column as shown ("" when the column has no footer).
     QString footerText(int column) const;

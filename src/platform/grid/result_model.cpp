@@ -94,6 +94,11 @@ void ResultModel::setLocale(const QLocale &locale) {
     emit footerChanged();
 }
 
+void ResultModel::setRowBackground(RowBackground background) {
+    rowBackground_ = std::move(background);
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
 void ResultModel::sort(int column, Qt::SortOrder order) {
     reset([&] { table_.sort(column, order == Qt::AscendingOrder); });
 }
@@ -148,7 +153,10 @@ QVariant ResultModel::data(const QModelIndex &index, int role) const {
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (table_.rightAligned(static_cast<size_t>(index.column())) ? Qt::AlignRight : Qt::AlignLeft));
-    case Qt::BackgroundRole: return QBrush(index.row() % 2 == 0 ? style::kEvenRow : style::kOddRow);
+    case Qt::BackgroundRole:
+        if (rowBackground_)
+            if (const auto colour = rowBackground_(table_.sourceRow(static_cast<size_t>(index.row())))) return QBrush(*colour);
+        return QBrush(index.row() % 2 == 0 ? style::kEvenRow : style::kOddRow);
     case Qt::ForegroundRole: return QBrush(style::kText);
     default: return {};
     }

@@ -3,7 +3,11 @@
 // so cells are read from the query's rows when painted and never copied.
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QLocale>
+
+#include <functional>
+#include <optional>
 
 #include <vector>
 
@@ -27,6 +31,10 @@ public:
     void refresh();
     /// Separators of money and numbers; the default is the user's locale.
     void setLocale(const QLocale &locale);
+    /// A background of its own for some rows (by row of the query's
+    /// RowSet); rows it gives no colour keep the alternating look.
+    using RowBackground = std::function<std::optional<QColor>(uint32_t sourceRow)>;
+    void setRowBackground(RowBackground background);
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     void setFilter(int column, ColumnFilter filter);
@@ -56,6 +64,7 @@ private:
 
     std::vector<GridColumn> columns_;
     std::vector<QString> countFormats_;
+    RowBackground rowBackground_;
     ResultTable table_;
 };
 

@@ -1,0 +1,353 @@
+#include "consultation/account_summary_tab.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "consultation/export_icon.h"
+#include "consultation/list_accounts_dialog.h"
+#include "consultation/trial_balance_dialog.h"
+#include "data/grid_export/grid_export.h"
+#include "data/settings.h"
+#include "forms/base/C_Global_Form5.h"
+#include "platform/grid/grid_style.h"
+#include "platform/grid/result_grid.h"
+#include "platform/grid/result_model.h"
+#include "platform/ui/application.h"
+#include "reconciliation/summary_table.h"
+
+namespace conferencia::consultation {
+namespace {
+
+using namespace reconciliation;
+
+// Lines that differ: a pale red that keeps black text readable.
+const QColor kDifferingRow{0xF8, 0xD3, 0xCF};
+constexpr int kProblemsListed = 15;  // lines named in the warning; the rest are counted
+
+// The summary's columns with the totals and the difference moved ahead of
+// the seven lists, so that what an accountant looks for first shows without
+// scrolling sideways; the lists follow as the detail.
+std::vector<grid::ColumnSpec> screenColumns() {
+    std::vector<grid::ColumnSpec> all = summaryColumns();
+    auto isTotal = [](const grid::ColumnSpec &spec) {
+        return spec.fieldName == kFieldTotalFinanceiro || spec.fieldName == kFieldSaldoContabil ||
+               spec.fieldName == kFieldDiferenca;
+    };
+    auto afterNature = std::find_if(all.begin(), all.end(), [](const grid::ColumnSpec &spec) { return spec.fieldName == kFieldNatureza; });
+    if (afterNature == all.end()) return all;
+    std::stable_partition(std::next(afterNature), all.end(), isTotal);
+    return all;
+}
+
+std::vector<grid::GridColumn> gridColumns() {
+    std::vector<grid::GridColumn> columns;
+    for (const grid::ColumnSpec &spec : screenColumns()) {
+        grid::GridColumn column;
+        column.caption = QString::fromStdString(spec.caption);
+        column.fieldName = QString::fromStdString(spec.fieldName);
+        column.width = spec.width;
+        column.footerSum = spec.footerSum;
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
+// The settings file as it is, or nothing yet; a damaged one throws.
+ReconciliationSettings loadFor(double company) {
+    const std::optional<data::Settings> existing = data::Settings::read(data::Settings::defaultPath());
+    return existing ? loadReconciliationSettings(*existing, company) : ReconciliationSettings{};
+}
+
+// Rewrites the settings file with the company's values, keeping every other
+// line; a new file gets its secrets as the command would make them.
+void saveFor(double company, const ReconciliationSettings &values) {
+    const std::string path = data::Settings::defaultPath();
+    std::optional<data::Settings> existing = data::Settings::read(path);
+    data::Settings settings = existing ? *existing : data::Settings{};
+    storeReconciliationSettings(settings, company, values);
+    if (existing) {
+        settings.save(path);
+    } else {
+        settings.ensureSecrets();
+        settings.create(path);
+    }
+}
+
+QString problemsText(const std::vector<ImportProblem> &problems) {
+    QString text = problems.size() == 1
+                       ? QStringLiteral("1 linha do balancete não pôde ser lida e ficou fora do resumo:\n")
+                       : QStringLiteral("%1 linhas do balancete não puderam ser lidas e ficaram fora do resumo:\n")
+                             .arg(problems.size());
+    const size_t listed = std::min(problems.size(), static_cast<size_t>(kProblemsListed));
+    for (size_t i = 0; i < listed; ++i) text += QString::fromStdString(problemText(problems[i])) + QLatin1Char('\n');
+    if (problems.size() > listed) text += QStringLiteral("... e mais %1.\n").arg(problems.size() - listed);
+    return text.trimmed();
+}
+
+}  // namespace
+
+QString AccountSummaryTab::caption() { return QString::fromUtf8(kSummaryCaption); }
+
+AccountSummaryTab::AccountSummaryTab(QWidget *parent) : QWidget(parent), query_("") {
+    setObjectName(QStringLiteral("tbResumoConta"));
+    const QString rule = QString::fromStdString(naturalSignRule());
+
+    pnlBalancete = new QFrame(this);
+    pnlBalancete->setObjectName(QStringLiteral("pnlBalancete"));
+    btnImportarBalancete = new QPushButton(QStringLiteral("&Importar Balancete..."), pnlBalancete);
+    btnImportarBalancete->setObjectName(QStringLiteral("btnImportarBalancete"));
+    btnImportarBalancete->setToolTip(QStringLiteral("Lê o balancete exportado pela contabilidade (CSV, XLSX ou XLS) "
+                                                    "na data base da consulta."));
+    btnContasListas = new QPushButton(QStringLiteral("C&ontas das Listas..."), pnlBalancete);
+    btnContasListas->setObjectName(QStringLiteral("btnContasListas"));
+    btnContasListas->setToolTip(QStringLiteral("A conta contábil de Devolução Vendas, Devolução Compras, "
+                                               "Adiantamento Clientes e Créditos Indefinidos."));
+    chkOcultarConferidas = new QCheckBox(QStringLiteral("Ocultar contas que conferem"), pnlBalancete);
+    chkOcultarConferidas->setObjectName(QStringLiteral("chkOcultarConferidas"));
+    chkOcultarConferidas->setToolTip(QStringLiteral("Mostra só as contas com diferença de 0,01 ou mais."));
+    lblBalancete = new QLabel(pnlBalancete);
+    lblBalancete->setObjectName(QStringLiteral("lblBalancete"));
+    lblBalancete->setTextFormat(Qt::PlainText);
+    auto *strip = new QHBoxLayout(pnlBalancete);
+    strip->setContentsMargins(4, 3, 4, 3);
+    strip->addWidget(btnImportarBalancete);
+    strip->addWidget(btnContasListas);
+    strip->addSpacing(12);
+    strip->addWidget(chkOcultarConferidas);
+    strip->addSpacing(12);
+    strip->addWidget(lblBalancete, 1);
+    for (QWidget *w : {static_cast<QWidget *>(btnImportarBalancete), static_cast<QWidget *>(btnContasListas),
+                       static_cast<QWidget *>(chkOcultarConferidas), static_cast<QWidget *>(lblBalancete)})
+        w->setFont(forms::windowFont());
+
+    query_.afterOpen = [](db::Query &opened) {
+        for (const std::string &field : summaryMoneyFields()) opened.fieldByName(field).setDisplayFormat(",0.00");
+    };
+    grid = new grid::ResultGrid(this);
+    grid->setObjectName(QStringLiteral("cxGridResumoConta"));
+    grid->setHandlerRunner([](QObject *sender, const std::function<void()> &handler) {
+        ui::Application::instance()->dispatch(sender, handler);
+    });
+    grid->setColumns(gridColumns());
+    grid->setQuery(&query_);
+    grid->view()->horizontalHeader()->setToolTip(rule);
+    grid->setRowBackground([this](uint32_t row) -> std::optional<QColor> {
+        if (!summary_.hasTrialBalance || row >= summary_.rows.size() || !summary_.rows[row].differs()) return std::nullopt;
+        return kDifferingRow;
+    });
+
+    auto *open = new QAction(QStringLiteral("Abrir os títulos desta conta"), grid->view());
+    open->setObjectName(QStringLiteral("actAbrirConta"));
+    auto *assign = new QAction(QStringLiteral("Contas das Listas..."), grid->view());
+    assign->setObjectName(QStringLiteral("actContasListas"));
+    grid->view()->insertActions(grid->view()->actions().value(0), {open, assign});
+    connect(open, &QAction::triggered, this, [this] { run([this] { openRowAt(grid->view()->currentIndex().row()); }); });
+    connect(assign, &QAction::triggered, this, [this] { run([this] { assignClick(); }); });
+    connect(grid->view(), &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { run([this, row = index.row()] { openRowAt(row); }); });
+
+    bottomPanel = new QFrame(this);
+    bottomPanel->setObjectName(QStringLiteral("pnlBotoesResumoConta"));
+    bottomPanel->setFixedHeight(30);
+    const QPixmap icon = exportSheetIcon();
+    exportButton = new QToolButton(bottomPanel);
+    exportButton->setObjectName(QStringLiteral("bExcelResumoConta"));
+    exportButton->setAutoRaise(true);
+    exportButton->setIcon(QIcon(icon));
+    exportButton->setIconSize(icon.size());
+    exportButton->setToolTip(QStringLiteral("Exportar"));
+    exportButton->setGeometry(0, 3, 28, 27);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlBalancete);
+    layout->addWidget(grid, 1);
+    layout->addWidget(bottomPanel);
+
+    connect(btnImportarBalancete, &QPushButton::clicked, this, [this] { run([this] { importClick(); }); });
+    connect(btnContasListas, &QPushButton::clicked, this, [this] { run([this] { assignClick(); }); });
+    connect(chkOcultarConferidas, &QCheckBox::toggled, this, [this](bool on) { run([this, on] { setHideAgreeing(on); }); });
+    connect(exportButton, &QToolButton::clicked, this, [this] { run([this] { exportClick(); }); });
+    // The box follows the Diferença filter, which the header menu can clear too.
+    connect(grid->model(), &grid::ResultModel::filtersChanged, this, [this] {
+        const QSignalBlocker quiet(chkOcultarConferidas);
+        chkOcultarConferidas->setChecked(grid->isFiltered(columnOf(kFieldDiferenca)));
+    });
+    clear(QStringLiteral("Localize para montar o resumo por conta."));
+}
+
+AccountSummaryTab::~AccountSummaryTab() { grid->setQuery(nullptr); }
+
+void AccountSummaryTab::run(const std::function<void()> &handler) { ui::Application::instance()->dispatch(this, handler); }
+
+int AccountSummaryTab::columnOf(const char *field) const {
+    const auto &columns = grid->columns();
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].fieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return static_cast<int>(c);
+    return -1;
+}
+
+void AccountSummaryTab::fill(const std::array<const db::RowSet *, kListCount> &tabs, double company) {
+    SummaryBuilder builder;
+    try {
+        for (int k = 0; k < kListCount; ++k)
+            if (tabs[static_cast<size_t>(k)]) builder.addList(k + 1, *tabs[static_cast<size_t>(k)]);
+    } catch (const std::exception &e) {
+        clear(QStringLiteral("Resumo não montado: %1").arg(QString::fromUtf8(e.what())));
+        throw;
+    }
+    builder_ = std::move(builder);
+    // A settings file that cannot be read leaves the lists unassigned and
+    // is told once the summary is up.
+    std::exception_ptr unreadableSettings;
+    if (!filled_ || company != company_) {
+        try {
+            settings_ = loadFor(company);
+        } catch (const data::SettingsError &) {
+            settings_ = {};
+            unreadableSettings = std::current_exception();
+        }
+    }
+    if (trialBalance_ && trialBalanceCompany_ != company) {
+        trialBalance_.reset();
+        trialBalanceFile_.clear();
+    }
+    company_ = company;
+    filled_ = true;
+    rebuild();
+    if (unreadableSettings) std::rethrow_exception(unreadableSettings);
+}
+
+void AccountSummaryTab::clear(const QString &why) {
+    filled_ = false;
+    emptyReason_ = why;
+    summary_ = {};
+    query_.close();
+    grid->refresh();
+    btnImportarBalancete->setEnabled(false);
+    btnContasListas->setEnabled(false);
+    showStatus();
+}
+
+void AccountSummaryTab::rebuild() {
+    summary_ = builder_.build(settings_.assignments, trialBalance());
+    db::RowSet rows;
+    fillSummaryRows(summary_, rows);
+    query_.openRows(std::move(rows));
+    grid->refresh();
+    btnImportarBalancete->setEnabled(true);
+    btnContasListas->setEnabled(true);
+    showStatus();
+}
+
+void AccountSummaryTab::showStatus() {
+    QString text, tip;
+    if (!filled_) {
+        text = emptyReason_;
+    } else if (!trialBalance_) {
+        text = QStringLiteral("Nenhum balancete importado: o Saldo Contábil está zerado.");
+    } else {
+        const QLocale locale;
+        text = QStringLiteral("Balancete %1: %2 contas. ")
+                   .arg(QFileInfo(trialBalanceFile_).fileName(), locale.toString(static_cast<qulonglong>(trialBalance_->accounts.size())));
+        text += summary_.differingRows == 0 ? QStringLiteral("Todas as contas conferem.")
+                : summary_.differingRows == 1 ? QStringLiteral("1 conta com diferença.")
+                                              : QStringLiteral("%1 contas com diferença.").arg(summary_.differingRows);
+        if (!trialBalance_->problems.empty()) {
+            text += QStringLiteral(" %1 linha(s) do arquivo não lida(s).").arg(trialBalance_->problems.size());
+            tip = problemsText(trialBalance_->problems);
+        }
+    }
+    lblBalancete->setText(text);
+    lblBalancete->setToolTip(tip);
+}
+
+void AccountSummaryTab::importClick() {
+    if (!filled_) return;
+    TrialBalanceDialog dialog(this, trialBalanceFile_, settings_.columns);
+    if (dialog.exec() != QDialog::Accepted) return;
+    importTrialBalance(dialog.file(), dialog.choice());
+}
+
+void AccountSummaryTab::importTrialBalance(const QString &file, const ColumnChoice &choice) {
+    if (!filled_) return;
+    TrialBalance read = reconciliation::importTrialBalance(file.toStdString(), choice);
+    trialBalance_ = std::move(read);
+    trialBalanceFile_ = file;
+    trialBalanceCompany_ = company_;
+    rebuild();
+    // The choice is remembered once the file was read with it.
+    ReconciliationSettings values = settings_;
+    values.columns = choice;
+    settings_ = values;
+    const std::vector<ImportProblem> problems = trialBalance_->problems;
+    saveFor(company_, values);
+    if (!problems.empty())
+        ui::Application::instance()->dialogs().message(this, ui::MessageKind::Warning, problemsText(problems),
+                                                       ui::MessageButtons::Ok);
+}
+
+void AccountSummaryTab::assignClick() {
+    if (!filled_) return;
+    const std::vector<TrialBalanceAccount> none;
+    ListAccountsDialog dialog(this, settings_.assignments, trialBalance_ ? trialBalance_->accounts : none);
+    if (dialog.exec() != QDialog::Accepted) return;
+    setAssignments(dialog.assignments());
+}
+
+void AccountSummaryTab::setAssignments(const AccountAssignments &assignments) {
+    settings_.assignments = assignments;
+    if (filled_) rebuild();
+    saveFor(company_, settings_);
+}
+
+void AccountSummaryTab::setHideAgreeing(bool hide) {
+    const int column = columnOf(kFieldDiferenca);
+    if (!hide) {
+        grid->setFilter(column, grid::ColumnFilter{});
+        return;
+    }
+    // The same condition a user would type in the column's filter: "<>0".
+    grid::ColumnFilter filter;
+    filter.condition = grid::parseCondition("<>0", grid::ValueKind::Money, grid->model()->table().separators());
+    grid->setFilter(column, std::move(filter));
+}
+
+void AccountSummaryTab::exportClick() {
+    if (!query_.active() || query_.recordCount() == 0) return;
+    data::ExportarGridExcel(*grid, caption());
+}
+
+const SummaryRow *AccountSummaryTab::rowAt(int viewRow) const {
+    const int source = grid->rowAt(viewRow);
+    if (source < 0 || static_cast<size_t>(source) >= summary_.rows.size()) return nullptr;
+    return &summary_.rows[static_cast<size_t>(source)];
+}
+
+void AccountSummaryTab::openRowAt(int viewRow) {
+    const SummaryRow *row = rowAt(viewRow);
+    if (!row) return;
+    if (row->sourceLists.empty()) {
+        ui::Application::instance()->dialogs().message(
+            this, ui::MessageKind::Information,
+            QStringLiteral("A conta %1 está só no balancete: nenhuma lista tem valor aberto nela.")
+                .arg(QString::fromStdString(row->account)),
+            ui::MessageButtons::Ok);
+        return;
+    }
+    if (openAccount) openAccount(*row);
+}
+
+}  // namespace conferencia::consultation

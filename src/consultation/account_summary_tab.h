@@ -1,0 +1,107 @@
+#pragma once
+// The eighth tab of the consultation, "Resumo por Conta": the open values
+// of the seven lists added up per ledger account, set against the trial
+// balance the accountant imported, one line per account with the
+// difference. It is filled from the tabs' rows after a search (no statement
+// runs); importing a trial balance or changing the lists' accounts only
+// rebuilds it from what it already holds.
+//
+// Lines whose difference is 0,01 or more stand out once a trial balance is
+// in; "Ocultar contas que conferem" filters the Diferença column to the
+// lines that differ, a filter like any other of the grid. Double-click (or
+// the context menu) asks the window to open the tabs behind a line.
+// The lists' accounts and the trial balance's columns are remembered per
+// company in the settings file.
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "platform/db/query.h"
+#include "reconciliation/account_assignments.h"
+#include "reconciliation/summary.h"
+#include "reconciliation/trial_balance.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace conferencia::grid { class ResultGrid; }
+
+namespace conferencia::consultation {
+
+class AccountSummaryTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit AccountSummaryTab(QWidget *parent = nullptr);
+    ~AccountSummaryTab() override;
+
+    /// The tab's caption and the sheet's name.
+    static QString caption();
+
+    QFrame *pnlBalancete;
+    QPushButton *btnImportarBalancete;
+    QPushButton *btnContasListas;
+    QCheckBox *chkOcultarConferidas;
+    QLabel *lblBalancete;
+    grid::ResultGrid *grid;
+    QFrame *bottomPanel;
+    QToolButton *exportButton;
+
+    /// After a search that fetched every tab: index k holds list k + 1's
+    /// rows, of `company`. A trial balance imported for another company is
+    /// dropped; the company's remembered assignments are read.
+    void fill(const std::array<const db::RowSet *, reconciliation::kListCount> &tabs, double company);
+    /// Empties the tab and says why in its status line.
+    void clear(const QString &why);
+    bool filled() const { return filled_; }
+
+    /// Opens the import dialog, then imports what it names.
+    void importClick();
+    /// Reads the trial balance and rebuilds; the lines that could not be read
+    /// are listed in a warning. A file that cannot be read at all throws.
+    void importTrialBalance(const QString &file, const reconciliation::ColumnChoice &choice);
+    /// Opens the lists' accounts dialog, then applies what it gives.
+    void assignClick();
+    /// Remembers the assignments for the company and rebuilds.
+    void setAssignments(const reconciliation::AccountAssignments &assignments);
+    const reconciliation::AccountAssignments &assignments() const { return settings_.assignments; }
+
+    /// Shows only the lines that differ (a filter on Diferença), or all.
+    void setHideAgreeing(bool hide);
+    /// The export button: exports only a filled summary with lines.
+    void exportClick();
+    /// Double-click on the grid's row `viewRow`.
+    void openRowAt(int viewRow);
+
+    const reconciliation::Summary &summary() const { return summary_; }
+    const reconciliation::TrialBalance *trialBalance() const { return trialBalance_ ? &*trialBalance_ : nullptr; }
+    /// The summary line shown at `viewRow`; nullptr when there is none.
+    const reconciliation::SummaryRow *rowAt(int viewRow) const;
+    /// Column of the grid showing `field`; -1 when none.
+    int columnOf(const char *field) const;
+
+    /// What the window does with a line the user opens.
+    std::function<void(const reconciliation::SummaryRow &)> openAccount;
+
+private:
+    void rebuild();
+    void showStatus();
+    void run(const std::function<void()> &handler);
+
+    db::Query query_;
+    reconciliation::SummaryBuilder builder_;
+    reconciliation::Summary summary_;
+    reconciliation::ReconciliationSettings settings_;
+    std::optional<reconciliation::TrialBalance> trialBalance_;
+    QString trialBalanceFile_;
+    double company_ = 0;
+    double trialBalanceCompany_ = 0;
+    bool filled_ = false;
+    QString emptyReason_;
+};
+
+}  // namespace conferencia::consultation

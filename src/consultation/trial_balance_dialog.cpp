@@ -1,0 +1,313 @@
+#include "consultation/trial_balance_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "forms/base/C_Global_Form5.h"
+
+namespace conferencia::consultation {
+namespace {
+
+using reconciliation::BalanceLayout;
+using reconciliation::ColumnChoice;
+
+constexpr size_t kPreviewRows = 20;
+
+// Header text folded for guessing: lower case, accents dropped.
+QString folded(const std::string &text) {
+    const QString decomposed = QString::fromStdString(text).toLower().normalized(QString::NormalizationForm_D);
+    QString out;
+    for (QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing) out += c;
+    return out.trimmed();
+}
+
+int selectedColumn(const QComboBox *box) { return box->currentData().toInt(); }
+
+void selectColumn(QComboBox *box, int column) {
+    const int index = box->findData(column);
+    box->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+}  // namespace
+
+TrialBalanceDialog::TrialBalanceDialog(QWidget *parent, const QString &file,
+                                       const std::optional<ColumnChoice> &remembered)
+    : QDialog(parent), remembered_(remembered.has_value()) {
+    setObjectName(QStringLiteral("F_ImportarBalancete"));
+    setWindowTitle(QStringLiteral("Importar Balancete"));
+    setFont(forms::windowFont());
+    resize(760, 520);
+
+    edtArquivo = new QLineEdit(file, this);
+    edtArquivo->setObjectName(QStringLiteral("edtArquivo"));
+    btnProcurar = new QPushButton(QStringLiteral("&Procurar..."), this);
+    btnProcurar->setObjectName(QStringLiteral("btnProcurar"));
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("Arquivo (CSV, XLSX ou XLS):"), this));
+    fileRow->addWidget(edtArquivo, 1);
+    fileRow->addWidget(btnProcurar);
+
+    grdPrevia = new QTableWidget(this);
+    grdPrevia->setObjectName(QStringLiteral("grdPrevia"));
+    grdPrevia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdPrevia->setSelectionMode(QAbstractItemView::NoSelection);
+    grdPrevia->verticalHeader()->setDefaultSectionSize(grdPrevia->fontMetrics().height() + 4);
+    grdPrevia->setToolTip(QStringLiteral("As primeiras linhas do arquivo; à esquerda, o número da linha."));
+
+    lblAviso = new QLabel(this);
+    lblAviso->setObjectName(QStringLiteral("lblAviso"));
+    lblAviso->setWordWrap(true);
+    lblAviso->setStyleSheet(QStringLiteral("QLabel { color: #A00000; }"));
+
+    spnCabecalho = new QSpinBox(this);
+    spnCabecalho->setObjectName(QStringLiteral("spnCabecalho"));
+    spnCabecalho->setRange(0, 50);
+    spnCabecalho->setValue(1);
+    spnCabecalho->setToolTip(QStringLiteral("Linhas de título no início do arquivo (0: nenhuma)."));
+    auto combo = [this](const char *name) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setMinimumContentsLength(24);
+        return box;
+    };
+    cbConta = combo("cbConta");
+    cbDescricao = combo("cbDescricao");
+    cbFormato = combo("cbFormato");
+    cbFormato->addItem(QStringLiteral("Saldo numa coluna (negativo ou com D/C no valor)"));
+    cbFormato->addItem(QStringLiteral("Colunas de Débito e Crédito"));
+    cbFormato->addItem(QStringLiteral("Saldo e coluna de natureza D/C"));
+    cbSaldo = combo("cbSaldo");
+    cbDebito = combo("cbDebito");
+    cbCredito = combo("cbCredito");
+    cbNatureza = combo("cbNatureza");
+
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->addRow(QStringLiteral("Linhas de título:"), spnCabecalho);
+    form->addRow(QStringLiteral("Conta contábil:"), cbConta);
+    form->addRow(QStringLiteral("Descrição:"), cbDescricao);
+    form->addRow(QStringLiteral("Formato do saldo:"), cbFormato);
+    form->addRow(QStringLiteral("Saldo:"), cbSaldo);
+    form->addRow(QStringLiteral("Débito:"), cbDebito);
+    form->addRow(QStringLiteral("Crédito:"), cbCredito);
+    form->addRow(QStringLiteral("Natureza (D/C):"), cbNatureza);
+
+    auto *buttons = new QDialogButtonBox(this);
+    btnImportar = buttons->addButton(QStringLiteral("&Importar"), QDialogButtonBox::AcceptRole);
+    btnImportar->setObjectName(QStringLiteral("btnImportar"));
+    buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
+    layout->addWidget(grdPrevia, 1);
+    layout->addWidget(lblAviso);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    fillColumnLists(0);
+    if (remembered) setChoice(*remembered);
+    connect(btnProcurar, &QPushButton::clicked, this, [this] { browse(); });
+    connect(edtArquivo, &QLineEdit::editingFinished, this, [this] {
+        if (this->file() != loaded_) loadPreview(this->file());
+    });
+    connect(spnCabecalho, &QSpinBox::valueChanged, this, [this] {
+        markTitleRows();
+        fillColumnLists(grdPrevia->columnCount());
+        validate();
+    });
+    connect(cbFormato, &QComboBox::currentIndexChanged, this, [this] { layoutChanged(); });
+    for (QComboBox *box : {cbConta, cbDescricao, cbSaldo, cbDebito, cbCredito, cbNatureza})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { validate(); });
+    layoutChanged();
+    if (!file.isEmpty()) loadPreview(file);
+}
+
+QString TrialBalanceDialog::file() const { return edtArquivo->text().trimmed(); }
+
+ColumnChoice TrialBalanceDialog::choice() const {
+    ColumnChoice c;
+    c.headerRow = spnCabecalho->value();
+    c.accountColumn = selectedColumn(cbConta);
+    c.descriptionColumn = selectedColumn(cbDescricao);
+    c.layout = static_cast<BalanceLayout>(std::max(0, cbFormato->currentIndex()));
+    c.balanceColumn = c.layout == BalanceLayout::DebitCredit ? 0 : selectedColumn(cbSaldo);
+    c.debitColumn = c.layout == BalanceLayout::DebitCredit ? selectedColumn(cbDebito) : 0;
+    c.creditColumn = c.layout == BalanceLayout::DebitCredit ? selectedColumn(cbCredito) : 0;
+    c.markColumn = c.layout == BalanceLayout::WithMark ? selectedColumn(cbNatureza) : 0;
+    return c;
+}
+
+void TrialBalanceDialog::setChoice(const ColumnChoice &c) {
+    spnCabecalho->setValue(c.headerRow);
+    // The lists offer at least the columns the choice names, file or not.
+    const int widest = std::max({grdPrevia->columnCount(), c.accountColumn, c.descriptionColumn, c.balanceColumn,
+                                 c.debitColumn, c.creditColumn, c.markColumn});
+    fillColumnLists(widest);
+    selectColumn(cbConta, c.accountColumn);
+    selectColumn(cbDescricao, c.descriptionColumn);
+    cbFormato->setCurrentIndex(static_cast<int>(c.layout));
+    selectColumn(cbSaldo, c.balanceColumn);
+    selectColumn(cbDebito, c.debitColumn);
+    selectColumn(cbCredito, c.creditColumn);
+    selectColumn(cbNatureza, c.markColumn);
+    layoutChanged();
+}
+
+void TrialBalanceDialog::browse() {
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Balancete"), file(),
+        QStringLiteral("Balancete (*.csv *.txt *.xlsx *.xls);;Todos os arquivos (*)"));
+    if (chosen.isEmpty()) return;
+    edtArquivo->setText(chosen);
+    loadPreview(chosen);
+}
+
+void TrialBalanceDialog::loadPreview(const QString &file) {
+    preview_ = {};
+    loaded_ = file.trimmed();
+    lblAviso->clear();
+    if (!file.trimmed().isEmpty()) {
+        try {
+            preview_ = reconciliation::previewTableFile(file.trimmed().toStdString(), kPreviewRows);
+        } catch (const std::exception &e) {
+            lblAviso->setText(QString::fromUtf8(e.what()));
+        }
+    }
+    size_t columns = 0;
+    for (const auto &row : preview_.rows) columns = std::max(columns, row.cells.size());
+    grdPrevia->clear();
+    grdPrevia->setColumnCount(static_cast<int>(columns));
+    grdPrevia->setRowCount(static_cast<int>(preview_.rows.size()));
+    QStringList letters, lines;
+    for (size_t c = 0; c < columns; ++c)
+        letters << QString::fromStdString(reconciliation::columnLetters(static_cast<int>(c) + 1));
+    grdPrevia->setHorizontalHeaderLabels(letters);
+    for (size_t r = 0; r < preview_.rows.size(); ++r) {
+        const auto &row = preview_.rows[r];
+        lines << QString::number(row.line);
+        for (size_t c = 0; c < row.cells.size(); ++c)
+            grdPrevia->setItem(static_cast<int>(r), static_cast<int>(c),
+                               new QTableWidgetItem(QString::fromStdString(row.cells[c])));
+    }
+    grdPrevia->setVerticalHeaderLabels(lines);
+    markTitleRows();
+    grdPrevia->resizeColumnsToContents();
+    for (int c = 0; c < grdPrevia->columnCount(); ++c)
+        grdPrevia->setColumnWidth(c, std::min(grdPrevia->columnWidth(c), 260));
+
+    const ColumnChoice kept = choice();
+    fillColumnLists(static_cast<int>(columns));
+    if (remembered_) setChoice(kept);
+    else guessChoice();
+    validate();
+}
+
+void TrialBalanceDialog::markTitleRows() {
+    // Title rows are shown greyed: they are not read as accounts.
+    for (int r = 0; r < grdPrevia->rowCount(); ++r)
+        for (int c = 0; c < grdPrevia->columnCount(); ++c)
+            if (QTableWidgetItem *item = grdPrevia->item(r, c))
+                item->setForeground(r < spnCabecalho->value() ? QColor(0x80, 0x80, 0x80) : palette().color(QPalette::Text));
+}
+
+void TrialBalanceDialog::fillColumnLists(int columnCount) {
+    // The header row's text beside each letter, when the file has one.
+    const int headerRow = spnCabecalho->value();
+    const reconciliation::TableRow *header = nullptr;
+    if (headerRow > 0 && static_cast<size_t>(headerRow) <= preview_.rows.size())
+        header = &preview_.rows[static_cast<size_t>(headerRow - 1)];
+    auto label = [header](int column) {
+        QString text = QString::fromStdString(reconciliation::columnLetters(column));
+        if (header && static_cast<size_t>(column) <= header->cells.size()) {
+            const QString title = QString::fromStdString(header->cells[static_cast<size_t>(column - 1)]).trimmed();
+            if (!title.isEmpty()) text += QStringLiteral(" — ") + title;
+        }
+        return text;
+    };
+    for (QComboBox *box : {cbConta, cbDescricao, cbSaldo, cbDebito, cbCredito, cbNatureza}) {
+        const int selected = selectedColumn(box);
+        const QSignalBlocker quiet(box);
+        box->clear();
+        if (box == cbDescricao) box->addItem(QStringLiteral("(nenhuma)"), 0);
+        else box->addItem(QStringLiteral("(escolha a coluna)"), 0);
+        for (int c = 1; c <= columnCount; ++c) box->addItem(label(c), c);
+        selectColumn(box, selected);
+    }
+}
+
+void TrialBalanceDialog::guessChoice() {
+    const int headerRow = spnCabecalho->value();
+    if (headerRow <= 0 || static_cast<size_t>(headerRow) > preview_.rows.size()) return;
+    int account = 0, description = 0, balance = 0, debit = 0, credit = 0, mark = 0;
+    const auto &cells = preview_.rows[static_cast<size_t>(headerRow - 1)].cells;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
+        const QString title = folded(cells[i]);
+        auto take = [column](int &slot) {
+            if (slot == 0) slot = column;
+        };
+        if (title == QLatin1String("d/c") || title == QLatin1String("dc") || title.contains(QLatin1String("natureza")))
+            take(mark);
+        else if (title.contains(QLatin1String("descri")) || title.contains(QLatin1String("nome")))
+            take(description);
+        else if (title.contains(QLatin1String("saldo")))
+            take(balance);
+        else if (title.contains(QLatin1String("debito")))
+            take(debit);
+        else if (title.contains(QLatin1String("credito")))
+            take(credit);
+        else if (title.contains(QLatin1String("conta")) || title.contains(QLatin1String("codigo")))
+            take(account);
+    }
+    ColumnChoice c;
+    c.headerRow = headerRow;
+    c.accountColumn = account;
+    c.descriptionColumn = description;
+    if (balance && mark) {
+        c.layout = BalanceLayout::WithMark;
+        c.balanceColumn = balance;
+        c.markColumn = mark;
+    } else if (!balance && debit && credit) {
+        c.layout = BalanceLayout::DebitCredit;
+        c.balanceColumn = 0;
+        c.debitColumn = debit;
+        c.creditColumn = credit;
+    } else {
+        c.balanceColumn = balance;
+    }
+    setChoice(c);
+}
+
+void TrialBalanceDialog::layoutChanged() {
+    const auto layout = static_cast<BalanceLayout>(std::max(0, cbFormato->currentIndex()));
+    cbSaldo->setEnabled(layout != BalanceLayout::DebitCredit);
+    cbDebito->setEnabled(layout == BalanceLayout::DebitCredit);
+    cbCredito->setEnabled(layout == BalanceLayout::DebitCredit);
+    cbNatureza->setEnabled(layout == BalanceLayout::WithMark);
+    validate();
+}
+
+void TrialBalanceDialog::validate() {
+    QString why;
+    if (file().isEmpty()) why = QStringLiteral("Escolha o arquivo do balancete.");
+    else why = QString::fromStdString(reconciliation::validateColumnChoice(choice()));
+    btnImportar->setEnabled(why.isEmpty());
+    btnImportar->setToolTip(why);
+}
+
+}  // namespace conferencia::consultation

@@ -1,0 +1,65 @@
+#pragma once
+// "Importar Balancete": picks the trial balance file the accounting system
+// exported (CSV, XLSX or XLS), shows its first rows and lets the user say
+// which column holds the account, the description and the balance (one
+// signed column, debit and credit columns, or a balance with a D/C mark).
+// The dialog only chooses; the caller imports with file() and choice().
+
+#include <QDialog>
+#include <QString>
+
+#include "reconciliation/column_choice.h"
+#include "reconciliation/table_file.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace conferencia::consultation {
+
+class TrialBalanceDialog : public QDialog {
+    Q_OBJECT
+public:
+    /// `remembered`: the company's last choice, else one is guessed from
+    /// the headers of the file.
+    TrialBalanceDialog(QWidget *parent, const QString &file, const std::optional<reconciliation::ColumnChoice> &remembered);
+
+    QString file() const;
+    /// The choice as the fields show it now.
+    reconciliation::ColumnChoice choice() const;
+    void setChoice(const reconciliation::ColumnChoice &choice);
+    /// Reads the file's first rows into the preview; a file that cannot be
+    /// read says why under the preview.
+    void loadPreview(const QString &file);
+
+    QLineEdit *edtArquivo;
+    QPushButton *btnProcurar;
+    QSpinBox *spnCabecalho;
+    QComboBox *cbConta;
+    QComboBox *cbDescricao;
+    QComboBox *cbFormato;  // the balance layout, in BalanceLayout's order
+    QComboBox *cbSaldo;
+    QComboBox *cbDebito;
+    QComboBox *cbCredito;
+    QComboBox *cbNatureza;
+    QTableWidget *grdPrevia;
+    QLabel *lblAviso;
+    QPushButton *btnImportar;
+
+private:
+    void browse();
+    void fillColumnLists(int columnCount);
+    void markTitleRows();
+    void guessChoice();
+    void layoutChanged();
+    void validate();
+
+    reconciliation::Table preview_;
+    QString loaded_;  // the file the preview shows
+    bool remembered_ = false;
+};
+
+}  // namespace conferencia::consultation

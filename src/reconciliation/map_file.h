@@ -1,0 +1,32 @@
+#pragma once
+// The map file of the batch export ("--mapa"): what the window keeps in the
+// settings, as a text file a closing script can carry. UTF-8, one entry a
+// line, ";" between fields, blank lines and lines starting with "#" ignored:
+//   lista;conta          an optional header line
+//   3;2.1.1.05           list 3 reconciled against account 2.1.1.05
+//   colunas;cabecalho=1;conta=A;descricao=B;saldo=C
+// Lists 3, 5, 6 and 7 may be assigned, each once; "colunas" at most once.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reconciliation/account_assignments.h"
+#include "reconciliation/trial_balance.h"
+
+namespace conferencia::reconciliation {
+
+struct MapFile {
+    ReconciliationSettings settings;
+    std::vector<ImportProblem> problems;  // empty when the file is good
+};
+
+MapFile parseMapFile(std::string_view text);
+
+/// Reads and parses the file; a file that cannot be read is one problem at line 0.
+MapFile readMapFile(const std::filesystem::path &file);
+
+/// The file's text for `settings` (what parseMapFile reads back).
+std::string mapFileText(const ReconciliationSettings &settings);
+
+}  // namespace conferencia::reconciliation

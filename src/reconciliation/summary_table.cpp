@@ -1,0 +1,74 @@
+#include "reconciliation/summary_table.h"
+
+#include "platform/db/row_set.h"
+
+namespace conferencia::reconciliation {
+namespace {
+
+grid::ColumnSpec column(const char *caption, std::string field, int width, bool sum) {
+    grid::ColumnSpec spec;
+    spec.caption = caption;
+    spec.fieldName = std::move(field);
+    spec.width = width;
+    spec.footerSum = sum;
+    return spec;
+}
+
+}  // namespace
+
+std::string listField(int list) { return "LISTA_" + std::to_string(list); }
+
+std::vector<grid::ColumnSpec> summaryColumns() {
+    std::vector<grid::ColumnSpec> columns = {
+        column("Conta Contábil", kFieldConta, 119, false),
+        column("Descrição", kFieldDescricao, 240, false),
+        column("Natureza", kFieldNatureza, 60, false),
+    };
+    for (const FinanceList &list : financeLists()) columns.push_back(column(list.shortCaption, listField(list.number), 130, true));
+    columns.push_back(column("Total Financeiro", kFieldTotalFinanceiro, 120, true));
+    columns.push_back(column("Saldo Contábil", kFieldSaldoContabil, 120, true));
+    columns.push_back(column("Diferença", kFieldDiferenca, 110, true));
+    return columns;
+}
+
+std::vector<std::string> summaryMoneyFields() {
+    std::vector<std::string> fields;
+    for (const FinanceList &list : financeLists()) fields.push_back(listField(list.number));
+    fields.insert(fields.end(), {kFieldTotalFinanceiro, kFieldSaldoContabil, kFieldDiferenca});
+    return fields;
+}
+
+void fillSummaryRows(const Summary &summary, db::RowSet &rows) {
+    rows.clear();
+    std::vector<db::ColumnInfo> columns = {{kFieldConta, db::FieldType::Text},
+                                           {kFieldDescricao, db::FieldType::Text},
+                                           {kFieldNatureza, db::FieldType::Text}};
+    for (const std::string &field : summaryMoneyFields()) columns.push_back({field, db::FieldType::Float});
+    rows.setColumns(std::move(columns));
+    for (const SummaryRow &row : summary.rows) {
+        db::Cell *cells = rows.appendRow();
+        auto text = [&rows](db::Cell &cell, std::string_view value) {
+            if (value.empty()) {
+                cell.kind = db::Cell::Null;
+                cell.i = 0;
+                cell.textLength = 0;
+            } else {
+                rows.setText(cell, value);
+            }
+        };
+        auto money = [](db::Cell &cell, Cents value) {
+            cell.kind = db::Cell::Float;
+            cell.d = toReais(value);
+            cell.textLength = 0;
+        };
+        text(cells[0], row.account);
+        text(cells[1], row.description);
+        text(cells[2], row.side == NaturalSide::Debit ? "D" : "C");
+        for (size_t k = 0; k < kListCount; ++k) money(cells[3 + k], row.listValues[k]);
+        money(cells[3 + kListCount], row.financeTotal);
+        money(cells[4 + kListCount], row.ledgerBalance);
+        money(cells[5 + kListCount], row.difference);
+    }
+}
+
+}  // namespace conferencia::reconciliation

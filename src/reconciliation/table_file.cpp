@@ -1,0 +1,186 @@
+#include "reconciliation/table_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "reconciliation/table_readers.h"
+
+namespace conferencia::reconciliation {
+namespace {
+
+bool validUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t extra;
+        if (c < 0x80) extra = 0;
+        else if (c >= 0xC2 && c <= 0xDF) extra = 1;
+        else if ((c & 0xF0) == 0xE0) extra = 2;
+        else if (c >= 0xF0 && c <= 0xF4) extra = 3;
+        else return false;
+        if (i + extra >= s.size() && extra > 0) return false;
+        for (size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string latin1ToUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 8);
+    for (char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The separator found most often in the first line that has any, outside
+// quotes (a title line above the header has none); ";" when no line has one.
+char detectSeparator(std::string_view text) {
+    const char candidates[3] = {';', ',', '\t'};
+    size_t counts[3] = {0, 0, 0};
+    bool quoted = false;
+    int lines = 0;
+    for (size_t i = 0; i <= text.size() && lines < 20; ++i) {
+        const char c = i < text.size() ? text[i] : '\n';
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\n' || c == '\r') {
+            if (counts[0] + counts[1] + counts[2] > 0) break;
+            ++lines;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k)
+            if (c == candidates[k]) ++counts[k];
+    }
+    int best = 0;
+    for (int k = 1; k < 3; ++k)
+        if (counts[k] > counts[best]) best = k;
+    return candidates[best];
+}
+
+std::string lowerExtension(const std::filesystem::path &file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+}  // namespace
+
+Table parseCsv(std::string_view bytes, size_t maxRows) {
+    std::string converted;
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (!validUtf8(bytes)) {
+        converted = latin1ToUtf8(bytes);
+        bytes = converted;
+    }
+    const char separator = detectSeparator(bytes);
+    Table table;
+    TableRow row;
+    std::string cell;
+    int line = 1;
+    row.line = 1;
+    bool quoted = false, wasQuoted = false;
+    int quoteLine = 0;
+    auto endCell = [&] {
+        row.cells.push_back(std::move(cell));
+        cell.clear();
+        wasQuoted = false;
+    };
+    auto endRow = [&] {
+        endCell();
+        const bool blank = row.cells.size() == 1 && row.cells[0].empty();
+        if (!blank) table.rows.push_back(std::move(row));
+        row = TableRow();
+    };
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (maxRows > 0 && table.rows.size() >= maxRows) return table;
+        const char c = bytes[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
+                    cell += '"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == '\n') ++line;
+                cell += c;
+            }
+            continue;
+        }
+        if (c == '"' && cell.empty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+            quoteLine = line;
+        } else if (c == separator) {
+            endCell();
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            endRow();
+            row.line = ++line;
+        } else {
+            cell += c;
+        }
+    }
+    if (quoted)
+        throw TableFileError("as aspas abertas na linha " + std::to_string(quoteLine) + " não se fecham");
+    if (!cell.empty() || !row.cells.empty()) endRow();
+    if (maxRows > 0 && table.rows.size() > maxRows) table.rows.resize(maxRows);
+    return table;
+}
+
+std::string columnLetters(int column) {
+    std::string letters;
+    while (column > 0) {
+        const int rest = (column - 1) % 26;
+        letters.insert(letters.begin(), static_cast<char>('A' + rest));
+        column = (column - 1) / 26;
+    }
+    return letters;
+}
+
+std::string numberCellText(double value) {
+    if (!std::isfinite(value)) return {};
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    std::string text = buffer;
+    if (text.find_first_of("eE") != std::string::npos) {
+        std::snprintf(buffer, sizeof buffer, "%.2f", value);
+        text = buffer;
+    }
+    for (char &c : text)
+        if (c == '.') c = ',';
+    return text;
+}
+
+Table readTableFile(const std::filesystem::path &file, size_t maxRows) {
+    const std::string ext = lowerExtension(file);
+    const bool csv = ext == ".csv" || ext == ".txt";
+    if (!csv && ext != ".xlsx" && ext != ".xls")
+        throw TableFileError("o arquivo " + file.string() + " não é CSV, XLSX nem XLS (extensão \"" +
+                             file.extension().string() + "\")");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw TableFileError("o arquivo " + file.string() + " não pôde ser aberto");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
+    try {
+        if (csv) return parseCsv(bytes, maxRows);
+        if (ext == ".xlsx") return parseXlsx(bytes, maxRows);
+        return parseXls(bytes, maxRows);
+    } catch (const TableFileError &e) {
+        throw TableFileError("o arquivo " + file.string() + " não pôde ser lido: " + e.what());
+    }
+}
+
+}  // namespace conferencia::reconciliation

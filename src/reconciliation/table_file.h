@@ -1,0 +1,46 @@
+#pragma once
+// A table read from a file the user names: CSV (";" or "," separated,
+// UTF-8 or Latin-1), XLSX or XLS (its first sheet). Cells come back as
+// text: numbers of workbook cells as "1234,56" (decimal comma, no grouping),
+// texts as UTF-8.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace conferencia::reconciliation {
+
+/// A file that cannot be read as a table; what() says why, in Portuguese,
+/// naming the file.
+struct TableFileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct TableRow {
+    int line = 0;  // 1-based line (CSV) or row (workbook) number in the file
+    std::vector<std::string> cells;
+};
+
+struct Table {
+    std::vector<TableRow> rows;  // blank rows of a workbook are left out; their numbers tell
+};
+
+/// Reads the file by its extension (.csv/.txt, .xlsx, .xls, any letter
+/// case); TableFileError for another extension, a file that cannot be
+/// opened or is damaged. `maxRows` > 0 stops after that many rows.
+Table readTableFile(const std::filesystem::path &file, size_t maxRows = 0);
+
+/// CSV text: the separator is the one of ";", "," and tab found most in the
+/// first line; quotes as RFC 4180; UTF-8 kept (a BOM dropped), anything
+/// that is not valid UTF-8 read as Latin-1.
+Table parseCsv(std::string_view bytes, size_t maxRows = 0);
+
+/// The first rows of the file, for the column choice dialog.
+inline Table previewTableFile(const std::filesystem::path &file, size_t rows = 20) { return readTableFile(file, rows); }
+
+/// Column letter of a 1-based column number: 1 "A", 27 "AA".
+std::string columnLetters(int column);
+
+}  // namespace conferencia::reconciliation

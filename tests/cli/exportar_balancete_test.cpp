@@ -1,0 +1,218 @@
+// "conferencia demo-db" writes a trial balance that matches the demo but for
+// its deliberate differences, and "conferencia exportar --balancete" finds
+// exactly those, writes them as the eighth sheet and exits with code 3.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "run_command.h"
+
+using namespace conferencia::testing;
+
+namespace {
+
+std::string localDate(int offsetDays) {
+    std::time_t t = std::time(nullptr) + static_cast<std::time_t>(offsetDays) * 86400;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+// A demo database of its own, with its trial balance and map beside it.
+struct Demo {
+    std::string folder, database, config, balancete, mapa, report;
+};
+
+const Demo &demo() {
+    static const Demo d = [] {
+        Demo d;
+        d.folder = scratchFolder("balancete");
+        d.database = d.folder + "/demo.db";
+        d.config = d.folder + "/conferencia.ini";
+        const CommandRun r = runConferencia({"demo-db", "--out", d.database, "--scale", "1000", "--seed", "7"},
+                                            {"CONFERENCIA_CONFIG=" + d.config});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        d.balancete = d.folder + "/demo.balancete.csv";
+        d.mapa = d.folder + "/demo.mapa.txt";
+        d.report = r.err;
+        return d;
+    }();
+    return d;
+}
+
+std::vector<std::string> exportar(const std::string &target, std::vector<std::string> more) {
+    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", localDate(-30),
+                                      "--ate", localDate(0), "--base", localDate(0), "--saida", target};
+    words.insert(words.end(), more.begin(), more.end());
+    return words;
+}
+
+CommandRun run(const std::vector<std::string> &words) { return runConferencia(words, {"CONFERENCIA_CONFIG=" + demo().config}); }
+
+// "-1.234,56" as cents.
+long long cents(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+    std::replace(text.begin(), text.end(), ',', '.');
+    return std::llround(std::stod(text) * 100);
+}
+
+// What demo-db says it put in the trial balance: the difference each line should show.
+std::map<std::string, long long> deliberateDifferences(const std::string &report) {
+    std::map<std::string, long long> expected;
+    std::smatch m;
+    std::string::const_iterator from = report.begin();
+    const std::regex missing(R"(- conta (\S+): falta o lançamento do título \S+ \(([-0-9.,]+)\))");
+    const std::regex misposted(R"(- conta (\S+): o título \S+ \(([-0-9.,]+)\) foi lançado na conta (\S+))");
+    const std::regex cent(R"(- conta (\S+): um centavo de arredondamento a mais)");
+    const std::regex withoutAccount(R"(- (Sem conta contábil: [^:]+): rateios .*\(([-0-9.,]+)\))");
+    for (std::sregex_iterator i(report.begin(), report.end(), missing), e; i != e; ++i) expected["conta " + (*i)[1].str()] += cents((*i)[2]);
+    for (std::sregex_iterator i(report.begin(), report.end(), misposted), e; i != e; ++i) {
+        expected["conta " + (*i)[1].str()] += cents((*i)[2]);
+        expected["conta " + (*i)[3].str()] -= cents((*i)[2]);
+    }
+    for (std::sregex_iterator i(report.begin(), report.end(), cent), e; i != e; ++i) expected["conta " + (*i)[1].str()] -= 1;
+    for (std::sregex_iterator i(report.begin(), report.end(), withoutAccount), e; i != e; ++i) expected[(*i)[1].str()] += cents((*i)[2]);
+    return expected;
+}
+
+// The differences exportar reports, by account (or own line).
+std::map<std::string, long long> reportedDifferences(const std::string &err) {
+    std::map<std::string, long long> reported;
+    const std::regex line(R"(diferença em (conta \S+|Sem [^:]+: [^:]+)(?: \([^)]*\))?: financeiro [-0-9.,]+, contábil [-0-9.,]+, diferença ([-0-9.,]+))");
+    for (std::sregex_iterator i(err.begin(), err.end(), line), e; i != e; ++i) reported[(*i)[1].str()] = cents((*i)[2]);
+    return reported;
+}
+
+TEST(ExportarBalancete, TheDemoShowsExactlyItsDeliberateDifferences) {
+    const std::map<std::string, long long> expected = deliberateDifferences(demo().report);
+    // A missing posting, a misposted title (two accounts) and a rounding cent at least.
+    ASSERT_GE(expected.size(), 4u) << demo().report;
+    EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](auto &e) { return e.second == -1; }), 1);
+    for (const char *ext : {"xlsx", "xls"}) {
+        SCOPED_TRACE(ext);
+        const std::string target = demo().folder + "/resumo." + ext;
+        const CommandRun r = run(exportar(target, {"--balancete", demo().balancete, "--mapa", demo().mapa}));
+        EXPECT_EQ(r.exitCode, 3) << r.err;
+        EXPECT_EQ(reportedDifferences(r.err), expected) << r.err;
+        EXPECT_NE(r.err.find(std::to_string(expected.size()) + " linhas diferem do balancete"), std::string::npos) << r.err;
+        EXPECT_TRUE(std::filesystem::exists(target));
+    }
+    // Without --mapa the choices demo-db kept for company 1 serve.
+    const CommandRun r = run(exportar(demo().folder + "/sem-mapa.xlsx", {"--balancete", demo().balancete}));
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_EQ(reportedDifferences(r.err), expected) << r.err;
+}
+
+// The eighth sheet read back: its list columns add up to the seven sheets'
+// own totals to the cent, and every row's difference is finance minus ledger.
+TEST(ExportarBalancete, TheEighthSheetAddsUpToTheSevenTabs) {
+    const std::string target = demo().folder + "/conferencia.xlsx";
+    ASSERT_EQ(run(exportar(target, {"--balancete", demo().balancete, "--mapa", demo().mapa})).exitCode, 3);
+    const std::string script = demo().folder + "/check.py";
+    std::ofstream(script) << R"(import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+names = [ws.title for ws in wb.worksheets]
+print(len(names), names[7])
+value_columns = ['Valor Aberto', 'Valor Aberto', 'Saldo', 'Valor Rateio', 'Ressarcimento Aberto', 'Saldo', 'Saldo']
+summary = list(wb.worksheets[7].iter_rows(values_only=True))
+header, body, footer = summary[0], summary[1:-1], summary[-1]
+for k in range(7):
+    rows = list(wb.worksheets[k].iter_rows(values_only=True))
+    col = rows[0].index(value_columns[k])
+    tab = sum(round((r[col] or 0) * 100) for r in rows[1:-1] if isinstance(r[col], (int, float)))
+    listed = sum(round((r[3 + k] or 0) * 100) for r in body)
+    print('lista', k + 1, tab == listed == round(footer[3 + k] * 100), tab)
+bad = [r[0] for r in body if round(r[10] * 100) - round(r[11] * 100) != round(r[12] * 100)]
+print('diferencas', sum(1 for r in body if abs(round(r[12] * 100)) >= 1), 'erradas', bad)
+)";
+    const std::string out = demo().folder + "/check.out";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + target + " >" + out + " 2>&1").c_str()), 0)
+        << fileContent(out);
+    const std::string text = fileContent(out);
+    EXPECT_NE(text.find("8 Resumo por Conta"), std::string::npos) << text;
+    for (int k = 1; k <= 7; ++k) EXPECT_NE(text.find("lista " + std::to_string(k) + " True"), std::string::npos) << text;
+    EXPECT_NE(text.find("diferencas " + std::to_string(deliberateDifferences(demo().report).size()) + " erradas []"),
+              std::string::npos)
+        << text;
+}
+
+TEST(ExportarBalancete, AnAgreeingTrialBalanceExitsZero) {
+    // In 2001 company 1 has nothing open, so a ledger of zeros agrees.
+    const std::string balancete = demo().folder + "/zerado.csv";
+    std::ofstream(balancete) << "Conta;Descrição;Saldo\n1.1.2.01.0001;Clientes Nacionais;0,00\n";
+    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", "2001-01-01",
+                                      "--ate", "2001-01-31", "--base", "2001-01-31", "--saida", demo().folder + "/zero.xlsx",
+                                      "--balancete", balancete, "--mapa", demo().mapa};
+    const CommandRun r = run(words);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("diferença em"), std::string::npos) << r.err;
+}
+
+TEST(ExportarBalancete, BadInputsAreRefusedBeforeAnythingRuns) {
+    const std::string folder = demo().folder;
+    std::ofstream(folder + "/mapa-ruim.txt") << "lista;conta\n1;1.1.2\n3;\ncolunas;conta=A\n";
+    std::ofstream(folder + "/sem-contas.csv") << "Conta;Descrição;Saldo\nTotal;;1,00\n";
+    struct Case {
+        const char *name;
+        std::vector<std::string> more;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"map without trial balance", {"--mapa", demo().mapa}, {"--mapa só vale com --balancete"}},
+        {"bad map", {"--balancete", demo().balancete, "--mapa", folder + "/mapa-ruim.txt"},
+         {"tem erros", "linha 2: a lista 1", "linha 3: falta a conta da lista 3", "linha 4: colunas: "}},
+        {"missing trial balance", {"--balancete", folder + "/falta.csv"}, {"o balancete"}},
+        {"trial balance of another kind", {"--balancete", demo().database}, {"não é CSV, XLSX nem XLS"}},
+        {"no readable account", {"--balancete", folder + "/sem-contas.csv"},
+         {"linha 2: conta ilegível \"Total\"", "não tem nenhuma conta legível"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun r = run(exportar(folder + "/nada.xlsx", c.more));
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        for (const std::string &part : c.err) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Aguarde carregando"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/nada.xlsx"));
+}
+
+TEST(ExportarBalancete, UnreadableLinesAreListedAndTheRestCompared) {
+    const std::string balancete = demo().folder + "/com-erros.csv";
+    std::ofstream(balancete) << "Conta;Descrição;Saldo\n1.1.2.01.0001;Clientes;0,00\n;Sem conta;1,00\n1.1.2.02.0001;X;abc\n";
+    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", "2001-01-01",
+                                      "--ate", "2001-01-31", "--base", "2001-01-31", "--saida", demo().folder + "/erros.xlsx",
+                                      "--balancete", balancete, "--mapa", demo().mapa};
+    const CommandRun r = run(words);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("com-erros.csv, linha 3: sem conta (coluna A)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("com-erros.csv, linha 4: saldo ilegível \"abc\" (coluna C)"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportarBalancete, WithoutAColumnChoiceTheHeaderDecides) {
+    const std::string folder = demo().folder;
+    std::ofstream(folder + "/so-contas.txt") << "3;2.1.1.05.0001\n";
+    std::ofstream(folder + "/debito-credito.csv") << "Balancete\nClassificação;Nome;Débito;Crédito\n1.1.2.01.0001;Clientes;10,00;10,00\n";
+    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", "2001-01-01",
+                                      "--ate", "2001-01-31", "--base", "2001-01-31", "--saida", folder + "/cabecalho.xlsx",
+                                      "--balancete", folder + "/debito-credito.csv", "--mapa", folder + "/so-contas.txt"};
+    const CommandRun r = run(words);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("colunas do balancete pelo cabeçalho: cabecalho=2;conta=A;descricao=B;debito=C;credito=D"),
+              std::string::npos)
+        << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,510 @@
+// The "Resumo por Conta" tab of the consultation window on the offscreen
+// platform: filled from the seven tabs after a search, the differences
+// against an imported trial balance, the lists' accounts, hiding the lines
+// that agree, and opening the tabs behind a line.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "consultation/U_ConsultaFinanceiroContabil.h"
+#include "consultation/account_summary_tab.h"
+#include "consultation/date_editor.h"
+#include "consultation/list_accounts_dialog.h"
+#include "consultation/trial_balance_dialog.h"
+#include "consultation_fixture.h"
+#include "data/settings.h"
+#include "demo_fixture.h"
+#include "platform/grid/result_grid.h"
+#include "platform/grid/result_model.h"
+#include "platform/spreadsheet/sheet_source.h"
+#include "platform/ui/application.h"
+#include "platform/ui/qt_translations.h"
+#include "platform/ui/scripted_dialog_service.h"
+#include "reconciliation/summary_table.h"
+
+using namespace conferencia;
+using namespace conferencia::testing;
+using consultation::AccountSummaryTab;
+using consultation::TF_ConsultaFinanceiroContabil;
+using reconciliation::SummaryRow;
+
+namespace {
+
+std::string writeFile(const std::string &name, const std::string &text) {
+    const std::string path = demoFixture().folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+class AccountSummary : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        path_ = new std::string(fixtureDatabase("summary.db"));
+        // A receivable without an account, for the line of rows without one.
+        FixtureSession session(*path_);
+        insertRow("norva_fin.titulo_receber",
+                  {{"sequencial_titulo_receber", 7120.0}, {"codigo_empresa", 77.0}, {"origem", "F"},
+                   {"id_especie_cobranca", 901.0}, {"codigo_empenho", nullptr}, {"numero_titulo", "SEMCONTA"},
+                   {"codigo_cliente", 9001.0}, {"data_emissao", Day{2001, 3, 5}}, {"data_vencimento", Day{2001, 4, 5}},
+                   {"valor", 25.0}, {"data_baixa", nullptr}, {"data_criacao", Day{2001, 3, 5}},
+                   {"usuario_criacao", "FIXTURE"}});
+    }
+    static void TearDownTestSuite() { delete path_; }
+
+    void SetUp() override {
+        // Every test starts without remembered assignments or columns.
+        const std::string path = data::Settings::defaultPath();
+        data::Settings settings = data::Settings::read(path).value_or(data::Settings{});
+        reconciliation::storeReconciliationSettings(settings, kFixtureCompany, {});
+        settings.save(path);
+        open();
+    }
+    void TearDown() override {
+        delete window;
+        session_.reset();
+    }
+
+    void open(const std::string &database = std::string(), double company = kFixtureCompany) {
+        delete window;
+        window = nullptr;
+        session_.reset();
+        session_ = std::make_unique<FixtureSession>(database.empty() ? *path_ : database, company);
+        auto scripted = std::make_unique<ui::ScriptedDialogService>();
+        dialogs = scripted.get();
+        ui::Application::instance()->setDialogService(std::move(scripted));
+        errors.clear();
+        ui::Application::instance()->setExceptionHandler(
+            [this](QObject *, std::exception_ptr e) { errors.push_back(ui::exceptionMessage(e)); });
+        window = ui::Form::create<TF_ConsultaFinanceiroContabil>();
+        window->show();
+        QApplication::processEvents();
+        summary = window->tbResumoConta;
+    }
+
+    void search() {
+        window->EdtDataInicial->setText("01/03/2001");
+        window->EdtDataFinal->setText("31/03/2001");
+        window->EdtDataBase->setText("20/03/2001");
+        window->B_Localiza->click();
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    }
+
+    // The summary line of an account, or of a list's own line ("" account).
+    const SummaryRow *line(const std::string &account, int list = 0) const {
+        for (const SummaryRow &row : summary->summary().rows)
+            if (account.empty() ? row.list == list && row.account.empty() : row.account == account) return &row;
+        return nullptr;
+    }
+    // The grid's view row showing `row`; -1 when it is not shown.
+    int viewRowOf(const SummaryRow *row) const {
+        for (int r = 0; r < summary->grid->visibleRowCount(); ++r)
+            if (summary->rowAt(r) == row) return r;
+        return -1;
+    }
+    QString cell(int viewRow, const char *field) const {
+        return summary->grid->model()->cellText(viewRow, summary->columnOf(field));
+    }
+    QString footer(const char *field) const { return summary->grid->footerText(summary->columnOf(field)); }
+    QString tabFooter(int tab, const char *caption) const {
+        const auto &columns = window->tab(tab).grid->columns();
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].caption == QString::fromUtf8(caption)) return window->tab(tab).grid->footerText(static_cast<int>(c));
+        ADD_FAILURE() << caption;
+        return {};
+    }
+    static int contaColumn(const grid::ResultGrid *g) {
+        for (size_t c = 0; c < g->columns().size(); ++c)
+            if (g->columns()[c].fieldName == QStringLiteral("CONTA")) return static_cast<int>(c);
+        return -1;
+    }
+    QColor background(int viewRow) const {
+        return summary->grid->model()->data(summary->grid->model()->index(viewRow, 0), Qt::BackgroundRole).value<QBrush>().color();
+    }
+
+    // 9.9.01 agrees, 9.9.02 is a cent off, 9.9.50 is only in the trial
+    // balance, and line 6 cannot be read.
+    std::string trialBalanceFile() const {
+        return writeFile("balancete.csv",
+                         "Conta;Descrição;Saldo\n"
+                         "9.9.01;Conta Um;" + balance("9.9.01", false) + "\n"
+                         "9.9.02;Conta Dois;" + balance("9.9.02", true) + "\n"
+                         "9.9.50;Só no balancete;1.234,56 D\n"
+                         "\n"
+                         "9.9.60;Ilegível;12,3,4\n");
+    }
+    // The trial balance figure of an account as the finance side has it
+    // (credit balances with a minus), optionally a cent more.
+    std::string balance(const std::string &account, bool centOff) const {
+        const SummaryRow *row = line(account);
+        if (!row) return "0,00";
+        reconciliation::Cents cents = row->financeTotal + (centOff ? 1 : 0);
+        if (row->side == reconciliation::NaturalSide::Credit) cents = -cents;
+        return reconciliation::formatCents(cents);
+    }
+    reconciliation::ColumnChoice choice() const {
+        reconciliation::ColumnChoice c;
+        c.headerRow = 1;
+        c.accountColumn = 1;
+        c.descriptionColumn = 2;
+        c.balanceColumn = 3;
+        return c;
+    }
+
+    static std::string *path_;
+    std::unique_ptr<FixtureSession> session_;
+    ui::ScriptedDialogService *dialogs = nullptr;
+    TF_ConsultaFinanceiroContabil *window = nullptr;
+    AccountSummaryTab *summary = nullptr;
+    QStringList errors;
+};
+
+std::string *AccountSummary::path_ = nullptr;
+
+}  // namespace
+
+TEST_F(AccountSummary, IsTheEighthTabAndFillsAfterASearchWithTheTabsTotals) {
+    ASSERT_EQ(window->PageControl1->count(), 8);
+    EXPECT_EQ(window->PageControl1->tabText(7), QStringLiteral("Resumo por Conta"));
+    EXPECT_EQ(window->PageControl1->widget(7), summary);
+    EXPECT_TRUE(window->PageControl1->tabToolTip(7).contains(QStringLiteral("sinal natural")));
+    EXPECT_FALSE(summary->filled());
+    EXPECT_EQ(summary->grid->visibleRowCount(), 0);
+    EXPECT_FALSE(summary->btnImportarBalancete->isEnabled()) << "nothing to compare before a search";
+
+    search();
+    ASSERT_TRUE(summary->filled());
+    EXPECT_GT(summary->grid->visibleRowCount(), 0);
+    // Each list's column adds up to its tab's open total, to the cent.
+    EXPECT_EQ(footer("LISTA_1"), tabFooter(0, "Valor Aberto"));
+    EXPECT_EQ(footer("LISTA_2"), tabFooter(1, "Valor Aberto"));
+    EXPECT_EQ(footer("LISTA_3"), tabFooter(2, "Saldo"));
+    EXPECT_EQ(footer("LISTA_4"), tabFooter(3, "Valor Rateio"));
+    EXPECT_EQ(footer("LISTA_5"), tabFooter(4, "Ressarcimento Aberto"));
+    EXPECT_EQ(footer("LISTA_6"), tabFooter(5, "Saldo"));
+    EXPECT_EQ(footer("LISTA_7"), tabFooter(6, "Saldo"));
+    ASSERT_NE(line("9.9.01"), nullptr);
+    ASSERT_NE(line("", 6), nullptr) << "an unassigned list has a line of its own";
+    EXPECT_EQ(line("", 6)->kind, SummaryRow::Kind::UnassignedList);
+    EXPECT_TRUE(summary->lblBalancete->text().contains(QStringLiteral("Nenhum balancete")));
+    for (int r = 0; r < summary->grid->visibleRowCount(); ++r)
+        EXPECT_NE(background(r), QColor(0xF8, 0xD3, 0xCF)) << "no difference stands out before a trial balance";
+    EXPECT_TRUE(summary->btnImportarBalancete->isEnabled());
+}
+
+TEST_F(AccountSummary, AnImportedTrialBalanceShowsTheDifferencesAndListsTheLinesItCouldNotRead) {
+    search();
+    summary->importTrialBalance(QString::fromStdString(trialBalanceFile()), choice());
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].kind, ui::MessageKind::Warning);
+    EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("linha 6"))) << dialogs->messages[0].text.toStdString();
+
+    const SummaryRow *agrees = line("9.9.01"), *centOff = line("9.9.02"), *ledgerOnly = line("9.9.50");
+    ASSERT_TRUE(agrees && centOff && ledgerOnly);
+    EXPECT_FALSE(agrees->differs());
+    EXPECT_EQ(centOff->difference, -1) << "finance minus ledger";
+    EXPECT_EQ(cell(viewRowOf(centOff), "DIFERENCA"), QStringLiteral("-0,01"));
+    EXPECT_EQ(ledgerOnly->financeTotal, 0);
+    EXPECT_EQ(cell(viewRowOf(ledgerOnly), "SALDO_CONTABIL"), QStringLiteral("1.234,56"));
+    EXPECT_EQ(cell(viewRowOf(ledgerOnly), "DESCRICAO"), QStringLiteral("Só no balancete"));
+
+    const QColor differing(0xF8, 0xD3, 0xCF);
+    EXPECT_EQ(background(viewRowOf(centOff)), differing);
+    EXPECT_EQ(background(viewRowOf(ledgerOnly)), differing);
+    EXPECT_NE(background(viewRowOf(agrees)), differing);
+    EXPECT_TRUE(summary->lblBalancete->text().contains(QStringLiteral("balancete.csv"))) << summary->lblBalancete->text().toStdString();
+    EXPECT_TRUE(summary->lblBalancete->toolTip().contains(QStringLiteral("linha 6")));
+
+    // The column choice is remembered for the company.
+    const auto stored = data::Settings::read(data::Settings::defaultPath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(reconciliation::loadReconciliationSettings(*stored, kFixtureCompany).columns, choice());
+}
+
+TEST_F(AccountSummary, AssigningAListMovesItsLineToTheAccountAndIsRememberedForTheCompany) {
+    search();
+    const SummaryRow *own = line("", 6);
+    ASSERT_NE(own, nullptr);
+    const reconciliation::Cents advances = own->listValues[5];
+    const reconciliation::Cents before = line("9.9.02")->listValues[5];
+
+    reconciliation::AccountAssignments assignments;
+    assignments.assign(6, "9.9.02");
+    summary->setAssignments(assignments);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(line("", 6), nullptr) << "no line of its own once assigned";
+    ASSERT_NE(line("9.9.02"), nullptr);
+    EXPECT_EQ(line("9.9.02")->listValues[5], before + advances);
+    EXPECT_EQ(footer("LISTA_6"), tabFooter(5, "Saldo")) << "the column still adds up to the tab";
+
+    // A new window on the same company finds the assignment again.
+    open();
+    search();
+    EXPECT_EQ(summary->assignments().account(6), "9.9.02");
+    EXPECT_EQ(line("", 6), nullptr);
+
+    // The dialog offers the trial balance's accounts and reads what is typed.
+    consultation::ListAccountsDialog dialog(window, summary->assignments(), {});
+    EXPECT_EQ(dialog.field(6)->currentText(), QStringLiteral("9.9.02"));
+    EXPECT_EQ(dialog.field(1), nullptr) << "list 1 carries its account on every row";
+    dialog.field(3)->setEditText(QStringLiteral("sem dígitos"));
+    QString error;
+    dialog.assignments(&error);
+    EXPECT_TRUE(error.contains(QStringLiteral("não é uma conta contábil"))) << error.toStdString();
+    dialog.field(3)->setEditText(QStringLiteral("2.1.05 — Devoluções"));
+    error.clear();
+    EXPECT_EQ(dialog.assignments(&error).account(3), "2.1.05");
+    EXPECT_TRUE(error.isEmpty());
+}
+
+TEST_F(AccountSummary, OneClickHidesTheLinesThatAgreeAndTheFilterCanBeClearedLikeAnyOther) {
+    search();
+    summary->importTrialBalance(QString::fromStdString(trialBalanceFile()), choice());
+    const int all = summary->grid->visibleRowCount();
+    summary->chkOcultarConferidas->click();
+    EXPECT_EQ(summary->grid->visibleRowCount(), summary->summary().differingRows);
+    EXPECT_LT(summary->grid->visibleRowCount(), all);
+    EXPECT_EQ(viewRowOf(line("9.9.01")), -1) << "the agreeing account is hidden";
+    EXPECT_GE(viewRowOf(line("9.9.02")), 0) << "a cent is a difference";
+    EXPECT_TRUE(summary->grid->isFiltered(summary->columnOf("DIFERENCA")));
+
+    summary->grid->clearFilters();
+    EXPECT_FALSE(summary->chkOcultarConferidas->isChecked()) << "the box follows the grid's filters";
+    EXPECT_EQ(summary->grid->visibleRowCount(), all);
+}
+
+TEST_F(AccountSummary, DoubleClickOpensTheTabsOfTheAccountFilteredToIt) {
+    search();
+    window->PageControl1->setCurrentIndex(7);
+    const SummaryRow *row = line("9.9.01");
+    ASSERT_NE(row, nullptr);
+    ASSERT_GE(row->sourceLists.size(), 2u) << "receivables and payables both use 9.9.01";
+    QTableView *view = summary->grid->view();
+    const QModelIndex index = summary->grid->model()->index(viewRowOf(row), 1);
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+
+    EXPECT_EQ(window->PageControl1->currentIndex(), row->sourceLists.front() - 1);
+    for (int list : row->sourceLists) {
+        SCOPED_TRACE(list);
+        grid::ResultGrid *g = window->tab(list - 1).grid;
+        ASSERT_GT(g->visibleRowCount(), 0);
+        ASSERT_GE(contaColumn(g), 0);
+        EXPECT_TRUE(g->isFiltered(contaColumn(g)));
+        for (int r = 0; r < g->visibleRowCount(); ++r)
+            EXPECT_EQ(g->model()->cellText(r, contaColumn(g)), QStringLiteral("9.9.01"));
+    }
+    // The tab's filtered total is the line's value.
+    EXPECT_EQ(tabFooter(0, "Valor Aberto"), reconciliation::formatCents(row->listValues[0]).c_str());
+
+    // A line of rows without an account opens its tab on exactly those rows.
+    const SummaryRow *without = nullptr;
+    for (const SummaryRow &r : summary->summary().rows)
+        if (r.kind == SummaryRow::Kind::WithoutAccount) without = &r;
+    ASSERT_NE(without, nullptr) << "receivable 7120 has no account";
+    summary->openRowAt(viewRowOf(without));
+    EXPECT_EQ(window->PageControl1->currentIndex(), without->list - 1);
+    grid::ResultGrid *tabGrid = window->tab(without->list - 1).grid;
+    ASSERT_GT(tabGrid->visibleRowCount(), 0);
+    for (int r = 0; r < tabGrid->visibleRowCount(); ++r)
+        EXPECT_EQ(tabGrid->model()->cellText(r, contaColumn(tabGrid)), QString());
+
+    // An account only in the trial balance has no tab to open.
+    summary->importTrialBalance(QString::fromStdString(trialBalanceFile()), choice());
+    dialogs->messages.clear();
+    window->PageControl1->setCurrentIndex(7);
+    summary->openRowAt(viewRowOf(line("9.9.50")));
+    EXPECT_EQ(window->PageControl1->currentIndex(), 7);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("só no balancete")));
+}
+
+TEST_F(AccountSummary, SortFilterCopyAndExportWorkAsOnTheOtherGrids) {
+    search();
+    summary->importTrialBalance(QString::fromStdString(trialBalanceFile()), choice());
+    const int difference = summary->columnOf("DIFERENCA");
+    summary->grid->sortBy(difference, Qt::AscendingOrder);
+    EXPECT_EQ(summary->rowAt(0), line("9.9.50")) << "the most negative difference first: the ledger's 1.234,56 alone";
+    for (int r = 1; r < summary->grid->visibleRowCount(); ++r)
+        EXPECT_LE(summary->rowAt(r - 1)->difference, summary->rowAt(r)->difference);
+
+    summary->grid->view()->selectionModel()->select(summary->grid->model()->index(0, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(summary->grid->selectedText(), QString::fromStdString(summary->rowAt(0)->account) + "\n");
+
+    const std::string file = demoFixture().folder + "/resumo.xlsx";
+    std::filesystem::remove(file);
+    dialogs->saveAnswers.push_back(QString::fromStdString(file));
+    summary->exportButton->click();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    auto sheet = summary->grid->sheetSource(QStringLiteral("Resumo por Conta"));
+    EXPECT_EQ(sheet->rowCount(), static_cast<size_t>(summary->grid->visibleRowCount()));
+}
+
+TEST_F(AccountSummary, ADamagedSettingsFileIsToldAndTheSummaryStillShows) {
+    const std::string path = data::Settings::defaultPath();
+    std::stringstream kept;
+    kept << std::ifstream(path).rdbuf();
+    std::ofstream(path, std::ios::app) << "uma linha sem sinal de igual\n";
+    window->EdtDataInicial->setText("01/03/2001");
+    window->EdtDataFinal->setText("31/03/2001");
+    window->EdtDataBase->setText("20/03/2001");
+    window->B_Localiza->click();
+    std::ofstream(path, std::ios::trunc) << kept.str();
+    EXPECT_EQ(errors.size(), 1) << "the file is named as unreadable";
+    EXPECT_TRUE(summary->filled());
+    EXPECT_NE(line("", 6), nullptr) << "the lists stay unassigned";
+}
+
+TEST_F(AccountSummary, ARunThatDoesNotFinishEmptiesTheSummary) {
+    search();
+    ASSERT_TRUE(summary->filled());
+    // Tab 4's table goes missing: the run stops there with the server's error.
+    auto &query = *window->tab(3).query;
+    auto previous = query.afterOpen;
+    query.afterOpen = [](db::Query &) { throw std::runtime_error("falha de teste"); };
+    window->B_Localiza->click();
+    query.afterOpen = previous;
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(summary->filled());
+    EXPECT_EQ(summary->grid->visibleRowCount(), 0);
+    EXPECT_TRUE(summary->lblBalancete->text().contains(QStringLiteral("localize novamente")));
+}
+
+// The demo database with the trial balance that comes with it, as a user
+// meets them on first use: what differs is what the demo made differ. With
+// CONFERENCIA_SCREENSHOT_DIR set, pictures of the tab and its dialogs.
+TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
+    const std::string database = demoFixture().folder + "/tela.db";
+    const std::string errFile = demoFixture().folder + "/demo-db.err";
+    const std::string command =
+        std::string(CONFERENCIA_CLI) + " demo-db --force --scale 1000 --out '" + database + "' 2>'" + errFile + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string trialBalance = demoFixture().folder + "/tela.balancete.csv";
+    std::stringstream told;
+    told << std::ifstream(errFile).rdbuf();
+    open(database, 1);
+    window->B_Localiza->click();  // the window's own dates: the last 30 days, base today
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    ASSERT_TRUE(summary->filled());
+    EXPECT_EQ(summary->assignments().account(6).empty(), false) << "demo-db remembers the lists' accounts";
+    const auto remembered = reconciliation::loadReconciliationSettings(*data::Settings::read(data::Settings::defaultPath()), 1);
+    ASSERT_TRUE(remembered.columns);
+    summary->importTrialBalance(QString::fromStdString(trialBalance),
+                                *remembered.columns);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_TRUE(dialogs->messages.empty()) << "every line of the demo's trial balance reads";
+
+    // Every line that differs is an account the demo names among its deliberate differences.
+    EXPECT_GT(summary->summary().differingRows, 0);
+    for (const SummaryRow &row : summary->summary().rows) {
+        if (!row.differs()) continue;
+        EXPECT_EQ(row.kind, SummaryRow::Kind::Account);
+        EXPECT_NE(told.str().find(row.account), std::string::npos) << row.account << " differs by " << row.difference
+                                                                   << " but is not among:\n" << told.str();
+    }
+
+    const char *folderText = std::getenv("CONFERENCIA_SCREENSHOT_DIR");
+    if (!folderText) return;
+    const QString folder = QString::fromUtf8(folderText);
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1280, 720);
+    window->PageControl1->setCurrentIndex(7);
+    QApplication::processEvents();
+    window->grab().save(folder + "/resumo.png");
+    summary->chkOcultarConferidas->click();
+    QApplication::processEvents();
+    window->grab().save(folder + "/resumo-diferencas.png");
+    consultation::TrialBalanceDialog importDialog(window, QString::fromStdString(trialBalance), remembered.columns);
+    importDialog.show();
+    QApplication::processEvents();
+    importDialog.grab().save(folder + "/importar-balancete.png");
+    consultation::ListAccountsDialog accounts(window, summary->assignments(), summary->trialBalance()->accounts);
+    accounts.show();
+    QApplication::processEvents();
+    accounts.grab().save(folder + "/contas-listas.png");
+    accounts.hide();
+    summary->openRowAt(0);
+    QApplication::processEvents();
+    window->grab().save(folder + "/aba-da-conta.png");
+}
+
+TEST(TrialBalanceDialog, PreviewsTheFileAndGuessesTheColumnsFromItsHeader) {
+    struct Case {
+        const char *name;
+        std::string text;
+        reconciliation::BalanceLayout layout;
+        int account, description, balance, debit, credit, mark;
+    };
+    const Case cases[] = {
+        {"signed balance", "Conta;Descrição;Saldo\n1.1;Caixa;10,00\n", reconciliation::BalanceLayout::Signed, 1, 2, 3, 0, 0, 0},
+        {"debit and credit", "Código;Nome da conta;Débito;Crédito\n1.1;Caixa;10,00;0\n",
+         reconciliation::BalanceLayout::DebitCredit, 1, 2, 0, 3, 4, 0},
+        {"balance with mark", "Descrição;Conta;Saldo Atual;D/C\nCaixa;1.1;10,00;D\n",
+         reconciliation::BalanceLayout::WithMark, 2, 1, 3, 0, 0, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = writeFile("guess.csv", c.text);
+        consultation::TrialBalanceDialog dialog(nullptr, QString::fromStdString(file), std::nullopt);
+        EXPECT_EQ(dialog.grdPrevia->rowCount(), 2);
+        EXPECT_TRUE(dialog.lblAviso->text().isEmpty()) << dialog.lblAviso->text().toStdString();
+        const reconciliation::ColumnChoice guessed = dialog.choice();
+        EXPECT_EQ(guessed.layout, c.layout);
+        EXPECT_EQ(guessed.accountColumn, c.account);
+        EXPECT_EQ(guessed.descriptionColumn, c.description);
+        EXPECT_EQ(guessed.balanceColumn, c.balance);
+        EXPECT_EQ(guessed.debitColumn, c.debit);
+        EXPECT_EQ(guessed.creditColumn, c.credit);
+        EXPECT_EQ(guessed.markColumn, c.mark);
+        EXPECT_TRUE(dialog.btnImportar->isEnabled()) << dialog.btnImportar->toolTip().toStdString();
+    }
+}
+
+TEST(TrialBalanceDialog, KeepsTheRememberedChoiceAndSaysWhyAFileCannotBeRead) {
+    reconciliation::ColumnChoice remembered;
+    remembered.headerRow = 2;
+    remembered.accountColumn = 2;
+    remembered.layout = reconciliation::BalanceLayout::DebitCredit;
+    remembered.balanceColumn = 0;
+    remembered.debitColumn = 3;
+    remembered.creditColumn = 4;
+    const std::string file = writeFile("kept.csv", "Balancete\nX;Conta;Débito;Crédito;Saldo\n;1.1;1;0;1\n");
+    consultation::TrialBalanceDialog dialog(nullptr, QString::fromStdString(file), remembered);
+    EXPECT_EQ(dialog.choice(), remembered) << "a remembered choice wins over the guess";
+    EXPECT_EQ(dialog.cbConta->currentText(), QStringLiteral("B — Conta"));
+
+    dialog.loadPreview(QString::fromStdString(demoFixture().folder + "/nao-existe.csv"));
+    EXPECT_FALSE(dialog.lblAviso->text().isEmpty());
+    dialog.cbConta->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.btnImportar->isEnabled()) << "no account column";
+}
+
+int main(int argc, char **argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    ui::installQtTranslations();
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ui::Application application;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

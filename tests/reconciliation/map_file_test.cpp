@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "reconciliation/map_file.h"
+
+using namespace conferencia::reconciliation;
+
+namespace {
+
+TEST(MapFile, ReadsAssignmentsAndColumns) {
+    const MapFile map = parseMapFile(
+        "\xEF\xBB\xBF# mapa da empresa 1\r\n"
+        "lista;conta\r\n"
+        "3; 2.1.1.05\r\n"
+        "\r\n"
+        "7;2.1.9.01\n"
+        "colunas;cabecalho=2;conta=A;debito=C;credito=D\n");
+    EXPECT_TRUE(map.problems.empty()) << problemText(map.problems.front());
+    EXPECT_EQ(map.settings.assignments.account(3), "2.1.1.05");
+    EXPECT_EQ(map.settings.assignments.account(5), "");
+    EXPECT_EQ(map.settings.assignments.account(7), "2.1.9.01");
+    ASSERT_TRUE(map.settings.columns.has_value());
+    EXPECT_EQ(map.settings.columns->layout, BalanceLayout::DebitCredit);
+    EXPECT_EQ(map.settings.columns->headerRow, 2);
+    EXPECT_EQ(parseMapFile(mapFileText(map.settings)).settings, map.settings);
+}
+
+TEST(MapFile, EveryBadLineIsAProblemWithItsNumber) {
+    const MapFile map = parseMapFile(
+        "3;1.1\n"            // 1 good
+        "3;1.2\n"            // 2 twice
+        "1;1.1.2\n"          // 3 list with its own account column
+        "9;1\n"              // 4 no such list
+        "5;\n"               // 5 no account
+        "6;abc\n"            // 6 not an account
+        "sem separador\n"    // 7
+        "colunas;conta=A\n"  // 8 no balance
+        "colunas;conta=A;saldo=B\n"
+        "colunas;conta=A;saldo=C\n");
+    std::vector<int> lines;
+    for (const ImportProblem &p : map.problems) lines.push_back(p.line);
+    EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 10}));
+    EXPECT_NE(map.problems[0].reason.find("já recebeu conta na linha 1"), std::string::npos);
+    EXPECT_NE(map.problems[1].reason.find("só as listas 3, 5, 6 e 7"), std::string::npos);
+    EXPECT_EQ(map.settings.assignments.account(3), "1.1");
+}
+
+TEST(MapFile, AMissingFileIsOneProblem) {
+    const MapFile map = readMapFile("/nonexistent/mapa.txt");
+    ASSERT_EQ(map.problems.size(), 1u);
+    EXPECT_EQ(map.problems[0].line, 0);
+}
+
+}  // namespace

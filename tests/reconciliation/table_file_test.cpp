@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "reconciliation/table_file.h"
+#include "biff_fixture.h"
+#include "reconciliation/table_readers.h"
+#include "table_fixtures.h"
+
+using namespace conferencia::reconciliation;
+
+namespace {
+
+std::vector<std::vector<std::string>> cellsOf(const Table &table) {
+    std::vector<std::vector<std::string>> cells;
+    for (const TableRow &row : table.rows) cells.push_back(row.cells);
+    return cells;
+}
+
+TEST(ParseCsv, TakesTheSeparatorOfTheFirstLine) {
+    struct Case {
+        const char *text;
+        std::vector<std::vector<std::string>> cells;
+    } cases[] = {
+        {"conta;saldo\n1.1;10,00\n", {{"conta", "saldo"}, {"1.1", "10,00"}}},
+        {"conta,saldo\n1.1,\"10,00\"\n", {{"conta", "saldo"}, {"1.1", "10,00"}}},
+        {"conta\tsaldo\r\n1.1\t10,00\r\n", {{"conta", "saldo"}, {"1.1", "10,00"}}},
+        {"\"a;b\";\"say \"\"hi\"\"\"\n", {{"a;b", "say \"hi\""}}},
+        {"x;y", {{"x", "y"}}},
+        {"Balancete de 2024\nconta,saldo\n1.1,\"10,00\"\n", {{"Balancete de 2024"}, {"conta", "saldo"}, {"1.1", "10,00"}}},
+        {"conta;saldo\n1;\n", {{"conta", "saldo"}, {"1", ""}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(cellsOf(parseCsv(c.text)), c.cells);
+    }
+}
+
+TEST(ParseCsv, NumbersRowsByTheLineTheyStartOn) {
+    const Table table = parseCsv("a;b\n\n\"x\ny\";1\n3;4\n");
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.rows[0].line, 1);
+    EXPECT_EQ(table.rows[1].line, 3);  // the blank line 2 is no row
+    EXPECT_EQ(table.rows[1].cells[0], "x\ny");
+    EXPECT_EQ(table.rows[2].line, 5);
+}
+
+TEST(ParseCsv, ReadsUtf8AndLatin1AndDropsTheBom) {
+    EXPECT_EQ(parseCsv("\xEF\xBB\xBF" "Descrição;1\n").rows.at(0).cells.at(0), "Descrição");
+    EXPECT_EQ(parseCsv("Descri\xE7\xE3o;1\n").rows.at(0).cells.at(0), "Descrição");
+}
+
+TEST(ParseCsv, AnUnclosedQuoteNamesItsLine) {
+    try {
+        parseCsv("a;b\n1;\"x\n2;3\n");
+        FAIL() << "no error";
+    } catch (const TableFileError &e) {
+        EXPECT_NE(std::string(e.what()).find("linha 2"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ParseCsv, StopsAfterMaxRows) {
+    EXPECT_EQ(parseCsv("1\n2\n3\n4\n", 2).rows.size(), 2u);
+}
+
+TEST(ReadTableFile, RefusesOtherExtensionsAndMissingFiles) {
+    EXPECT_THROW(readTableFile("/tmp/balancete.pdf"), TableFileError);
+    EXPECT_THROW(readTableFile("/nonexistent/balancete.csv"), TableFileError);
+}
+
+// The same table written by openpyxl and by the product's own XLSX and XLS
+// writers reads back cell for cell.
+TEST(ReadTableFile, ReadsWorkbooksAsTheirCellsShow) {
+    const auto folder = testing::fixtureFolder("workbooks");
+    const std::pair<const char *, testing::WorkbookProducer> producers[] = {
+        {"openpyxl.xlsx", testing::WorkbookProducer::Openpyxl},
+        {"own.xlsx", testing::WorkbookProducer::OwnXlsx},
+        {"own.xls", testing::WorkbookProducer::OwnXls},
+    };
+    for (const auto &[name, producer] : producers) {
+        SCOPED_TRACE(name);
+        const auto file = folder / name;
+        ASSERT_TRUE(testing::writeWorkbookFixture(file, producer)) << "python3 with openpyxl is part of the test setup";
+        const Table table = readTableFile(file);
+        ASSERT_EQ(table.rows.size(), 4u);
+        EXPECT_EQ(table.rows[0].cells, (std::vector<std::string>{"Conta", "Descrição", "Saldo"}));
+        EXPECT_EQ(table.rows[1].line, 2);
+        EXPECT_EQ(table.rows[1].cells, (std::vector<std::string>{"1.1.2.01", "Clientes", "1234,56"}));
+        EXPECT_EQ(table.rows[2].cells, (std::vector<std::string>{"11202", "Duplicatas ç", "-10"}));
+        EXPECT_EQ(table.rows[3].line, 5);  // row 4 is empty
+        EXPECT_EQ(table.rows[3].cells, (std::vector<std::string>{"2.1.1", "", "7,5 C"}));
+        EXPECT_EQ(readTableFile(file, 2).rows.size(), 2u);
+    }
+}
+
+TEST(ParseXls, ReadsTheRecordsAccountingSystemsWrite) {
+    const Table table = parseXls(testing::handBuiltXls(), 0);
+    std::vector<std::vector<std::string>> expected = {
+        {"Conta", "Descrição", "Saldo"},
+        {"1.1.2.01", "Clientes Ü", "1234,56"},
+        {"11202", "7", "-10"},
+        {"2.1.1", "VERDADEIRO", "-7,5"},
+    };
+    EXPECT_EQ(cellsOf(table), expected);
+    ASSERT_EQ(table.rows.size(), 4u);
+    EXPECT_EQ(table.rows[3].line, 5);
+}
+
+TEST(ParseXls, EveryCutOfTheFileIsRefusedOrRead) {
+    const std::string file = testing::handBuiltXls();
+    for (size_t size = 0; size < file.size(); size += 97) {
+        try {
+            (void)parseXls(std::string_view(file).substr(0, size), 0);
+        } catch (const TableFileError &) {
+        }
+    }
+}
+
+TEST(ReadTableFile, DamagedWorkbooksAreErrorsNamingTheFile) {
+    const auto folder = testing::fixtureFolder("damaged");
+    for (const char *name : {"vazio.xlsx", "vazio.xls", "texto.xlsx", "texto.xls"}) {
+        SCOPED_TRACE(name);
+        const auto file = folder / name;
+        testing::writeTextFile(file, std::string(name).rfind("texto", 0) == 0 ? "conta;saldo\n1;2\n" : "");
+        try {
+            readTableFile(file);
+            FAIL() << "no error";
+        } catch (const TableFileError &e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
