@@ -62,6 +62,7 @@ TrialBalanceDialog::TrialBalanceDialog(QWidget *parent, const QString &file,
     lblAviso->setObjectName(QStringLiteral("lblAviso"));
     lblAviso->setWordWrap(true);
     lblAviso->setStyleSheet(QStringLiteral("QLabel { color: #A00000; }"));
+    lblAviso->hide();
 
     spnCabecalho = new QSpinBox(this);
     spnCabecalho->setObjectName(QStringLiteral("spnCabecalho"));
@@ -179,6 +180,7 @@ void TrialBalanceDialog::loadPreview(const QString &file) {
             lblAviso->setText(QString::fromUtf8(e.what()));
         }
     }
+    lblAviso->setVisible(!lblAviso->text().isEmpty());
     size_t columns = 0;
     for (const auto &row : preview_.rows) columns = std::max(columns, row.cells.size());
     grdPrevia->clear();
