@@ -257,7 +257,7 @@ void AccountSummaryTab::showStatus() {
     if (!filled_) {
         text = emptyReason_;
     } else if (!trialBalance_) {
-        text = QStringLiteral("Nenhum balancete importado: o Saldo Contábil está zerado.");
+        text = QStringLiteral("Nenhum balancete importado: o Saldo Contábil está zerado. Use \"Importar Balancete...\".");
     } else {
         const QLocale locale;
         text = QStringLiteral("Balancete %1: %2 contas. ")

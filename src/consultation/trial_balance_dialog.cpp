@@ -25,15 +25,6 @@ using reconciliation::ColumnChoice;
 
 constexpr size_t kPreviewRows = 20;
 
-// Header text folded for guessing: lower case, accents dropped.
-QString folded(const std::string &text) {
-    const QString decomposed = QString::fromStdString(text).toLower().normalized(QString::NormalizationForm_D);
-    QString out;
-    for (QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing) out += c;
-    return out.trimmed();
-}
-
 int selectedColumn(const QComboBox *box) { return box->currentData().toInt(); }
 
 void selectColumn(QComboBox *box, int column) {
@@ -71,6 +62,7 @@ TrialBalanceDialog::TrialBalanceDialog(QWidget *parent, const QString &file,
     lblAviso->setObjectName(QStringLiteral("lblAviso"));
     lblAviso->setWordWrap(true);
     lblAviso->setStyleSheet(QStringLiteral("QLabel { color: #A00000; }"));
+    lblAviso->hide();
 
     spnCabecalho = new QSpinBox(this);
     spnCabecalho->setObjectName(QStringLiteral("spnCabecalho"));
@@ -188,6 +180,7 @@ void TrialBalanceDialog::loadPreview(const QString &file) {
             lblAviso->setText(QString::fromUtf8(e.what()));
         }
     }
+    lblAviso->setVisible(!lblAviso->text().isEmpty());
     size_t columns = 0;
     for (const auto &row : preview_.rows) columns = std::max(columns, row.cells.size());
     grdPrevia->clear();
@@ -251,46 +244,7 @@ void TrialBalanceDialog::fillColumnLists(int columnCount) {
 }
 
 void TrialBalanceDialog::guessChoice() {
-    const int headerRow = spnCabecalho->value();
-    if (headerRow <= 0 || static_cast<size_t>(headerRow) > preview_.rows.size()) return;
-    int account = 0, description = 0, balance = 0, debit = 0, credit = 0, mark = 0;
-    const auto &cells = preview_.rows[static_cast<size_t>(headerRow - 1)].cells;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const int column = static_cast<int>(i) + 1;
-        const QString title = folded(cells[i]);
-        auto take = [column](int &slot) {
-            if (slot == 0) slot = column;
-        };
-        if (title == QLatin1String("d/c") || title == QLatin1String("dc") || title.contains(QLatin1String("natureza")))
-            take(mark);
-        else if (title.contains(QLatin1String("descri")) || title.contains(QLatin1String("nome")))
-            take(description);
-        else if (title.contains(QLatin1String("saldo")))
-            take(balance);
-        else if (title.contains(QLatin1String("debito")))
-            take(debit);
-        else if (title.contains(QLatin1String("credito")))
-            take(credit);
-        else if (title.contains(QLatin1String("conta")) || title.contains(QLatin1String("codigo")))
-            take(account);
-    }
-    ColumnChoice c;
-    c.headerRow = headerRow;
-    c.accountColumn = account;
-    c.descriptionColumn = description;
-    if (balance && mark) {
-        c.layout = BalanceLayout::WithMark;
-        c.balanceColumn = balance;
-        c.markColumn = mark;
-    } else if (!balance && debit && credit) {
-        c.layout = BalanceLayout::DebitCredit;
-        c.balanceColumn = 0;
-        c.debitColumn = debit;
-        c.creditColumn = credit;
-    } else {
-        c.balanceColumn = balance;
-    }
-    setChoice(c);
+    if (const auto guessed = reconciliation::guessColumnChoice(preview_)) setChoice(*guessed);
 }
 
 void TrialBalanceDialog::layoutChanged() {

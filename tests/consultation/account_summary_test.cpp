@@ -454,6 +454,7 @@ TEST(TrialBalanceDialog, PreviewsTheFileAndGuessesTheColumnsFromItsHeader) {
         std::string text;
         reconciliation::BalanceLayout layout;
         int account, description, balance, debit, credit, mark;
+        int headerRow = 1;
     };
     const Case cases[] = {
         {"signed balance", "Conta;Descrição;Saldo\n1.1;Caixa;10,00\n", reconciliation::BalanceLayout::Signed, 1, 2, 3, 0, 0, 0},
@@ -461,14 +462,17 @@ TEST(TrialBalanceDialog, PreviewsTheFileAndGuessesTheColumnsFromItsHeader) {
          reconciliation::BalanceLayout::DebitCredit, 1, 2, 0, 3, 4, 0},
         {"balance with mark", "Descrição;Conta;Saldo Atual;D/C\nCaixa;1.1;10,00;D\n",
          reconciliation::BalanceLayout::WithMark, 2, 1, 3, 0, 0, 4},
+        {"a title line above the header", "Balancete de Verificação\nConta;Descrição;Saldo\n1.1;Caixa;10,00\n",
+         reconciliation::BalanceLayout::Signed, 1, 2, 3, 0, 0, 0, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = writeFile("guess.csv", c.text);
         consultation::TrialBalanceDialog dialog(nullptr, QString::fromStdString(file), std::nullopt);
-        EXPECT_EQ(dialog.grdPrevia->rowCount(), 2);
+        EXPECT_EQ(dialog.grdPrevia->rowCount(), c.headerRow + 1);
         EXPECT_TRUE(dialog.lblAviso->text().isEmpty()) << dialog.lblAviso->text().toStdString();
         const reconciliation::ColumnChoice guessed = dialog.choice();
+        EXPECT_EQ(guessed.headerRow, c.headerRow);
         EXPECT_EQ(guessed.layout, c.layout);
         EXPECT_EQ(guessed.accountColumn, c.account);
         EXPECT_EQ(guessed.descriptionColumn, c.description);
