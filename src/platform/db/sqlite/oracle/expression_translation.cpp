@@ -23,38 +23,47 @@ constexpr std::string_view kBoundarySymbols[] = {",", "=", "<>", "!=", "^=", "<"
 
 }  // namespace
 
+bool StatementTranslator::isBoundary(const Item &item) const {
+    if (item.kind != Item::Kind::Token) return false;
+    const Token &t = tokens_[item.first];
+    if (t.kind == TokenKind::Symbol) {
+        for (std::string_view s : kBoundarySymbols)
+            if (isSymbol(item, s)) return true;
+    } else if (t.kind == TokenKind::Word && t.length <= 8) {
+        for (std::string_view w : kBoundaryWords)
+            if (equalsUpper(text(item), w)) return true;
+    }
+    return false;
+}
+
 void StatementTranslator::expression(Items items, std::string &out) {
+    // Additive runs between comparison and logical operators; the operands
+    // of a comparison may need Oracle's implicit conversion first.
+    std::vector<Items> runs;
+    std::vector<const Item *> boundaries;
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const Item &item = items[i];
-        if (item.kind != Item::Kind::Token) continue;
-        const Token &t = tokens_[item.first];
-        bool boundary = false;
-        if (t.kind == TokenKind::Symbol) {
-            for (std::string_view s : kBoundarySymbols)
-                if (isSymbol(item, s)) {
-                    boundary = true;
-                    break;
-                }
-        } else if (t.kind == TokenKind::Word && t.length <= 8) {
-            for (std::string_view w : kBoundaryWords)
-                if (equalsUpper(text(item), w)) {
-                    boundary = true;
-                    break;
-                }
-        }
-        if (!boundary) continue;
-        additiveRun(items.subspan(runStart, i - runStart), out);
-        emitToken(item, out);
+        if (!isBoundary(items[i])) continue;
+        runs.push_back(items.subspan(runStart, i - runStart));
+        boundaries.push_back(&items[i]);
         runStart = i + 1;
     }
-    additiveRun(items.subspan(runStart), out);
+    runs.push_back(items.subspan(runStart));
+    if (boundaries.empty()) {
+        additiveRun(items, out);
+        return;
+    }
+    const std::vector<Conversion> conversions = comparisonConversions(runs, boundaries);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        convertedRun(runs[r], conversions[r], out);
+        if (r < boundaries.size()) emitToken(*boundaries[r], out);
+    }
 }
 
 void StatementTranslator::additiveRun(Items all, std::string &out) {
     std::vector<Items> parts = splitTopLevel(all, "||");
     if (parts.size() == 1) {
-        operand(all, out);
+        typedArithmetic(all, out);
         return;
     }
     // Blanks and comments around the chain stay outside the call.
@@ -86,7 +95,7 @@ void StatementTranslator::additiveRun(Items all, std::string &out) {
     out += "ORA_CONCAT(";
     for (std::size_t p = 0; p < parts.size(); ++p) {
         if (p) out += ", ";
-        operand(parts[p], out);
+        concatenationPart(parts[p], out);
     }
     out += ")";
     for (std::size_t k = leading + items.size(); k < all.size(); ++k) emitToken(all[k], out);
@@ -106,10 +115,17 @@ void StatementTranslator::operand(Items items, std::string &out) {
             ++i;
         } else if (item.kind == Item::Kind::Case) {
             const Descent descent(*this, item);
+            checkCaseBranches(item);
             out += "CASE";
             expression(item.children, out);
             out += "END";
             ++i;
+        } else if ((isWord(item, "DATE") || isWord(item, "TIMESTAMP")) && nextSignificant(items, i + 1) < items.size() &&
+                   items[nextSignificant(items, i + 1)].kind == Item::Kind::Token &&
+                   tokens_[items[nextSignificant(items, i + 1)].first].kind == TokenKind::String) {
+            const std::size_t literal = nextSignificant(items, i + 1);
+            out += dateLiteral(item, items[literal]);
+            i = literal + 1;
         } else if (isName(item)) {
             i = nameOrCall(items, i, out);
         } else if (isSymbol(item, "/")) {
@@ -200,14 +216,15 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
     }
     if (parts.size() == 1 && tokens_[parts[0]].kind == TokenKind::Word) {
         const std::string_view word = text(parts[0]);
-        if (equalsUpper(word, "SYSDATE")) {
+        // SYSTIMESTAMP is the server clock too, at the DATE's whole seconds.
+        if (equalsUpper(word, "SYSDATE") || equalsUpper(word, "SYSTIMESTAMP")) {
             if (const FunctionDef *def = catalog_.function("SYSDATE"))
                 serverFunction(*def, "SYSDATE", {}, out);
             else
                 out += "ORA_SYSDATE()";
             return;
         }
-        if (equalsUpper(word, "ROWNUM") || equalsUpper(word, "LEVEL") || equalsUpper(word, "SYSTIMESTAMP") ||
+        if (equalsUpper(word, "ROWNUM") || equalsUpper(word, "LEVEL") ||
             equalsUpper(word, "PRIOR") || equalsUpper(word, "USER"))
             failToken(parts[0], "unsupported pseudo-column");
     }

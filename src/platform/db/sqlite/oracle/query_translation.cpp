@@ -25,8 +25,10 @@ void StatementTranslator::query(Items items, std::string &out) {
     std::size_t memberStart = 0;
     const Item *lastOperator = nullptr;
     // A member must be there on both sides of each operator.
+    std::vector<Items> members;
     auto member = [&](std::size_t end) {
         const Items m = items.subspan(memberStart, end - memberStart);
+        members.push_back(m);
         if (trimmed(m).empty()) {
             if (lastOperator) fail(*lastOperator, "set operator without a query after it");
             fail(items[std::min(end, items.size() - 1)], "set operator without a query before it");
@@ -51,6 +53,8 @@ void StatementTranslator::query(Items items, std::string &out) {
         if (m < items.size() && items[m].kind == Item::Kind::Paren) fail(items[m], "unsupported bracketed query");
     }
     member(items.size());
+    // The members' columns must agree in type.
+    if (members.size() > 1) checkSetMemberTypes(members);
     marksAllowed_ = savedMarks;
 }
 
@@ -134,15 +138,7 @@ void StatementTranslator::selectList(Items items, std::string &out) {
     }
 }
 
-void StatementTranslator::selectItem(Items items, std::string &out) {
-    const Items core = trimmed(items);
-    if (core.empty()) {
-        if (!items.empty()) fail(items[0], "empty select-list entry");
-        return;
-    }
-    const std::size_t leading = static_cast<std::size_t>(core.data() - items.data());
-    for (std::size_t k = 0; k < leading; ++k) emitToken(items[k], out);
-
+std::size_t StatementTranslator::selectItemExpressionEnd(Items core) const {
     // "expr alias" or "expr AS alias": the alias is a last name that follows
     // an operand (not a "." nor an operator).
     std::size_t exprEnd = core.size();
@@ -155,6 +151,19 @@ void StatementTranslator::selectItem(Items items, std::string &out) {
         if (isWord(before, "AS")) exprEnd = prev;
         else if (afterOperand && !isWord(before, "SELECT")) exprEnd = core.size() - 1;
     }
+    return exprEnd;
+}
+
+void StatementTranslator::selectItem(Items items, std::string &out) {
+    const Items core = trimmed(items);
+    if (core.empty()) {
+        if (!items.empty()) fail(items[0], "empty select-list entry");
+        return;
+    }
+    const std::size_t leading = static_cast<std::size_t>(core.data() - items.data());
+    for (std::size_t k = 0; k < leading; ++k) emitToken(items[k], out);
+
+    const std::size_t exprEnd = selectItemExpressionEnd(core);
     const Items expr = core.subspan(0, exprEnd);
     if (trimmed(expr).empty()) fail(core[0], "select-list entry without an expression");
     expression(expr, out);

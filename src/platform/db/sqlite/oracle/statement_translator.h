@@ -61,6 +61,30 @@ private:
     void builtinFunction(std::string_view upperName, const Item &nameItem, const Item &args, std::string &out);
     void decode(const Item &args, const std::vector<std::string> &values, std::string &out);
 
+    // --- types of expressions and the rewrites by type (expression_types.cpp)
+    enum class Conversion : unsigned char { None, ToNumber, ToDate };
+    ValueType typeOfExpression(Items items) const;
+    ValueType typeOfTerm(Items items) const;
+    ValueType typeOfPrimary(Items items, std::size_t i) const;
+    ValueType typeOfCall(std::string_view upperName, const Item &args) const;
+    ValueType typeOfCase(const Item &caseItem) const;
+    std::vector<Items> caseResults(const Item &caseItem) const;
+    std::vector<ValueType> selectListTypes(Items member) const;
+    bool endsOperand(const Item &item) const;
+    /// Positions of the binary "+" and "-" of an additive run.
+    std::vector<std::size_t> additiveOperators(Items items) const;
+    void checkCaseBranches(const Item &caseItem) const;
+    void checkSetMemberTypes(const std::vector<Items> &members) const;
+    void typedArithmetic(Items items, std::string &out);
+    void concatenationPart(Items part, std::string &out);
+    std::vector<Conversion> comparisonConversions(const std::vector<Items> &runs,
+                                                  const std::vector<const Item *> &boundaries) const;
+    void convertedRun(Items run, Conversion conversion, std::string &out);
+    std::string dateLiteral(const Item &keyword, const Item &literal) const;
+    /// Oracle's functions whose translation depends on their arguments'
+    /// types; false for any other function.
+    bool typedFunction(std::string_view upperName, const Item &args, std::string &out);
+
     // --- helpers (statement_translator.cpp)
 public:
     std::string_view text(std::uint32_t token) const { return sql_.substr(tokens_[token].offset, tokens_[token].length); }
@@ -81,6 +105,10 @@ public:
     }
     bool isTriviaItem(const Item &item) const { return item.kind == Item::Kind::Token && isTrivia(tokens_[item.first]); }
     bool isName(const Item &item) const;
+    /// True for an operator or word that ends an additive run (expression_translation.cpp).
+    bool isBoundary(const Item &item) const;
+    /// Where the expression of a select-list entry ends: before its alias (query_translation.cpp).
+    std::size_t selectItemExpressionEnd(Items core) const;
     bool isSubquery(const Item &item) const;
     bool isJoinMark(const Item &item) const;
     std::size_t nextSignificant(Items items, std::size_t i) const;
