@@ -361,9 +361,9 @@ void StatementTranslator::convertedRun(Items run, Conversion conversion, std::st
         additiveRun(run, out);
         return;
     }
-    out += conversion == Conversion::ToNumber ? "ORA_TO_NUMBER(" : "ORA_TO_DATE(";
+    out += conversion == Conversion::ToNumber ? " ORA_TO_NUMBER(" : " ORA_TO_DATE(";
     additiveRun(run, out);
-    out += ')';
+    out += ") ";
 }
 
 std::string StatementTranslator::dateLiteral(const Item &keyword, const Item &literal) const {
