@@ -35,8 +35,8 @@ constexpr FunctionType kFunctionTypes[] = {
     {"ASCII", ValueType::Number},          {"REMAINDER", ValueType::Number},
 };
 
-// Functions whose result has the type of their first argument (NVL: of the
-// first that is not NULL).
+// Functions whose result has the type of their first argument (NVL and
+// COALESCE: of the first argument whose type is known).
 constexpr std::string_view kFirstArgumentTyped[] = {"NVL", "COALESCE", "GREATEST", "LEAST", "MAX",
                                                     "MIN", "NULLIF",   "TRUNC",    "ROUND"};
 
@@ -123,7 +123,11 @@ ValueType StatementTranslator::typeOfTerm(Items items) const {
 ValueType StatementTranslator::typeOfPrimary(Items items, std::size_t i) const {
     const Item &item = items[i];
     if (item.kind == Item::Kind::Paren) {
-        if (isSubquery(item)) return ValueType::Unknown;
+        if (isSubquery(item)) {
+            // A scalar subquery has its one column's type.
+            const std::vector<ValueType> columns = selectListTypes(item.children);
+            return columns.size() == 1 ? columns[0] : ValueType::Unknown;
+        }
         for (const Item &child : item.children)
             if (isSymbol(child, ",")) return ValueType::Unknown;
         return typeOfExpression(item.children);
@@ -172,8 +176,9 @@ ValueType StatementTranslator::typeOfCall(std::string_view upperName, const Item
             if (!v.empty() && (isWord(v[0], "DISTINCT") || isWord(v[0], "ALL"))) return typeOfExpression(v.subspan(1));
         }
         ValueType t = typeOfExpression(values[0]);
-        if (t == ValueType::Null && values.size() > 1 && (upperName == "NVL" || upperName == "COALESCE"))
-            t = typeOfExpression(values[1]);
+        // NVL and COALESCE take their type from the first argument with one.
+        if (upperName == "NVL" || upperName == "COALESCE")
+            for (std::size_t k = 1; k < values.size() && !known(t); ++k) t = typeOfExpression(values[k]);
         return t;
     }
     return ValueType::Unknown;
