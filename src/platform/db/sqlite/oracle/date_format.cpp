@@ -376,7 +376,7 @@ std::optional<std::string> formatDate(const DateTimeFields &f, std::string_view 
         // TH (ordinal) and SP (spelled) suffixes of a number element.
         const bool spell = startsWithUpper(model, "SP");
         if (spell) {
-            if (startsWithUpper(model.substr(2), "TH")) {
+            if (startsWithUpper(model.substr(2), "TH") || number > 9999) {
                 error = badElement(std::string(elementText) + std::string(model.substr(0, 4)));
                 return std::nullopt;
             }

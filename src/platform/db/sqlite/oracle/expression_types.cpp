@@ -461,7 +461,10 @@ bool StatementTranslator::typedFunction(std::string_view upperName, const Item &
         call("ORA_TO_NUMBER");
     } else if (upperName == "TRUNC" || upperName == "ROUND") {
         checkCount(1, 2);
-        if (types[0] == ValueType::Date) call(upperName == "TRUNC" ? "ORA_TRUNC_DATE" : "ORA_ROUND_DATE");
+        // A model in text marks a date even where the value's type is not known.
+        const bool date = types[0] == ValueType::Date || (count == 2 && types[0] == ValueType::Unknown &&
+                                                          types[1] == ValueType::Text);
+        if (date) call(upperName == "TRUNC" ? "ORA_TRUNC_DATE" : "ORA_ROUND_DATE");
         else {
             if (types[0] == ValueType::Text) convert(0, ValueType::Number);
             call(upperName == "TRUNC" ? "ORA_TRUNC" : "ORA_ROUND");

@@ -7,6 +7,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
+#include "platform/db/sqlite/oracle/number_picture.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -62,16 +63,6 @@ bool usesNlsCharacters(std::string_view picture) {
     for (char c : picture)
         if (c == 'G' || c == 'g' || c == 'D' || c == 'd') return true;
     return false;
-}
-
-// Oracle's number picture elements beyond the ones formatNumberPicture knows.
-std::string_view unsupportedNumberElement(std::string_view picture) {
-    static constexpr std::string_view kElements[] = {"EEEE", "MI", "PR", "RN", "TM", "S", "B", "$", "L", "C",
-                                                     "U",    "V",  "X"};
-    const std::string upper = upperAscii(picture);
-    for (std::string_view e : kElements)
-        if (upper.find(e) != std::string::npos) return e;
-    return {};
 }
 
 // A text as TO_NUMBER reads it without a picture: the session's decimal
@@ -158,16 +149,9 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         if (isNumber) n = sqlite3_value_double(x);
         else n = parseSessionNumber(textOf(x), nls);
         if (!n) return sqlite3_result_error(ctx, kInvalidNumber, -1);
-        if (!isNumberPicture(format)) {
-            const std::string_view element = unsupportedNumberElement(format);
-            return resultError(ctx, "ORA-01481: invalid number format model" +
-                                        (element.empty() ? std::string()
-                                                         : ": element \"" + std::string(element) + "\" is not supported"));
-        }
-        auto s = formatNumberPicture(*n, format);
-        if (!s) return sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
-        if (usesNlsCharacters(format))
-            for (char &c : *s) c = c == ',' ? nls.group : c == '.' ? nls.decimal : c;
+        std::string error;
+        const auto s = formatNumberModel(*n, format, NumberCharacters{nls.decimal, nls.group, nls.currency}, error);
+        if (!s) return resultError(ctx, error);
         return resultText(ctx, *s);
     }
     std::string error;
