@@ -18,10 +18,12 @@ using db::DbError;
 EmbeddedServer::EmbeddedServer() {
     for (auto &def : serverFunctionDefinitions()) functions_.emplace(def.name, def);
     for (auto &def : serverProcedureDefinitions()) procedures_.emplace(def.name, def);
-    // Declared column types; a name declared with different types stays Unknown.
+    // Declared column types of the tables SQL can name; a name declared with
+    // different types stays Unknown.
     std::map<std::string, oracle::ValueType, std::less<>> seen;
     std::set<std::string, std::less<>> mixed;
     for (const TableDef &table : serverTables()) {
+        if (!table.visibleToSql) continue;
         std::string_view rest = table.columns;
         while (!rest.empty()) {
             // "NAME TYPE[(p,s)] [NOT NULL]" up to the next comma outside brackets.

@@ -73,16 +73,19 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
             def.maxArgs = integerOf(r, 2);
             if (r.at(3)) def.sqlSteps.push_back(*r.at(3));
         });
-    // Declared types of the server's tables and views (the session's TEMP
+    // Declared types of the tables and views SQL can name (the session's TEMP
     // tables included); a name declared with different types stays Unknown.
     // Views' computed columns declare no type and count for nothing.
     std::map<std::string, oracle::ValueType, std::less<>> seen;
     std::set<std::string, std::less<>> mixed;
-    run("SELECT upper(p.name), upper(p.type) FROM sqlite_schema m, pragma_table_info(m.name) p "
+    std::set<std::string, std::less<>> visible;
+    for (const auto &[name, physical] : objects_) visible.insert(physical);
+    run("SELECT upper(p.name), upper(p.type), m.name FROM sqlite_schema m, pragma_table_info(m.name) p "
         "WHERE m.type IN ('table', 'view') UNION ALL "
-        "SELECT upper(p.name), upper(p.type) FROM sqlite_temp_schema m, pragma_table_info(m.name, 'temp') p "
+        "SELECT upper(p.name), upper(p.type), m.name FROM sqlite_temp_schema m, pragma_table_info(m.name, 'temp') p "
         "WHERE m.type IN ('table', 'view')",
         {}, [&](const CatalogRow &r) {
+            if (!visible.count(textOf(r, 2))) return;  // the server's own bookkeeping
             const std::string name = textOf(r, 0);
             const std::string declared = textOf(r, 1);
             const oracle::ValueType type = oracle::valueTypeOfDeclared(declared);

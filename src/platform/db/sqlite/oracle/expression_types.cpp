@@ -158,8 +158,14 @@ ValueType StatementTranslator::typeOfPrimary(Items items, std::size_t i) const {
         if (equalsUpper(word, "ROWNUM") || equalsUpper(word, "LEVEL")) return ValueType::Number;
     }
     if (schemaFirst && catalog_.function(upperName(parts))) return ValueType::Unknown;
-    if (tokens_[parts.back()].kind != TokenKind::Word) return ValueType::Unknown;
-    return catalog_.columnType(toUpper(text(parts.back())));
+    if (tokens_[parts.back()].kind != TokenKind::Word || parts.size() > 3) return ValueType::Unknown;
+    const std::string column = toUpper(text(parts.back()));
+    if (!schemaFirst && parts.size() <= 2) {
+        const ValueType fromSubquery =
+            subqueryColumnType(parts.size() == 2 ? toUpper(text(parts[0])) : std::string(), column);
+        if (fromSubquery != ValueType::Null) return fromSubquery;
+    }
+    return catalog_.columnType(column);
 }
 
 ValueType StatementTranslator::typeOfCall(std::string_view upperName, const Item &args) const {
@@ -210,6 +216,51 @@ std::vector<Items> StatementTranslator::caseResults(const Item &caseItem) const 
     }
     if (start < inner.size()) results.push_back(inner.subspan(start));
     return results;
+}
+
+StatementTranslator::FromScope::FromScope(StatementTranslator &t, Items from) : t_(t) {
+    std::vector<AliasedSubquery> subqueries;
+    // "(SELECT ...) alias" entries of the FROM list (joins included).
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (!t.isSubquery(from[i])) continue;
+        std::size_t a = t.nextSignificant(from, i + 1);
+        if (a < from.size() && t.isWord(from[a], "AS")) a = t.nextSignificant(from, a + 1);
+        if (a < from.size() && t.tokens_[from[a].first].kind == TokenKind::Word && from[a].kind == Item::Kind::Token &&
+            !t.isBoundary(from[a]))
+            subqueries.push_back({toUpper(t.text(from[a])), &from[i]});
+    }
+    t.fromScopes_.push_back(std::move(subqueries));
+}
+
+ValueType StatementTranslator::subqueryColumnType(std::string_view upperAlias, std::string_view upperColumn) const {
+    // Null: no subquery of the innermost FROM clauses names that column.
+    for (auto scope = fromScopes_.rbegin(); scope != fromScopes_.rend(); ++scope) {
+        for (const AliasedSubquery &s : *scope) {
+            if (!upperAlias.empty() && s.upperAlias != upperAlias) continue;
+            const Items member(s.paren->children);
+            std::size_t k = nextSignificant(member, 0);
+            if (k >= member.size() || !isWord(member[k], "SELECT")) continue;
+            k = nextSignificant(member, k + 1);
+            if (k < member.size() && (isWord(member[k], "DISTINCT") || isWord(member[k], "UNIQUE") || isWord(member[k], "ALL")))
+                ++k;
+            std::size_t end = k;
+            while (end < member.size() && !isWord(member[end], "FROM")) ++end;
+            for (Items entry : splitTopLevel(member.subspan(k, end - k), ",")) {
+                const Items core = trimmed(entry);
+                if (core.empty()) continue;
+                const std::size_t exprEnd = selectItemExpressionEnd(core);
+                const Items expr = trimmed(core.subspan(0, exprEnd));
+                if (expr.empty()) continue;
+                // The column's name: its alias, or the last name of a bare column.
+                const Item &nameItem = exprEnd < core.size() ? core.back() : expr.back();
+                if (!isName(nameItem) || tokens_[nameItem.first].kind != TokenKind::Word) continue;
+                if (toUpper(text(nameItem)) == upperColumn) return typeOfExpression(expr);
+            }
+            if (!upperAlias.empty()) return ValueType::Unknown;
+        }
+        if (!upperAlias.empty()) break;
+    }
+    return ValueType::Null;
 }
 
 // --- checks

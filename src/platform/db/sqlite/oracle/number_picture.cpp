@@ -25,7 +25,7 @@ std::optional<std::string> formatNumberModel(double value, std::string_view pict
     for (char &c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     std::string_view rest = upper;
-    bool fill = false, leadingSign = false, blankZero = false;
+    bool fill = false, leadingSign = false, blankZero = false, local = false;
     std::string currency;
     // Elements before the digits, in any order.
     for (bool more = true; more && !rest.empty();) {
@@ -34,7 +34,7 @@ std::optional<std::string> formatNumberModel(double value, std::string_view pict
         else if (rest[0] == 'S') leadingSign = true, rest.remove_prefix(1);
         else if (rest[0] == 'B') blankZero = true, rest.remove_prefix(1);
         else if (rest[0] == '$' && currency.empty()) currency = "$", rest.remove_prefix(1);
-        else if (rest[0] == 'L' && currency.empty()) currency = std::string(chars.currency), rest.remove_prefix(1);
+        else if (rest[0] == 'L' && currency.empty()) currency = std::string(chars.currency), local = true, rest.remove_prefix(1);
         else more = false;
     }
     // Elements after them.
@@ -55,7 +55,8 @@ std::optional<std::string> formatNumberModel(double value, std::string_view pict
         digits = digits.substr(0, v) + after;
     }
     if (digits.empty() || !isNumberPicture(digits)) return error = unsupported(picture), std::nullopt;
-    if (currency.size() > 1 && !fill)
+    // Without FM, Oracle pads L to a width of its own: refused rather than guessed.
+    if (local && !fill)
         return error = unsupported(picture) + " (L needs FM here)", std::nullopt;
 
     double magnitude = std::fabs(scaled);

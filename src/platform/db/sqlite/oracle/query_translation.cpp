@@ -104,6 +104,8 @@ void StatementTranslator::select(Items items, std::string &out) {
         const std::size_t next = &p == &parts.back() ? items.size() : (&p + 1)->keyword;
         return items.subspan(p.body, next - p.body);
     };
+    // Columns of subqueries in FROM take their types from those subqueries.
+    const FromScope fromScope(*this, from ? bodyOf(*from) : Items());
 
     bool joinsRebuilt = false;
     for (const Part &p : parts) {

@@ -81,6 +81,25 @@ private:
                                                   const std::vector<const Item *> &boundaries) const;
     void convertedRun(Items run, Conversion conversion, std::string &out);
     std::string dateLiteral(const Item &keyword, const Item &literal) const;
+    /// The type of column `upperColumn` (of `upperAlias`, when not empty) as a
+    /// subquery of the FROM clauses being translated gives it.
+    ValueType subqueryColumnType(std::string_view upperAlias, std::string_view upperColumn) const;
+    /// The subqueries of one FROM clause, by alias, while its SELECT is translated.
+    class FromScope {
+    public:
+        FromScope(StatementTranslator &t, Items from);
+        ~FromScope() { t_.fromScopes_.pop_back(); }
+        FromScope(const FromScope &) = delete;
+        FromScope &operator=(const FromScope &) = delete;
+
+    private:
+        StatementTranslator &t_;
+    };
+    struct AliasedSubquery {
+        std::string upperAlias;
+        const Item *paren;
+    };
+    std::vector<std::vector<AliasedSubquery>> fromScopes_;
     /// Oracle's functions whose translation depends on their arguments'
     /// types; false for any other function.
     bool typedFunction(std::string_view upperName, const Item &args, std::string &out);
