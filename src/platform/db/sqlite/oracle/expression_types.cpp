@@ -344,20 +344,22 @@ void StatementTranslator::typedArithmetic(Items items, std::string &out) {
         const bool termNumeric = t == ValueType::Number || t == ValueType::Null || t == ValueType::Text;
         if (accType == ValueType::Date && t == ValueType::Date) {
             if (!minus) throw db::DbError::server(975, "date + date not allowed");
-            acc = "ORA_DATE_DIFF(" + acc + ", " + term + ")";
+            acc = std::string("ORA_DATE_DIFF(").append(acc).append(", ").append(term).append(")");
             accType = ValueType::Number;
         } else if (accType == ValueType::Date && termNumeric) {
-            acc = "ORA_DATE_ADD(" + acc + ", " + (minus ? "-(" + asNumber(t, term) + ")" : asNumber(t, term)) + ")";
+            std::string days = asNumber(t, term);
+            if (minus) days = std::string("-(").append(days).append(")");
+            acc = std::string("ORA_DATE_ADD(").append(acc).append(", ").append(days).append(")");
         } else if (t == ValueType::Date && accNumeric) {
             if (minus) inconsistent(ValueType::Number, ValueType::Date);
-            acc = "ORA_DATE_ADD(" + term + ", " + asNumber(accType, acc) + ")";
+            acc = std::string("ORA_DATE_ADD(").append(term).append(", ").append(asNumber(accType, acc)).append(")");
             accType = ValueType::Date;
         } else if (accType == ValueType::Unknown || t == ValueType::Unknown) {
             // A bind or a subquery's column: its value tells at run time.
-            acc = std::string(minus ? "ORA_MINUS(" : "ORA_PLUS(") + asNumber(accType, acc) + ", " + asNumber(t, term) + ")";
+            acc = std::string(minus ? "ORA_MINUS(" : "ORA_PLUS(").append(asNumber(accType, acc)).append(", ").append(asNumber(t, term)).append(")");
             accType = ValueType::Unknown;
         } else {
-            acc = "(" + asNumber(accType, acc) + (minus ? " - " : " + ") + asNumber(t, term) + ")";
+            acc = std::string("(").append(asNumber(accType, acc)).append(minus ? " - " : " + ").append(asNumber(t, term)).append(")");
             accType = ValueType::Number;
         }
     }
@@ -436,7 +438,9 @@ std::string StatementTranslator::dateLiteral(const Item &keyword, const Item &li
         date = value.size() == 10 ? parseStoredDate(value) : std::nullopt;
     }
     if (!date) throw db::DbError::server(1861, "literal does not match format string");
-    return "'" + storedDate(*date) + "'";
+    std::string quotedDate(1, '\'');
+    quotedDate.append(storedDate(*date)).append(1, '\'');
+    return quotedDate;
 }
 
 bool StatementTranslator::typedFunction(std::string_view upperName, const Item &args, std::string &out) {

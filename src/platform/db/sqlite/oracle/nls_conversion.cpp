@@ -216,8 +216,8 @@ std::optional<std::string> NlsSettings::set(std::string_view name, std::string_v
         return std::nullopt;
     }
     if (upperName == "NLS_TERRITORY") {
-        if (upperValue == "AMERICA") currency = "$";
-        else if (upperValue == "BRAZIL") currency = "R$";
+        if (upperValue == "AMERICA") currency = std::string(1, '$');
+        else if (upperValue == "BRAZIL") currency = std::string("R$");
         else return "ORA-12705: Cannot access NLS data files or invalid environment specified";
         return std::nullopt;
     }
