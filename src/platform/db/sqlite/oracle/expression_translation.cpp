@@ -120,9 +120,11 @@ void StatementTranslator::operand(Items items, std::string &out) {
             expression(item.children, out);
             out += "END";
             ++i;
-        } else if ((isWord(item, "DATE") || isWord(item, "TIMESTAMP")) && nextSignificant(items, i + 1) < items.size() &&
+        } else if ((isWord(item, "DATE") || isWord(item, "TIMESTAMP") || isWord(item, "INTERVAL")) &&
+                   nextSignificant(items, i + 1) < items.size() &&
                    items[nextSignificant(items, i + 1)].kind == Item::Kind::Token &&
                    tokens_[items[nextSignificant(items, i + 1)].first].kind == TokenKind::String) {
+            if (isWord(item, "INTERVAL")) fail(item, "unsupported INTERVAL literal");
             const std::size_t literal = nextSignificant(items, i + 1);
             out += dateLiteral(item, items[literal]);
             i = literal + 1;

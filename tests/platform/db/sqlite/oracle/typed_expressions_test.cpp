@@ -17,7 +17,7 @@ struct TypedCase {
     const char *name;
     Session session;
     const char *statement;  // Oracle SQL
-    const char *expected;   // first column of the first row, or the start of Oracle's error
+    const char *expected;   // first column of the first row, or the start of Oracle's error or of the translation's
 };
 
 // A table of issue dates (DATA_EMISSAO is a DATE to the translation) and
@@ -57,7 +57,7 @@ TEST_P(TypedTest, GivesOraclesAnswer) {
     const TypedCase &c = GetParam();
     const std::string got = outcome(c);
     const std::string expected = c.expected;
-    if (expected.rfind("ORA-", 0) == 0) EXPECT_EQ(got.substr(0, expected.size()), expected) << c.statement;
+    if (expected.rfind("ORA-", 0) == 0 || expected.rfind("cannot translate", 0) == 0) EXPECT_EQ(got.substr(0, expected.size()), expected) << c.statement;
     else EXPECT_EQ(got, expected) << c.statement;
 }
 
@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"NumberMinusDate", D, "select 1 - date '2024-03-05' from dual", "ORA-00932"},
         TypedCase{"TextLikeDateStaysText", D, "select '2024-03-05 00:00:00' + 1 from dual", "ORA-01722"},
         TypedCase{"BadDateLiteral", D, "select date '2024-02-30' from dual", "ORA-01861"},
+        TypedCase{"IntervalRefused", D, "select sysdate - interval '1' day from dual",
+                  "cannot translate statement: unsupported INTERVAL literal at line 1, column 18"},
         TypedCase{"TimestampLiteral", D,
                   "select to_char(timestamp '2024-03-05 10:20:30', 'HH24:MI:SS') from dual", "10:20:30"},
         TypedCase{"Systimestamp", D, "select count(*) from dual where trunc(systimestamp) = trunc(sysdate)", "1"},
@@ -256,6 +258,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "ORA-01821: date format not recognized: element \"TZH\" is not supported"},
         TypedCase{"InputOnlyElement", D, "select to_date('3', 'Q') from dual", "ORA-01820"}),
     caseName);
+
+// A bind has its bound value's type: a date arrives in the stored form.
+TEST(TypedBindTest, BoundDatesAndNumbersAddAsTheirValues) {
+    TestDatabase db;
+    const Value date = std::string("2024-03-05 00:00:00");
+    EXPECT_EQ(db.query("select to_char(:d + 1, 'YYYY-MM-DD') from dual", {{"d", date}})[0][0], "2024-03-06");
+    EXPECT_EQ(db.query("select :d - date '2024-03-01' from dual", {{"d", date}})[0][0], "4");
+    EXPECT_EQ(db.query("select date '2024-03-10' - :d from dual", {{"d", date}})[0][0], "5");
+    EXPECT_EQ(db.query("select :n + 1 from dual", {{"n", 2LL}})[0][0], "3");
+    EXPECT_EQ(db.query("select :n - 0.5 from dual", {{"n", 2LL}})[0][0], "1.5");
+    EXPECT_EQ(db.query("select :n + 1 from dual", {{"n", Value{}}})[0][0], "<null>");
+    EXPECT_THROW(db.query("select :t + 1 from dual", {{"t", std::string("abc")}}), std::runtime_error);
+}
 
 }  // namespace
 }  // namespace conferencia::oracle::test
