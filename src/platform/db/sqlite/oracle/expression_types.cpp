@@ -234,6 +234,9 @@ StatementTranslator::FromScope::FromScope(StatementTranslator &t, Items from) : 
 
 ValueType StatementTranslator::subqueryColumnType(std::string_view upperAlias, std::string_view upperColumn) const {
     // Null: no subquery of the innermost FROM clauses names that column.
+    // The subquery's own expression is typed by the catalog alone: its FROM
+    // clause is not the one being translated, and no lookup may come back here.
+    if (typingSubqueryColumn_) return ValueType::Null;
     for (auto scope = fromScopes_.rbegin(); scope != fromScopes_.rend(); ++scope) {
         for (const AliasedSubquery &s : *scope) {
             if (!upperAlias.empty() && s.upperAlias != upperAlias) continue;
@@ -254,7 +257,11 @@ ValueType StatementTranslator::subqueryColumnType(std::string_view upperAlias, s
                 // The column's name: its alias, or the last name of a bare column.
                 const Item &nameItem = exprEnd < core.size() ? core.back() : expr.back();
                 if (!isName(nameItem) || tokens_[nameItem.first].kind != TokenKind::Word) continue;
-                if (toUpper(text(nameItem)) == upperColumn) return typeOfExpression(expr);
+                if (toUpper(text(nameItem)) != upperColumn) continue;
+                typingSubqueryColumn_ = true;
+                const ValueType type = typeOfExpression(expr);
+                typingSubqueryColumn_ = false;
+                return type;
             }
             if (!upperAlias.empty()) return ValueType::Unknown;
         }

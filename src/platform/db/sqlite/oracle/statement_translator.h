@@ -100,6 +100,7 @@ private:
         const Item *paren;
     };
     std::vector<std::vector<AliasedSubquery>> fromScopes_;
+    mutable bool typingSubqueryColumn_ = false;
     /// Oracle's functions whose translation depends on their arguments'
     /// types; false for any other function.
     bool typedFunction(std::string_view upperName, const Item &args, std::string &out);

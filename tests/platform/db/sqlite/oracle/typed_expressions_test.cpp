@@ -88,6 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "05/03/2024 16:30"},
         TypedCase{"ColumnComparedWithArithmetic", D,
                   "select count(*) from norva_fin.titulo_receber where data_emissao >= date '2024-03-20' - 15", "3"},
+        TypedCase{"SubqueryColumnIsADate", D,
+                  "select to_char(x.d + 1, 'YYYY-MM-DD') from (select date '2024-03-05' d from dual) x", "2024-03-06"},
+        TypedCase{"SubqueryColumnNamedLikeItsSource", D,
+                  "select count(*) from (select data_emissao from norva_fin.titulo_receber) x"
+                  " where data_emissao > date '2024-03-05'",
+                  "2"},
         TypedCase{"DatePlusDate", D, "select date '2024-03-05' + date '2024-03-05' from dual", "ORA-00975"},
         TypedCase{"NumberMinusDate", D, "select 1 - date '2024-03-05' from dual", "ORA-00932"},
         TypedCase{"TextLikeDateStaysText", D, "select '2024-03-05 00:00:00' + 1 from dual", "ORA-01722"},
