@@ -7,6 +7,7 @@
 #include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/statement_translator.h"
+#include "platform/db/sqlite/oracle/text_literals.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -166,8 +167,17 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
             identifierChain(parts, out);
             return n + 1;
         }
+        // An analytic call: f(...) OVER (...).
+        const std::size_t over = nextSignificant(items, n + 1);
+        const std::size_t window = over < items.size() && isWord(items[over], "OVER") ? nextSignificant(items, over + 1) : items.size();
+        const bool analytic = window < items.size() && items[window].kind == Item::Kind::Paren;
+        if (!analytic && parts.size() == 1 && isAnalyticOnly(toUpper(text(parts[0]))))
+            throw db::DbError::server(30484, "missing window specification for this function");
         functionCall(parts, items[n], out);
-        return n + 1;
+        if (!analytic) return n + 1;
+        out += ' ';
+        windowClause(items[window], out);
+        return window + 1;
     }
     identifierChain(parts, out);
     return next;
@@ -184,7 +194,10 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
         }
         if (parts.size() > 3) failToken(parts[0], "name with more than three parts");
         const std::string schema = toUpper(text(parts[0]));
-        const std::string table = toUpper(text(parts[1]));
+        // A quoted table name is taken as written, letter case included.
+        std::string table(text(parts[1]));
+        if (tokens_[parts[1]].kind == TokenKind::QuotedIdentifier) table = table.substr(1, table.size() - 2);
+        else table = toUpper(table);
         std::string physical = catalog_.physicalTable(schema, table);
         // An unknown table keeps a name SQLite rejects ("no such table"), which
         // the driver reports as ORA-00942.
@@ -207,8 +220,15 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
                 out += "ORA_SYSDATE()";
             return;
         }
-        if (equalsUpper(word, "ROWNUM") || equalsUpper(word, "LEVEL") || equalsUpper(word, "SYSTIMESTAMP") ||
-            equalsUpper(word, "PRIOR") || equalsUpper(word, "USER"))
+        if (equalsUpper(word, "ROWNUM")) {
+            // Numbered before ORDER BY sorts, as Oracle numbers them.
+            if (rownumRefused_)
+                failToken(parts[0], "ROWNUM no WHERE só é suportado como ROWNUM <= n, < n, = n, > n ou >= n, ligado por AND");
+            out += "ROW_NUMBER() OVER ()";
+            return;
+        }
+        if (equalsUpper(word, "LEVEL") || equalsUpper(word, "SYSTIMESTAMP") || equalsUpper(word, "PRIOR") ||
+            equalsUpper(word, "USER") || equalsUpper(word, "UID"))
             failToken(parts[0], "unsupported pseudo-column");
     }
     for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -300,6 +320,7 @@ void StatementTranslator::emitToken(const Item &item, std::string &out) {
         case TokenKind::String:
             // Oracle's empty text is NULL.
             if (s == "''") out += "NULL";
+            else if (s.front() != '\'') appendQuotedLiteral(out, s);
             else out += s;
             break;
         case TokenKind::Number:

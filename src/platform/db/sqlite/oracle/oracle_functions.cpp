@@ -11,6 +11,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/date_format.h"
 #include "platform/db/sqlite/oracle/number_format.h"
+#include "platform/db/sqlite/oracle/text_functions.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -305,6 +306,7 @@ void registerOracleFunctions(sqlite3 *db) {
         if (rc != SQLITE_OK)
             throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));
     }
+    registerTextFunctions(db);
 }
 
 }  // namespace conferencia::oracle

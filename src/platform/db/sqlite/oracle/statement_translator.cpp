@@ -33,11 +33,12 @@ TranslatedStatement StatementTranslator::run() {
         result.kind = TranslatedStatement::Kind::SetRole;
         translateSetRole(begin, end, result);
     } else {
-        if (wordIs(sql_, first, "SELECT")) result.kind = TranslatedStatement::Kind::Query;
+        if (wordIs(sql_, first, "SELECT") || wordIs(sql_, first, "WITH")) result.kind = TranslatedStatement::Kind::Query;
         else if (wordIs(sql_, first, "INSERT") || wordIs(sql_, first, "UPDATE") || wordIs(sql_, first, "DELETE"))
             result.kind = TranslatedStatement::Kind::Dml;
         else
             failToken(static_cast<std::uint32_t>(begin), "unsupported kind of statement");
+        checkQuotedNames();
         // Leading and trailing comments stay with the statement (the lookup
         // marker lines stand after the query).
         result.steps.push_back(translateSql(0, tokens_.size()));
@@ -60,7 +61,7 @@ std::string StatementTranslator::translateSql(std::size_t begin, std::size_t end
     out.reserve((sql_.size() * 5) / 4 + 64);
     const Items all(items);
     const std::size_t s = nextSignificant(all, 0);
-    if (s < all.size() && isWord(all[s], "SELECT")) query(all, out);
+    if (s < all.size() && (isWord(all[s], "SELECT") || isWord(all[s], "WITH"))) query(all, out);
     else translateDml(all, out);
     return out;
 }

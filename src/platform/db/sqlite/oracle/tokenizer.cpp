@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/db/db_error.h"
+#include "platform/db/q_quote.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -82,6 +83,12 @@ private:
             return TokenKind::BlockComment;
         }
         if (c == '\'') return scanString();
+        if (const std::size_t prefix = db::qQuotePrefix(sql_, pos_)) {
+            const std::size_t end = db::qQuoteEnd(sql_, pos_ + prefix);
+            if (end == std::string_view::npos) failAt(sql_, pos_, "literal q'...' sem fechamento");
+            pos_ = end;
+            return TokenKind::String;
+        }
         if (c == '"') {
             const std::size_t end = sql_.find('"', pos_ + 1);
             if (end == std::string_view::npos) failAt(sql_, pos_, "unterminated quoted identifier");

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Substr", "select substr('abcdef', 0, 2) || '|' || substr('abcdef', -2) from dual", "ab|ef"},
         ValueCase{"SubstrEmptyIsNull", "select nvl(substr('abc', 5), 'nulo') from dual", "nulo"},
         ValueCase{"TrimEmptyIsNull", "select nvl(trim('   '), 'nulo') from dual", "nulo"},
-        ValueCase{"UpperChangesOnlyAscii", "select upper('ação') from dual", "AçãO"},
+        ValueCase{"UpperChangesAccentedLetters", "select upper('ação') from dual", "AÇÃO"},
         ValueCase{"GreatestWithNullIsNull", "select nvl(greatest(1, null, 3), -1) || ',' || least(4, 2, 8) from dual",
                   "-1,2"},
         ValueCase{"CaseInsideDivision", "select 9 / case when 1 = 1 then 3 end from dual", "3.0"},

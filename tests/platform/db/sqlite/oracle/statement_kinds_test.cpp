@@ -143,14 +143,21 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, UnsupportedTest,
     ::testing::Values(
         UnsupportedCase{"ConnectBy", "select 1 from dual\nconnect by level < 3", "line 2, column 1", "connect by level"},
-        UnsupportedCase{"Rownum", "select 1 from dual where rownum = 1", "line 1, column 26", "rownum = 1"},
-        UnsupportedCase{"UnknownFunction", "select\n  instr('a', 'b') from dual", "line 2, column 3", "instr('a'"},
+        UnsupportedCase{"RownumUnderOr", "select 1 from dual where rownum = 1 or 1 = 1", "line 1, column 26", "rownum = 1 or"},
+        UnsupportedCase{"UnknownFunction", "select\n  soundex('a') from dual", "line 2, column 3", "soundex('a'"},
         UnsupportedCase{"Merge", "merge into x using y on (1=1)", "line 1, column 1", "merge into"},
         UnsupportedCase{"UnbalancedBracket", "select (1 from dual", "line 1, column 8", "(1 from"},
         UnsupportedCase{"UnterminatedText", "select 'abc from dual", "line 1, column 8", "'abc"},
         UnsupportedCase{"PositionalParameter", "select ? from dual", "line 1, column 8", "? from"},
         UnsupportedCase{"Assignment", "BEGIN x := 1; END;", "line 1, column 9", ":= 1"},
-        UnsupportedCase{"With", "with a as (select 1 from dual) select * from a", "line 1, column 1", "with a"}),
+        UnsupportedCase{"FetchWithTies", "select 1 from dual order by 1\nfetch first 2 rows with ties", "line 2, column 20",
+                        "with ties"},
+        UnsupportedCase{"FetchPercent", "select 1 from dual fetch first 10 percent rows only", "line 1, column 34",
+                        "percent rows"},
+        UnsupportedCase{"RownumWithJoinAndOrder", "select 1 from dual a, dual b where rownum < 3 order by 1",
+                        "line 1, column 15", "dual a, dual b"},
+        UnsupportedCase{"UnterminatedQQuote", "select q'[abc] from dual", "line 1, column 8", "q'[abc]"},
+        UnsupportedCase{"Pivot", "select * from dual pivot (count(*) for dummy in ('X'))", "line 1, column 20", "pivot"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
