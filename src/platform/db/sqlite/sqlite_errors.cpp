@@ -57,10 +57,10 @@ DbError serverErrorFromMessage(const std::string &message) {
     // deeper than the embedded database accepts.
     if (message == "parser stack overflow" || startsWith(message, "Expression tree is too large"))
         return DbError(ErrorCategory::Translation, 0,
-                       "cannot run statement: it is nested deeper than the embedded database accepts (" + message + ")");
+                       "não é possível executar a instrução: ela tem mais níveis do que o banco embutido aceita (" + message + ")");
     if (startsWith(message, "too many ") || startsWith(message, "at most ") || startsWith(message, "string or blob too big"))
         return DbError(ErrorCategory::Translation, 0,
-                       "cannot run statement: it is larger than the embedded database accepts (" + message + ")");
+                       "não é possível executar a instrução: ela é maior do que o banco embutido aceita (" + message + ")");
     return DbError::server(600, "internal error code, arguments: [" + message + "]");
 }
 

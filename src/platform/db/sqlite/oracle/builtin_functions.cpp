@@ -65,7 +65,7 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
                                     isWord(child, "BOTH")))
             return trimFunction(args, out);
         if (isWord(child, "FROM") || isWord(child, "LEADING") || isWord(child, "TRAILING") || isWord(child, "BOTH"))
-            fail(child, "unsupported form of function call");
+            fail(child, "forma de chamada de função não suportada");
     }
 
     const std::vector<std::string> values = translatedArguments(args);
@@ -102,7 +102,7 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
         if (m.emptyIsNull) out += ", '')";
         return;
     }
-    fail(nameItem, "unsupported function");
+    fail(nameItem, "função não suportada");
 }
 
 void StatementTranslator::decode(const Item &args, const std::vector<std::string> &values, std::string &out) {

@@ -228,7 +228,7 @@ void StatementTranslator::rownumSource(Items from, const std::vector<Items> &whe
         i = nextSignificant(source, i + 1);
     }
     if (source.empty() || i < source.size())
-        fail(source.empty() ? from[0] : source[std::min(i, source.size() - 1)],
+        fail(source.empty() ? from[0] : source[0],
              "ROWNUM no WHERE de uma consulta com junção e com ORDER BY, GROUP BY, DISTINCT ou agregação não é "
              "suportado (use uma subconsulta)");
     out += " (SELECT * FROM ";

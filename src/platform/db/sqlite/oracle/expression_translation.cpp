@@ -70,7 +70,7 @@ void StatementTranslator::additiveRun(Items all, std::string &out) {
         if (part.empty()) {
             std::size_t bar = 0;
             while (!isSymbol(items[bar], "||")) ++bar;
-            fail(items[bar], "\"||\" without an operand");
+            fail(items[bar], "\"||\" sem operando");
         }
         bool previousIsOperand = false;
         for (const Item &item : part) {
@@ -78,7 +78,7 @@ void StatementTranslator::additiveRun(Items all, std::string &out) {
             const bool isOperator = item.kind == Item::Kind::Token && tokens_[item.first].kind == TokenKind::Symbol &&
                                     text(item) != ".";
             if ((isSymbol(item, "+") || isSymbol(item, "-")) && previousIsOperand)
-                fail(item, "\"+\" or \"-\" next to \"||\" without parentheses");
+                fail(item, "\"+\" ou \"-\" junto de \"||\" sem parênteses");
             previousIsOperand = !isOperator;
         }
     }
@@ -98,7 +98,7 @@ void StatementTranslator::operand(Items items, std::string &out) {
     while (i < items.size()) {
         const Item &item = items[i];
         if (item.kind == Item::Kind::Paren) {
-            if (isJoinMark(item)) fail(item, "outer-join mark (+) not after a column");
+            if (isJoinMark(item)) fail(item, "marca de junção externa (+) que não segue uma coluna");
             const Descent descent(*this, item);
             out += '(';
             if (isSubquery(item)) query(item.children, out);
@@ -129,7 +129,7 @@ std::size_t StatementTranslator::unaryOperand(Items items, std::size_t start, st
     // Signs, then one primary: literal, parameter, name, call, bracket or CASE.
     std::size_t j = nextSignificant(items, start);
     while (j < items.size() && (isSymbol(items[j], "-") || isSymbol(items[j], "+"))) j = nextSignificant(items, j + 1);
-    if (j >= items.size()) fail(items[start - 1], "operator without its right operand");
+    if (j >= items.size()) fail(items[start - 1], "operador sem o operando à direita");
     std::size_t end = j + 1;
     const Item &primary = items[j];
     if (isName(primary)) {
@@ -140,7 +140,7 @@ std::size_t StatementTranslator::unaryOperand(Items items, std::size_t start, st
     } else if (primary.kind == Item::Kind::Token) {
         const TokenKind k = tokens_[primary.first].kind;
         if (k != TokenKind::Number && k != TokenKind::String && k != TokenKind::Parameter)
-            fail(primary, "unsupported operand");
+            fail(primary, "operando não suportado");
     }
     operand(items.subspan(start, end - start), out);
     return end;
@@ -163,7 +163,7 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
     const std::size_t n = nextSignificant(items, next);
     if (n < items.size() && items[n].kind == Item::Kind::Paren) {
         if (isJoinMark(items[n])) {
-            if (!marksAllowed_) fail(items[n], "outer-join mark (+) where it cannot stand");
+            if (!marksAllowed_) fail(items[n], "marca de junção externa (+) num lugar onde ela não cabe");
             identifierChain(parts, out);
             return n + 1;
         }
@@ -192,7 +192,7 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
             serverFunction(*def, name, {}, out);
             return;
         }
-        if (parts.size() > 3) failToken(parts[0], "name with more than three parts");
+        if (parts.size() > 3) failToken(parts[0], "nome com mais de três partes");
         const std::string schema = toUpper(text(parts[0]));
         // A quoted table name is taken as written, letter case included.
         std::string table(text(parts[1]));
@@ -229,7 +229,7 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
         }
         if (equalsUpper(word, "LEVEL") || equalsUpper(word, "SYSTIMESTAMP") || equalsUpper(word, "PRIOR") ||
             equalsUpper(word, "USER") || equalsUpper(word, "UID"))
-            failToken(parts[0], "unsupported pseudo-column");
+            failToken(parts[0], "pseudocoluna não suportada");
     }
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (k) out += '.';
@@ -251,7 +251,7 @@ void StatementTranslator::functionCall(const std::vector<std::uint32_t> &parts, 
         return;
     }
     if (parts.size() != 1 || tokens_[parts[0]].kind != TokenKind::Word)
-        failToken(parts[0], "call of a function that is not a server function");
+        failToken(parts[0], "chamada de uma função que não é função do servidor");
     builtinFunction(toUpper(text(parts[0])), Item{Item::Kind::Token, parts[0], parts[0], {}}, args, out);
 }
 
@@ -289,7 +289,7 @@ std::vector<std::string> StatementTranslator::translatedArguments(const Item &pa
     const Items inner(paren.children);
     if (trimmed(inner).empty()) return args;
     for (Items arg : splitTopLevel(inner, ",")) {
-        if (trimmed(arg).empty()) fail(paren, "empty function argument");
+        if (trimmed(arg).empty()) fail(paren, "argumento de função vazio");
         std::string text;
         expression(arg, text);
         args.push_back(std::move(text));
@@ -339,7 +339,7 @@ void StatementTranslator::emitToken(const Item &item, std::string &out) {
             break;
         case TokenKind::Symbol:
             if (s == "^=") out += "<>";
-            else if (s == ";" || s == ":=" || s == "=>") fail(item, "unexpected symbol");
+            else if (s == ";" || s == ":=" || s == "=>") fail(item, "símbolo inesperado");
             else out += s;
             break;
         default:

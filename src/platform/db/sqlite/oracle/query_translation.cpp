@@ -15,7 +15,7 @@ enum class Clause { None, Select, From, Where, GroupBy, Having, OrderBy, Offset,
 void StatementTranslator::query(Items items, std::string &out) {
     const std::size_t s = nextSignificant(items, 0);
     if (s < items.size() && isWord(items[s], "WITH")) return withQuery(items, s, out);
-    if (s < items.size() && items[s].kind == Item::Kind::Paren) fail(items[s], "unsupported bracketed query");
+    if (s < items.size() && items[s].kind == Item::Kind::Paren) fail(items[s], "consulta entre parênteses não suportada");
 
     // A subquery is a scope of its own: marks of an enclosing ON condition do
     // not reach into it, nor does the WHERE that holds it refuse its ROWNUM.
@@ -34,8 +34,8 @@ void StatementTranslator::query(Items items, std::string &out) {
     auto member = [&](std::size_t end) {
         const Items m = items.subspan(memberStart, end - memberStart);
         if (trimmed(m).empty()) {
-            if (lastOperator) fail(*lastOperator, "set operator without a query after it");
-            fail(items[std::min(end, items.size() - 1)], "set operator without a query before it");
+            if (lastOperator) fail(*lastOperator, "operador de conjunto sem consulta depois dele");
+            fail(items[std::min(end, items.size() - 1)], "operador de conjunto sem consulta antes dele");
         }
         select(m, out);
     };
@@ -54,7 +54,7 @@ void StatementTranslator::query(Items items, std::string &out) {
             memberStart = n + 1;
         }
         const std::size_t m = nextSignificant(items, memberStart);
-        if (m < items.size() && items[m].kind == Item::Kind::Paren) fail(items[m], "unsupported bracketed query");
+        if (m < items.size() && items[m].kind == Item::Kind::Paren) fail(items[m], "consulta entre parênteses não suportada");
     }
     member(items.size());
     marksAllowed_ = savedMarks;
@@ -72,7 +72,7 @@ void StatementTranslator::select(Items items, std::string &out) {
     std::vector<Part> parts;
     std::size_t lead = nextSignificant(items, 0);
     // query() hands over members that hold more than blanks.
-    if (lead >= items.size() || !isWord(items[lead], "SELECT")) fail(items[lead], "expected SELECT");
+    if (lead >= items.size() || !isWord(items[lead], "SELECT")) fail(items[lead], "esperado SELECT");
     for (std::size_t i = lead; i < items.size(); ++i) {
         const Item &item = items[i];
         if (item.kind != Item::Kind::Token || tokens_[item.first].kind != TokenKind::Word) continue;
@@ -84,7 +84,7 @@ void StatementTranslator::select(Items items, std::string &out) {
         else if (isWord(item, "HAVING")) clause = Clause::Having;
         else if (isWord(item, "GROUP") || isWord(item, "ORDER")) {
             const std::size_t by = nextSignificant(items, i + 1);
-            if (by >= items.size() || !isWord(items[by], "BY")) fail(item, "expected BY");
+            if (by >= items.size() || !isWord(items[by], "BY")) fail(item, "esperado BY");
             clause = isWord(item, "GROUP") ? Clause::GroupBy : Clause::OrderBy;
             body = by + 1;
         } else if (isWord(item, "OFFSET") || isWord(item, "FETCH")) {
@@ -92,7 +92,7 @@ void StatementTranslator::select(Items items, std::string &out) {
         } else if (isWord(item, "CONNECT") || isWord(item, "START") || isWord(item, "INTO") || isWord(item, "FOR") ||
                    isWord(item, "LIMIT") ||
                    isWord(item, "MODEL") || isWord(item, "PIVOT")) {
-            fail(item, "unsupported clause");
+            fail(item, "cláusula não suportada");
         }
         if (clause == Clause::None) continue;
         parts.push_back({clause, i, body});
@@ -193,7 +193,7 @@ void StatementTranslator::selectList(Items items, std::string &out) {
 void StatementTranslator::selectItem(Items items, std::string &out) {
     const Items core = trimmed(items);
     if (core.empty()) {
-        if (!items.empty()) fail(items[0], "empty select-list entry");
+        if (!items.empty()) fail(items[0], "entrada vazia na lista do SELECT");
         return;
     }
     const std::size_t leading = static_cast<std::size_t>(core.data() - items.data());
@@ -212,7 +212,7 @@ void StatementTranslator::selectItem(Items items, std::string &out) {
         else if (afterOperand && !isWord(before, "SELECT")) exprEnd = core.size() - 1;
     }
     const Items expr = core.subspan(0, exprEnd);
-    if (trimmed(expr).empty()) fail(core[0], "select-list entry without an expression");
+    if (trimmed(expr).empty()) fail(core[0], "entrada da lista do SELECT sem expressão");
     expression(expr, out);
     if (exprEnd < core.size()) {
         for (std::size_t k = exprEnd; k < core.size(); ++k) emitToken(core[k], out);
@@ -251,7 +251,7 @@ void StatementTranslator::orderBy(Items items, std::string &out) {
         if (k) out += ',';
         const Items core = trimmed(terms[k]);
         if (core.empty()) {
-            if (!items.empty()) fail(items[0], "empty ORDER BY term");
+            if (!items.empty()) fail(items[0], "termo vazio no ORDER BY");
             continue;
         }
         const std::size_t leading = static_cast<std::size_t>(core.data() - terms[k].data());

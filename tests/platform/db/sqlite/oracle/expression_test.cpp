@@ -95,7 +95,7 @@ TEST(ConcatTest, MixedWithPlusIsRefused) {
         FAIL() << "no error";
     } catch (const DbError &e) {
         EXPECT_EQ(e.category(), ErrorCategory::Translation);
-        EXPECT_NE(e.message().find("line 1, column 10"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("linha 1, coluna 10"), std::string::npos) << e.message();
     }
 }
 
