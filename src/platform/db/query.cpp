@@ -216,7 +216,7 @@ std::vector<std::pair<std::string, ParamValue>> Query::namedValues() const {
         for (const auto &n : named)
             if (n.first == lower) seen = true;
         if (seen) continue;
-        if (!p.isBound()) throw DbError::usage("No value for parameter '" + p.name() + "'");
+        if (!p.isBound()) throw DbError::usage("sem valor para o parâmetro '" + p.name() + "'");
         named.emplace_back(lower, p.value());
     }
     return named;

@@ -8,6 +8,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/statement_translator.h"
+#include "platform/db/sqlite/oracle/text_functions.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -341,7 +342,7 @@ void StatementTranslator::columnHeading(Items expr, std::string &out) const {
         if (isTrivia(t)) continue;
         const std::string_view s = text(k);
         if (t.kind == TokenKind::QuotedIdentifier) heading += s;
-        else appendUpper(heading, s);
+        else heading += upperText(s);
     }
     // An identifier holds at most 128 bytes; a longer heading is cut there,
     // never inside a character.

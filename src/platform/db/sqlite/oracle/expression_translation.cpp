@@ -199,9 +199,9 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
         if (tokens_[parts[1]].kind == TokenKind::QuotedIdentifier) table = table.substr(1, table.size() - 2);
         else table = toUpper(table);
         std::string physical = catalog_.physicalTable(schema, table);
-        // An unknown table keeps a name SQLite rejects ("no such table"), which
-        // the driver reports as ORA-00942.
-        if (physical.empty()) physical = schema + "__" + table;
+        // An unknown table, or one the server keeps to itself, gets a name
+        // no table has ("no such table"), which the driver reports as ORA-00942.
+        if (physical.empty()) physical = "\"" + schema + "." + table + "\"";
         out += physical;
         if (parts.size() == 3) {
             out += '.';
@@ -230,6 +230,22 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
         if (equalsUpper(word, "LEVEL") || equalsUpper(word, "SYSTIMESTAMP") || equalsUpper(word, "PRIOR") ||
             equalsUpper(word, "USER") || equalsUpper(word, "UID"))
             failToken(parts[0], "pseudocoluna não suportada");
+    }
+    // The physical names (SCHEMA__TABLE) and the engine's own tables are not
+    // names of the server: written out they name nothing, as on Oracle.
+    {
+        std::string first(text(parts[0]));
+        if (tokens_[parts[0]].kind == TokenKind::QuotedIdentifier) first = first.substr(1, first.size() - 2);
+        first = toUpper(first);
+        const std::size_t cut = first.find("__");
+        if ((cut != std::string::npos && catalog_.isSchema(first.substr(0, cut))) || first.starts_with("SQLITE_")) {
+            out += "\"" + (cut != std::string::npos && !first.starts_with("SQLITE_") ? first.substr(0, cut) + "." + first.substr(cut + 2) : "." + first) + "\"";
+            for (std::size_t k = 1; k < parts.size(); ++k) {
+                out += '.';
+                appendUpper(out, text(parts[k]));
+            }
+            return;
+        }
     }
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (k) out += '.';

@@ -381,6 +381,12 @@ void oraSqrt(sqlite3_context *ctx, int, sqlite3_value **argv) {
 
 }  // namespace
 
+std::string upperText(std::string_view text) {
+    CodePoints cs = decode(text);
+    for (char32_t &c : cs) c = toUpperChar(c);
+    return encode(cs);
+}
+
 void registerTextFunctions(sqlite3 *db) {
     struct Definition {
         const char *name;

@@ -196,7 +196,7 @@ TEST(ServerNamesTest, UnknownTableLeavesANameSQLiteRejects) {
         db.query("select * from norva_fin.nao_existe");
         FAIL() << "no error";
     } catch (const std::runtime_error &e) {
-        EXPECT_NE(std::string(e.what()).find("no such table: NORVA_FIN__NAO_EXISTE"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no such table: NORVA_FIN.NAO_EXISTE"), std::string::npos) << e.what();
     }
 }
 
