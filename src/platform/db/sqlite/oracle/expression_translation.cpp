@@ -262,7 +262,12 @@ void StatementTranslator::functionCall(const std::vector<std::uint32_t> &parts, 
     if (schemaFirst) {
         const std::string name = upperName(parts);
         const FunctionDef *def = catalog_.function(name);
-        if (!def) throw db::DbError::server(904, "\"" + name + "\": invalid identifier");
+        if (!def) {
+            // Named part by part, as Oracle names it: "NORVA"."PKG_NORVA"."F".
+            std::string quoted = "\"";
+            for (char c : name) quoted += c == '.' ? std::string("\".\"") : std::string(1, c);
+            throw db::DbError::server(904, quoted + "\": invalid identifier");
+        }
         serverFunction(*def, name, translatedArguments(args), out);
         return;
     }

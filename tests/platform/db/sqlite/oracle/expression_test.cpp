@@ -208,7 +208,7 @@ TEST(ServerNamesTest, UnknownFunctionOfASchemaIsOra00904) {
     } catch (const DbError &e) {
         EXPECT_EQ(e.category(), ErrorCategory::Server);
         EXPECT_EQ(e.code(), 904);
-        EXPECT_NE(e.message().find("\"NORVA_FIN.PKG_X.NADA\": invalid identifier"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("\"NORVA_FIN\".\"PKG_X\".\"NADA\": invalid identifier"), std::string::npos) << e.message();
     }
 }
 
