@@ -12,6 +12,7 @@
 #include "platform/db/sqlite/oracle/date_format.h"
 #include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/text_functions.h"
+#include "platform/db/sqlite/oracle/write_checks.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -307,6 +308,7 @@ void registerOracleFunctions(sqlite3 *db) {
             throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));
     }
     registerTextFunctions(db);
+    registerWriteChecks(db);
 }
 
 }  // namespace conferencia::oracle

@@ -81,7 +81,7 @@ void StatementTranslator::translateDml(Items items, std::string &out) {
         expression(items.subspan(rest), out);
     } else if (isWord(verb, "UPDATE")) {
         out += "UPDATE";
-        expression(items.subspan(s + 1), out);
+        if (!checkedUpdate(items.subspan(s + 1), out)) expression(items.subspan(s + 1), out);
     } else if (isWord(verb, "INSERT")) {
         out += "INSERT";
         const std::size_t into = nextSignificant(items, s + 1);
@@ -92,10 +92,13 @@ void StatementTranslator::translateDml(Items items, std::string &out) {
         for (std::size_t k = into + 1; k < i; ++k) emitToken(items[k], out);
         std::vector<std::uint32_t> parts;
         i = chainAt(items, i, parts);
-        identifierChain(parts, out);
+        std::string table;
+        identifierChain(parts, table);
+        out += table;
         std::size_t select = i;
         while (select < items.size() && !isWord(items[select], "SELECT")) ++select;
-        expression(items.subspan(i, select - i), out);
+        if (select < items.size() || !checkedInsertValues(items.subspan(i, select - i), table, out))
+            expression(items.subspan(i, select - i), out);
         if (select < items.size()) query(items.subspan(select), out);
     } else {
         fail(verb, "tipo de instrução não suportado");

@@ -71,6 +71,9 @@ private:
     void columnHeading(Items expr, std::string &out) const;
     void checkQuotedNames() const;
     bool aggregatesRows(Items list) const;
+    // --- column checks of writes (write_translation.cpp)
+    bool checkedInsertValues(Items rest, const std::string &table, std::string &out);
+    bool checkedUpdate(Items afterVerb, std::string &out);
     static bool isAnalyticOnly(std::string_view upperName);
     void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);
     void rownumSource(Items from, const std::vector<Items> &where, const std::string &count, std::string &out);
