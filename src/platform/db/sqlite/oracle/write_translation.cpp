@@ -64,10 +64,16 @@ bool StatementTranslator::checkedUpdate(Items afterVerb, std::string &out) {
     const std::size_t tableAt = nextSignificant(afterVerb, 0);
     if (setAt == afterVerb.size() || tableAt >= setAt || !isName(afterVerb[tableAt])) return false;
     std::vector<std::uint32_t> parts;
-    chainAt(afterVerb, tableAt, parts);
+    const std::size_t afterTable = nextSignificant(afterVerb, chainAt(afterVerb, tableAt, parts));
     std::string table;
     identifierChain(parts, table);
     if (table.empty() || table.front() == '"') return false;
+    // Oracle's "UPDATE t a SET" is SQLite's "UPDATE t AS a SET".
+    std::string alias;
+    if (afterTable < setAt) {
+        if (!isName(afterVerb[afterTable]) || nextSignificant(afterVerb, afterTable + 1) != setAt) return false;
+        emitToken(afterVerb[afterTable], alias);
+    }
 
     struct Assignment {
         Items column;
@@ -91,8 +97,9 @@ bool StatementTranslator::checkedUpdate(Items afterVerb, std::string &out) {
         assignments.push_back({a.subspan(0, eq), a.subspan(eq + 1), name});
     }
 
-    expression(afterVerb.subspan(0, setAt), out);
-    out += "SET";
+    out += ' ' + table;
+    if (!alias.empty()) out += " AS " + alias;
+    out += " SET";
     for (std::size_t k = 0; k < assignments.size(); ++k) {
         // SQLite's SET takes the column's own name; Oracle's also "alias.column".
         out += k ? ", " : " ";
