@@ -8,7 +8,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/statement_translator.h"
-#include "platform/db/sqlite/oracle/text_functions.h"
+#include "platform/db/sqlite/oracle/utf8_text.h"
 
 namespace conferencia::oracle {
 namespace {

@@ -4,15 +4,9 @@
 // UTF-8 code points (the server's character set is AL32UTF8); an empty
 // result is NULL, as Oracle has no empty text.
 
-#include <string>
-#include <string_view>
-
 struct sqlite3;
 
 namespace conferencia::oracle {
-
-/// UPPER as ORA_UPPER applies it: 'ação' -> 'AÇÃO'.
-std::string upperText(std::string_view text);
 
 /// Registers on `db`, all deterministic:
 /// - ORA_UPPER(s), ORA_LOWER(s), ORA_INITCAP(s): letters of ASCII, Latin-1
