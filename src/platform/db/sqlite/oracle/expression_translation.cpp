@@ -184,6 +184,10 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
 }
 
 void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &parts, std::string &out) {
+    // The server declares no sequence: NEXTVAL and CURRVAL name one that does not exist.
+    if (parts.size() >= 2 && parts.size() <= 3 && tokens_[parts.back()].kind == TokenKind::Word &&
+        (equalsUpper(text(parts.back()), "NEXTVAL") || equalsUpper(text(parts.back()), "CURRVAL")))
+        throw db::DbError::server(2289, "sequence does not exist");
     const bool schemaFirst =
         parts.size() >= 2 && tokens_[parts[0]].kind == TokenKind::Word && catalog_.isSchema(toUpper(text(parts[0])));
     if (schemaFirst) {

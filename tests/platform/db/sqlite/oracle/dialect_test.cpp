@@ -162,6 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TrimSetOfTwo", "select trim('ab' from 'abc') from dual", "ORA-30001"},
         FailureCase{"LpadOfText", "select lpad('a', 'x') from dual", "ORA-01722"},
         FailureCase{"RowNumberWithoutOver", "select row_number() from dual", "missing window specification"},
+        FailureCase{"SequenceTheServerLacks", "select norva_fin.seq_titulo.nextval from dual",
+                    "ORA-02289: sequence does not exist"},
+        FailureCase{"SequenceWithoutSchema", "select seq_titulo.currval from dual", "ORA-02289"},
         FailureCase{"QuotedNameKeepsCase", "select \"g\" from t", "\"g\": invalid identifier"},
         FailureCase{"QuotedQualifiedName", "select t.\"n\" from t", "\"n\": invalid identifier"}),
     [](const auto &info) { return std::string(info.param.name); });
