@@ -32,7 +32,8 @@ constexpr FunctionType kFunctionTypes[] = {
     {"SUM", ValueType::Number},            {"AVG", ValueType::Number},        {"MONTHS_BETWEEN", ValueType::Number},
     {"EXTRACT", ValueType::Number},        {"INSTR", ValueType::Number},      {"CEIL", ValueType::Number},
     {"FLOOR", ValueType::Number},          {"POWER", ValueType::Number},      {"SQRT", ValueType::Number},
-    {"ASCII", ValueType::Number},          {"REMAINDER", ValueType::Number},
+    {"ASCII", ValueType::Number},          {"REMAINDER", ValueType::Number},  {"ROW_NUMBER", ValueType::Number},
+    {"RANK", ValueType::Number},           {"DENSE_RANK", ValueType::Number},
 };
 
 // Functions whose result has the type of their first argument (NVL and

@@ -12,6 +12,8 @@
 #include "platform/db/sqlite/oracle/date_format.h"
 #include "platform/db/sqlite/oracle/date_functions.h"
 #include "platform/db/sqlite/oracle/number_format.h"
+#include "platform/db/sqlite/oracle/text_functions.h"
+#include "platform/db/sqlite/oracle/write_checks.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -249,6 +251,8 @@ void registerOracleFunctions(sqlite3 *db) {
             throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));
     }
     registerDateFunctions(db);
+    registerTextFunctions(db);
+    registerWriteChecks(db);
 }
 
 }  // namespace conferencia::oracle

@@ -105,6 +105,23 @@ private:
     /// types; false for any other function.
     bool typedFunction(std::string_view upperName, const Item &args, std::string &out);
 
+    // --- dialect constructs (dialect_constructs.cpp): WITH, FETCH FIRST,
+    // ROWNUM, analytic windows, TRIM(... FROM ...), column headings
+    void withQuery(Items items, std::size_t withAt, std::string &out);
+    std::string rowLimit(Items fetch, Items offset);
+    bool takeRownumLimit(Items where, std::string &limit, std::vector<Items> &rest);
+    void windowClause(const Item &paren, std::string &out);
+    void trimFunction(const Item &args, std::string &out);
+    void columnHeading(Items expr, std::string &out) const;
+    void checkQuotedNames() const;
+    bool aggregatesRows(Items list) const;
+    // --- column checks of writes (write_translation.cpp)
+    bool checkedInsertValues(Items rest, const std::string &table, std::string &out);
+    bool checkedUpdate(Items afterVerb, std::string &out);
+    static bool isAnalyticOnly(std::string_view upperName);
+    void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);
+    void rownumSource(Items from, const std::vector<Items> &where, const std::string &count, std::string &out);
+
     // --- helpers (statement_translator.cpp)
 public:
     std::string_view text(std::uint32_t token) const { return sql_.substr(tokens_[token].offset, tokens_[token].length); }
@@ -162,6 +179,8 @@ private:
     std::vector<Token> tokens_;
     std::vector<std::string> parameterNames_;
     bool marksAllowed_ = false;
+    bool rownumRefused_ = false;
+    bool compoundMember_ = false;  // the SELECT being translated is a member of UNION / MINUS ...  // inside a WHERE clause, where only the row-limit forms stand
     std::size_t depth_ = 0;
 };
 
