@@ -345,7 +345,7 @@ void oraRoundDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) { truncO
 
 }  // namespace
 
-void registerDateFunctions(sqlite3 *db) {
+NlsSettings *registerDateFunctions(sqlite3 *db) {
     auto *settings = new NlsSettings;
     registerNlsFunctions(db, settings);
     struct Definition {
@@ -369,6 +369,7 @@ void registerDateFunctions(sqlite3 *db) {
             throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " +
                                           sqlite3_errstr(rc));
     }
+    return settings;
 }
 
 }  // namespace conferencia::oracle

@@ -8,6 +8,8 @@ struct sqlite3;
 
 namespace conferencia::oracle {
 
+struct NlsSettings;
+
 /// Registers on `db`:
 /// - ORA_DATE_ADD(date, days): the date moved by days (fractions are hours,
 ///   minutes, seconds; rounded to the second).
@@ -20,6 +22,7 @@ namespace conferencia::oracle {
 ///   ORA_NEXT_DAY(date, day name), ORA_EXTRACT(field, date),
 ///   ORA_TRUNC_DATE(date [, model]), ORA_ROUND_DATE(date [, model]).
 /// - the NLS functions of nls_settings.h, with the connection's settings.
-void registerDateFunctions(sqlite3 *db);
+/// Returns the connection's NLS settings, owned by the connection.
+NlsSettings *registerDateFunctions(sqlite3 *db);
 
 }  // namespace conferencia::oracle

@@ -125,7 +125,7 @@ void StatementTranslator::operand(Items items, std::string &out) {
                    nextSignificant(items, i + 1) < items.size() &&
                    items[nextSignificant(items, i + 1)].kind == Item::Kind::Token &&
                    tokens_[items[nextSignificant(items, i + 1)].first].kind == TokenKind::String) {
-            if (isWord(item, "INTERVAL")) fail(item, "unsupported INTERVAL literal");
+            if (isWord(item, "INTERVAL")) fail(item, "literal INTERVAL não suportado");
             const std::size_t literal = nextSignificant(items, i + 1);
             out += dateLiteral(item, items[literal]);
             i = literal + 1;

@@ -440,7 +440,7 @@ std::string StatementTranslator::dateLiteral(const Item &keyword, const Item &li
     std::optional<DateTimeFields> date;
     if (timestamp) {
         if (value.find('.') != std::string_view::npos)
-            fail(literal, "TIMESTAMP literal with fractional seconds is not supported");
+            fail(literal, "literal TIMESTAMP com frações de segundo não suportado");
         date = value.size() == 19 ? parseStoredDate(value) : std::nullopt;
     } else {
         date = value.size() == 10 ? parseStoredDate(value) : std::nullopt;
@@ -464,11 +464,11 @@ bool StatementTranslator::typedFunction(std::string_view upperName, const Item &
         const std::size_t from = nextSignificant(inner, 1);
         if (inner.empty() || from >= inner.size() || !isWord(inner[from], "FROM") ||
             tokens_[inner[0].first].kind != TokenKind::Word)
-            fail(args, "EXTRACT without \"field FROM value\"");
+            fail(args, "EXTRACT sem \"campo FROM valor\"");
         const std::string field = toUpper(text(inner[0]));
         static constexpr std::string_view kFields[] = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
         if (std::find(std::begin(kFields), std::end(kFields), field) == std::end(kFields))
-            fail(inner[0], "EXTRACT of this field is not supported");
+            fail(inner[0], "EXTRACT deste campo não suportado");
         const Items source = inner.subspan(from + 1);
         if (typeOfExpression(source) == ValueType::Number || typeOfExpression(source) == ValueType::Text)
             throw db::DbError::server(30076, "invalid extract field for extract source");

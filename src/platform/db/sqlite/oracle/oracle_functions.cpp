@@ -250,9 +250,9 @@ void registerOracleFunctions(sqlite3 *db) {
         if (rc != SQLITE_OK)
             throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));
     }
-    registerDateFunctions(db);
+    NlsSettings *nls = registerDateFunctions(db);
     registerTextFunctions(db);
-    registerWriteChecks(db);
+    registerWriteChecks(db, nls);
 }
 
 }  // namespace conferencia::oracle

@@ -7,6 +7,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/date_format.h"
+#include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 
@@ -112,11 +113,15 @@ void checkDate(sqlite3_context *ctx, sqlite3_value *v) {
     if (sqlite3_value_type(v) != SQLITE_TEXT)
         return sqlite3_result_error(ctx, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER", -1);
     const std::string_view text = textOf(v);
-    bool badModel = false;
+    // Bound dates arrive in the stored form; other text is read as Oracle
+    // reads it, in the session's date format.
     std::optional<DateTimeFields> date = parseStoredDate(text);
-    if (!date) date = parseDate(text, "DD/MM/YYYY HH24:MI:SS", badModel);
-    if (!date) date = parseDate(text, "DD/MM/YYYY", badModel);
-    if (!date) return sqlite3_result_error(ctx, "ORA-01861: literal does not match format string", -1);
+    if (!date) {
+        const NlsSettings &nls = nlsOf(ctx);
+        std::string error;
+        date = parseDate(text, nls.dateFormat, nls.language, localNow(), error);
+        if (!date) return sqlite3_result_error(ctx, error.c_str(), -1);
+    }
     const std::string stored = storedDate(*date);
     sqlite3_result_text(ctx, stored.data(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
 }
@@ -144,8 +149,8 @@ void oraColumnValue(sqlite3_context *ctx, int, sqlite3_value **argv) {
 
 }  // namespace
 
-void registerWriteChecks(sqlite3 *db) {
-    const int rc = sqlite3_create_function_v2(db, "ORA_COLUMN_VALUE", 3, SQLITE_UTF8, nullptr, oraColumnValue, nullptr,
+void registerWriteChecks(sqlite3 *db, NlsSettings *nls) {
+    const int rc = sqlite3_create_function_v2(db, "ORA_COLUMN_VALUE", 3, SQLITE_UTF8, nls, oraColumnValue, nullptr,
                                               nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw db::DbError::connection(std::string("cannot register SQL function ORA_COLUMN_VALUE: ") + sqlite3_errstr(rc));

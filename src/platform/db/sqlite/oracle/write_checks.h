@@ -5,6 +5,10 @@
 struct sqlite3;
 
 namespace conferencia::oracle {
+struct NlsSettings;
+}
+
+namespace conferencia::oracle {
 
 /// Registers ORA_COLUMN_VALUE(value, table, column) on `db`: the value as the
 /// column's declared type takes it, or Oracle's error:
@@ -13,9 +17,10 @@ namespace conferencia::oracle {
 /// - VARCHAR2(n) / CHAR(n) / VARCHAR(n): numbers as TO_CHAR writes them, more
 ///   than n bytes (characters for NVARCHAR2) ORA-12899 naming the
 ///   column and both sizes;
-/// - DATE: the stored form or the session's DD/MM/YYYY [HH24:MI:SS]
-///   (ORA-01861 otherwise), a number ORA-00932.
+/// - DATE: the stored form or the session's date format (Oracle's error of
+///   TO_DATE otherwise), a number ORA-00932.
 /// Other declared types, and NULL, pass unchanged.
-void registerWriteChecks(sqlite3 *db);
+/// `nls` is the connection's settings (owned by the connection).
+void registerWriteChecks(sqlite3 *db, NlsSettings *nls);
 
 }  // namespace conferencia::oracle

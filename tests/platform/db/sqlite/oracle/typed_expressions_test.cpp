@@ -57,7 +57,8 @@ TEST_P(TypedTest, GivesOraclesAnswer) {
     const TypedCase &c = GetParam();
     const std::string got = outcome(c);
     const std::string expected = c.expected;
-    if (expected.rfind("ORA-", 0) == 0 || expected.rfind("cannot translate", 0) == 0) EXPECT_EQ(got.substr(0, expected.size()), expected) << c.statement;
+    if (expected.rfind("ORA-", 0) == 0 || expected.rfind("não é possível traduzir", 0) == 0)
+        EXPECT_EQ(got.substr(0, expected.size()), expected) << c.statement;
     else EXPECT_EQ(got, expected) << c.statement;
 }
 
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"TextLikeDateStaysText", D, "select '2024-03-05 00:00:00' + 1 from dual", "ORA-01722"},
         TypedCase{"BadDateLiteral", D, "select date '2024-02-30' from dual", "ORA-01861"},
         TypedCase{"IntervalRefused", D, "select sysdate - interval '1' day from dual",
-                  "cannot translate statement: unsupported INTERVAL literal at line 1, column 18"},
+                  "não é possível traduzir a instrução: literal INTERVAL não suportado na linha 1, coluna 18"},
         TypedCase{"TimestampLiteral", D,
                   "select to_char(timestamp '2024-03-05 10:20:30', 'HH24:MI:SS') from dual", "10:20:30"},
         TypedCase{"Systimestamp", D, "select count(*) from dual where trunc(systimestamp) = trunc(sysdate)", "1"},

@@ -20,6 +20,8 @@ TEST_P(WriteCheckTest, StoresOrRefusesAsOracle) {
     TestDatabase db;
     db.exec("CREATE TABLE NORVA_FIN__W (K NUMBER NOT NULL, N NUMBER(5,2), V VARCHAR2(2), D DATE, C NVARCHAR2(3));"
             "INSERT INTO NORVA_FIN__W (K) VALUES (1)");
+    // The session's date format as NORVA.SET_NLS_PARAMETERS sets it.
+    db.run("SELECT ORA_NLS_SET('NLS_DATE_FORMAT', 'DD/MM/YYYY')");
     std::string got;
     try {
         db.query(GetParam().write);
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"DateFromToDate", "update norva_fin.w set d = to_date('2024-03-05 10:11:12', 'yyyy-mm-dd hh24:mi:ss') "
                                     "where k = 1",
                   "|2024-03-05 10:11:12|"},
-        WriteCase{"TextThatIsNoDate", "update norva_fin.w set d = 'hello' where k = 1", "ORA-01861"},
+        WriteCase{"TextThatIsNoDate", "update norva_fin.w set d = 'hello' where k = 1", "ORA-01858"},
         WriteCase{"NumberIntoDate", "update norva_fin.w set d = 5 where k = 1", "ORA-00932"},
         WriteCase{"InsertChecksToo", "insert into norva_fin.w (k, v) values (2, 'abc')", "ORA-12899"},
         WriteCase{"HalfCentRoundsUp", "update norva_fin.w set n = 0.005 where k = 1", "0.01|"},
