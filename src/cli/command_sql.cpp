@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
@@ -36,6 +37,30 @@ std::unique_ptr<db::Database> odbcConnection(const std::string &connectionString
     return database;
 }
 
+// True for an anonymous PL/SQL block: after blanks and comments the
+// statement starts with BEGIN or DECLARE.
+bool isPlsqlBlock(std::string_view s) {
+    std::size_t i = 0;
+    for (;;) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\f')) ++i;
+        if (s.substr(i, 2) == "--") {
+            while (i < s.size() && s[i] != '\n') ++i;
+        } else if (s.substr(i, 2) == "/*") {
+            const std::size_t end = s.find("*/", i + 2);
+            if (end == std::string_view::npos) return false;
+            i = end + 2;
+        } else {
+            break;
+        }
+    }
+    std::string word;
+    while (i < s.size() && ((s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z'))) {
+        word += static_cast<char>(s[i] >= 'a' ? s[i] - 'a' + 'A' : s[i]);
+        ++i;
+    }
+    return word == "BEGIN" || word == "DECLARE";
+}
+
 int runSql(const std::vector<std::string> &args) {
     const Arguments a(args, ArgumentSpec{{"database", "odbc", "company", "file"}, {}, {"param"}, 1});
     const std::string statement = readStatement(a);
@@ -57,7 +82,11 @@ int runSql(const std::vector<std::string> &args) {
         q.bind(p.name, p.value);
     }
     TsvWriter writer(std::cout);
-    if (!q.executeForward(writer)) std::cout << q.rowsAffected() << '\n';
+    // A block reports its success as SQL*Plus does; its row count means nothing.
+    if (!q.executeForward(writer)) {
+        if (isPlsqlBlock(statement)) std::cout << "Procedimento PL/SQL concluído com sucesso.\n";
+        else std::cout << q.rowsAffected() << '\n';
+    }
     std::cout.flush();
     if (!std::cout) throw std::runtime_error("não foi possível escrever o resultado na saída");
     return 0;

@@ -1,6 +1,7 @@
 #include "embedded_server.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "platform/db/db_error.h"
@@ -17,6 +18,41 @@ using db::DbError;
 EmbeddedServer::EmbeddedServer() {
     for (auto &def : serverFunctionDefinitions()) functions_.emplace(def.name, def);
     for (auto &def : serverProcedureDefinitions()) procedures_.emplace(def.name, def);
+    // Declared column types of the tables SQL can name; a name declared with
+    // different types stays Unknown.
+    std::map<std::string, oracle::ValueType, std::less<>> seen;
+    std::set<std::string, std::less<>> mixed;
+    for (const TableDef &table : serverTables()) {
+        if (!table.visibleToSql) continue;
+        std::string_view rest = table.columns;
+        while (!rest.empty()) {
+            // "NAME TYPE[(p,s)] [NOT NULL]" up to the next comma outside brackets.
+            std::size_t end = 0;
+            int depth = 0;
+            while (end < rest.size() && (rest[end] != ',' || depth > 0)) {
+                if (rest[end] == '(') ++depth;
+                if (rest[end] == ')') --depth;
+                ++end;
+            }
+            std::string_view column = rest.substr(0, end);
+            rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
+            while (!column.empty() && column.front() == ' ') column.remove_prefix(1);
+            const std::size_t space = column.find(' ');
+            if (space == std::string_view::npos) continue;
+            const std::string name(column.substr(0, space));
+            const oracle::ValueType type = oracle::valueTypeOfDeclared(column.substr(space + 1));
+            if (type == oracle::ValueType::Unknown) continue;
+            const auto [it, inserted] = seen.emplace(name, type);
+            if (!inserted && it->second != type) mixed.insert(name);
+        }
+    }
+    for (const auto &[name, type] : seen)
+        if (!mixed.count(name)) columnTypes_.emplace(name, type);
+}
+
+oracle::ValueType EmbeddedServer::columnType(std::string_view upperColumn) const {
+    const auto it = columnTypes_.find(upperColumn);
+    return it == columnTypes_.end() ? oracle::ValueType::Unknown : it->second;
 }
 
 bool EmbeddedServer::isSchema(std::string_view upperName) const {

@@ -24,6 +24,7 @@ public:
     std::string physicalTable(std::string_view upperSchema, std::string_view upperTable) const override;
     const oracle::FunctionDef *function(std::string_view qualifiedUpperName) const override;
     const oracle::ProcedureDef *procedure(std::string_view qualifiedUpperName) const override;
+    oracle::ValueType columnType(std::string_view upperColumn) const override;
 
     /// Makes a connection a server session: creates its private tables
     /// (NORVA.NORVA_SESSION, NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO, the
@@ -48,6 +49,7 @@ public:
 
 private:
     std::map<std::string, oracle::FunctionDef, std::less<>> functions_;
+    std::map<std::string, oracle::ValueType, std::less<>> columnTypes_;  // by upper column name
     std::map<std::string, oracle::ProcedureDef, std::less<>> procedures_;
 };
 

@@ -74,7 +74,9 @@ std::vector<oracle::ProcedureDef> serverProcedureDefinitions() {
         {"NORVA.SET_NLS_PARAMETERS", 0, 0,
          {"DELETE FROM NORVA__NLS_SESSAO",
           "INSERT INTO NORVA__NLS_SESSAO (PARAMETRO, VALOR) VALUES ('NLS_LANGUAGE', 'BRAZILIAN PORTUGUESE'),"
-          " ('NLS_TERRITORY', 'BRAZIL'), ('NLS_DATE_FORMAT', 'DD/MM/YYYY'), ('NLS_NUMERIC_CHARACTERS', ',.')"}},
+          " ('NLS_TERRITORY', 'BRAZIL'), ('NLS_DATE_FORMAT', 'DD/MM/YYYY'), ('NLS_NUMERIC_CHARACTERS', ',.')",
+          // The conversions read the settings from the connection's memory.
+          "SELECT ORA_NLS_SET(SRV_N.PARAMETRO, SRV_N.VALOR) FROM NORVA__NLS_SESSAO SRV_N"}},
         {"NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0, 0,
          {"DELETE FROM NORVA_FIS__INCONSISTENCIA_CONTABILIZACAO",
           kInconsistenciaColunas +

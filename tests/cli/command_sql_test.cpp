@@ -39,6 +39,20 @@ TEST(SqlCommand, StatementThatTouchesRowsPrintsTheirCount) {
     EXPECT_EQ(r.out, "1\n");
 }
 
+TEST(SqlCommand, BlockReportsSuccessAsSqlPlusDoes) {
+    const std::string copy = copyOfDemoDatabase("sql-block.db");
+    const CommandRun r = runConferencia(
+        {"sql", "--database", copy, "--", "-- empresa\nbegin norva.pkg_norva.set_empresa(2); end;"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Procedimento PL/SQL concluído com sucesso.\n");
+}
+
+TEST(SqlCommand, ExpressionsAreHeadedAsOracleHeadsThem) {
+    const CommandRun r = sql({"select NORVA.PKG_NORVA.GET_EMPRESA, upper('ação'), 1 + 1 from dual"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "NORVA.PKG_NORVA.GET_EMPRESA\tUPPER('AÇÃO')\t1+1\n1\tAÇÃO\t2\n");
+}
+
 TEST(SqlCommand, ParamValuesAreTypedByTheirTextOrByTheForcedType) {
     struct Case {
         std::string param;
@@ -87,6 +101,11 @@ TEST(SqlCommand, ExitCodesAndMessages) {
         {"parameter the statement lacks", {"--param", "x=1", "select 1 y from dual"}, 1, "não tem o parâmetro :x"},
         {"no statement", {}, 1, "dê uma instrução"},
         {"server error", {"select * from tabela_que_nao_existe"}, 1, "ORA-00942"},
+        {"server credentials", {"select * from norva.credencial_servidor"}, 1, "ORA-00942"},
+        {"parameter without value", {"select :y y from dual"}, 1, "sem valor para o parâmetro"},
+        {"unsupported clause", {"select 1 x from dual connect by level < 3"}, 1, "cláusula não suportada na linha 1"},
+        {"unknown package function", {"select norva.pkg_norva.nao_existe from dual"}, 1,
+         "\"NORVA\".\"PKG_NORVA\".\"NAO_EXISTE\": invalid identifier"},
     };
     for (const Case &c : cases) {
         const CommandRun r = sql(c.words);

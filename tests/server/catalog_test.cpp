@@ -71,6 +71,16 @@ TEST(CatalogTest, SetNlsParametersRecordsThatItRan) {
     EXPECT_EQ(conn.number("SELECT count(*) FROM NORVA__NLS_SESSAO WHERE PARAMETRO = 'NLS_LANGUAGE'"), 1.0);
 }
 
+TEST(CatalogTest, SetNlsParametersAppliesToTheSessionsConversions) {
+    TestConnection conn;
+    EXPECT_EQ(conn.text("SELECT ORA_TO_CHAR(ORA_TO_DATE('05-MAR-24'), 'FMDay') || ' ' || ORA_TO_CHAR(1234.5, 'FM9G999D0')"),
+              "Tuesday 1,234.5");
+    conn.callProcedure("NORVA.SET_NLS_PARAMETERS");
+    EXPECT_EQ(conn.text("SELECT ORA_TO_CHAR(ORA_TO_DATE('05/03/2024'), 'FMDay') || ' ' || ORA_TO_CHAR(1234.5, 'FM9G999D0')"),
+              "Terça-Feira 1.234,5");
+    EXPECT_EQ(conn.number("SELECT ORA_TO_NUMBER('12,5')"), 12.5);
+}
+
 // Seconds between the server clock and the machine's UTC clock.
 double serverClockOffsetSeconds(const TestConnection &conn) {
     auto text = conn.callText("SYSDATE");

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/db/sqlite/oracle/oracle_functions.h"
+
 namespace conferencia::server::testing {
 
 std::string expandTemplate(const std::string &sqlTemplate, const std::vector<std::string> &args) {
@@ -27,12 +29,15 @@ std::string expandTemplate(const std::string &sqlTemplate, const std::vector<std
 TestConnection::TestConnection(const std::filesystem::path &file) {
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
     sqlite3_busy_timeout(db_, 2000);
+    // Oracle's functions come with the server, as the extension registers them.
+    oracle::registerOracleFunctions(db_);
     EmbeddedServer::prepareConnection(db_);
 }
 
 TestConnection::TestConnection() {
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
     EmbeddedServer::createSchema(db_);
+    oracle::registerOracleFunctions(db_);
     EmbeddedServer::prepareConnection(db_);
 }
 

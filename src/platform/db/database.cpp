@@ -59,9 +59,20 @@ void Database::open() {
     if (connection_) return;
     auto driver = findDriver(driverName_);
     if (!driver) throw DbError::connection("Unknown database driver '" + driverName_ + "'");
-    connection_ = driver->connect(params_);
+    // A failure here is the login's, whatever statement asked for the connection.
+    try {
+        connection_ = driver->connect(params_);
+    } catch (const DbError &e) {
+        throw e.withContext("o login no banco de dados falhou");
+    }
     attached_ = false;
-    if (afterConnect_) afterConnect_(*this);
+    if (afterConnect_) {
+        try {
+            afterConnect_(*this);
+        } catch (const DbError &e) {
+            throw e.withContext("a preparação da sessão logo após o login falhou");
+        }
+    }
 }
 
 void Database::close() {

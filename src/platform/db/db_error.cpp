@@ -72,7 +72,7 @@ std::string describeStatementForContext(const std::string &statement, const std:
     constexpr size_t kMax = 2000;
     std::string text = redactIdentifiedBy(statement);
     if (text.size() > kMax) text = text.substr(0, kMax) + " ...";
-    std::string out = "while executing: ";
+    std::string out = "ao executar: ";
     // Control bytes (a NUL above all) are shown, not passed to a terminal.
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (char c : text) {

@@ -216,7 +216,7 @@ std::vector<std::pair<std::string, ParamValue>> Query::namedValues() const {
         for (const auto &n : named)
             if (n.first == lower) seen = true;
         if (seen) continue;
-        if (!p.isBound()) throw DbError::usage("No value for parameter '" + p.name() + "'");
+        if (!p.isBound()) throw DbError::usage("sem valor para o parâmetro '" + p.name() + "'");
         named.emplace_back(lower, p.value());
     }
     return named;
@@ -241,8 +241,9 @@ bool Query::run(bool wantRows, bool requireRows) {
     for (const auto &n : named) names.push_back(n.first);
     RowSet rows;
     ExecutionResult result;
+    DriverConnection &connection = db.connection();
     try {
-        result = db.connection().execute(text, named, wantRows ? &rows : nullptr);
+        result = connection.execute(text, named, wantRows ? &rows : nullptr);
     } catch (const DbError &e) {
         throw e.withContext(describeStatementForContext(text, names));
     }
@@ -270,8 +271,9 @@ bool Query::executeForward(RowReceiver &receiver) {
     const auto named = namedValues();
     const std::string text = sqlText();
     ExecutionResult result;
+    DriverConnection &connection = db.connection();
     try {
-        result = db.connection().executeForward(text, named, receiver);
+        result = connection.executeForward(text, named, receiver);
     } catch (const DbError &e) {
         std::vector<std::string> names;
         for (const auto &n : named) names.push_back(n.first);

@@ -1,5 +1,7 @@
 #include "sql_parameters.h"
 
+#include "q_quote.h"
+
 namespace conferencia::db {
 namespace {
 
@@ -19,7 +21,11 @@ std::vector<ParameterPlace> findParameterPlaces(std::string_view sql) {
         const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
         switch (state) {
             case State::Code:
-                if (c == '\'') state = State::Quote;
+                if ((i == 0 || !isNameChar(sql[i - 1])) && qQuotePrefix(sql, i) > 0) {
+                    const size_t end = qQuoteEnd(sql, i + qQuotePrefix(sql, i));
+                    if (end == std::string_view::npos) return places;
+                    i = end - 1;
+                } else if (c == '\'') state = State::Quote;
                 else if (c == '"') state = State::Identifier;
                 else if (c == '-' && next == '-') { state = State::LineComment; ++i; }
                 else if (c == '/' && next == '*') { state = State::BlockComment; ++i; }

@@ -26,6 +26,9 @@ TEST(SqlParameters, FindsEveryPlaceOutsideQuotesAndComments) {
         {"numbered", "select f(:1) from dual", {"1"}},
         {"assignment and casts", "begin x := 1; end; select a::int, :p from t", {"p"}},
         {"time text in a format", "select to_char(d, 'HH24:MI') from t where d > :d", {"d"}},
+        {"q-quoted text", "select q'[it's :no]', Q'{:no}', nq'!:no!' from t where a = :yes", {"yes"}},
+        {"q as a name", "select q, aq':x' from t where a = :yes", {"yes"}},
+        {"unclosed q-quoted text", "select q'[ :no from t", {}},
     };
     for (const auto &c : cases) EXPECT_EQ(names(c.sql), c.expected) << c.name;
 }

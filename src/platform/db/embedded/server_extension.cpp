@@ -62,7 +62,16 @@ void ensureServerExtension(sqlite3 *db) {
     if (rc != SQLITE_OK) {
         const std::string reason = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
-        throw DbError::connection("Cannot load the server extension " + file + ": " + reason);
+        // The server's start-up could not take the file: another program
+        // holds it, as a busy Oracle resource.
+        if (reason.find("database is locked") != std::string::npos) {
+            const char *database = sqlite3_db_filename(db, "main");
+            throw DbError(ErrorCategory::Server, 54,
+                          "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired (o arquivo de "
+                          "banco de dados " + std::string(database ? database : "") +
+                              " está bloqueado por outra conexão)");
+        }
+        throw DbError::connection("não foi possível carregar a extensão do servidor " + file + ": " + reason);
     }
 }
 

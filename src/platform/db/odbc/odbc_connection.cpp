@@ -231,7 +231,7 @@ ExecutionResult OdbcConnection::run(const MarkedStatement &statement, const Name
     bindings.reserve(statement.placeNames.size());
     for (size_t i = 0; i < statement.placeNames.size(); ++i) {
         const ParamValue *value = findValue(params, statement.placeNames[i]);
-        if (!value) throw DbError::usage("No value for parameter '" + statement.placeNames[i] + "'");
+        if (!value) throw DbError::usage("sem valor para o parâmetro '" + statement.placeNames[i] + "'");
         bindings.push_back(bindingFor(*value, dialect_));
         ParameterBinding &b = bindings.back();
         handle.check(SQLBindParameter(handle.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.cType, b.sqlType,

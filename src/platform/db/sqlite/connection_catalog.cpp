@@ -73,7 +73,34 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
             def.maxArgs = integerOf(r, 2);
             if (r.at(3)) def.sqlSteps.push_back(*r.at(3));
         });
+    // Declared types of the tables and views SQL can name (the session's TEMP
+    // tables included); a name declared with different types stays Unknown.
+    // Views' computed columns declare no type and count for nothing.
+    std::map<std::string, oracle::ValueType, std::less<>> seen;
+    std::set<std::string, std::less<>> mixed;
+    std::set<std::string, std::less<>> visible;
+    for (const auto &[name, physical] : objects_) visible.insert(physical);
+    run("SELECT upper(p.name), upper(p.type), m.name FROM sqlite_schema m, pragma_table_info(m.name) p "
+        "WHERE m.type IN ('table', 'view') UNION ALL "
+        "SELECT upper(p.name), upper(p.type), m.name FROM sqlite_temp_schema m, pragma_table_info(m.name, 'temp') p "
+        "WHERE m.type IN ('table', 'view')",
+        {}, [&](const CatalogRow &r) {
+            if (!visible.count(textOf(r, 2))) return;  // the server's own bookkeeping
+            const std::string name = textOf(r, 0);
+            const std::string declared = textOf(r, 1);
+            const oracle::ValueType type = oracle::valueTypeOfDeclared(declared);
+            if (type == oracle::ValueType::Unknown) return;  // a view's computed column
+            const auto [it, inserted] = seen.emplace(name, type);
+            if (!inserted && it->second != type) mixed.insert(name);
+        });
+    for (const auto &[name, type] : seen)
+        if (type != oracle::ValueType::Unknown && !mixed.count(name)) columnTypes_[name] = type;
     loaded_ = true;
+}
+
+oracle::ValueType ConnectionCatalog::columnType(std::string_view upperColumn) const {
+    const auto it = columnTypes_.find(upperColumn);
+    return it == columnTypes_.end() ? oracle::ValueType::Unknown : it->second;
 }
 
 bool ConnectionCatalog::isSchema(std::string_view upperName) const { return schemas_.count(upperName) > 0; }

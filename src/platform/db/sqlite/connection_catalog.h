@@ -41,6 +41,7 @@ public:
     std::string physicalTable(std::string_view upperSchema, std::string_view upperTable) const override;
     const oracle::FunctionDef *function(std::string_view qualifiedUpperName) const override;
     const oracle::ProcedureDef *procedure(std::string_view qualifiedUpperName) const override;
+    oracle::ValueType columnType(std::string_view upperColumn) const override;
 
 private:
     bool loaded_ = false;
@@ -48,6 +49,7 @@ private:
     std::map<std::string, std::string, std::less<>> objects_;  // "SCHEMA.NAME": physical name
     std::map<std::string, oracle::FunctionDef, std::less<>> functions_;
     std::map<std::string, oracle::ProcedureDef, std::less<>> procedures_;
+    std::map<std::string, oracle::ValueType, std::less<>> columnTypes_;  // upper column name
 };
 
 }  // namespace conferencia::db

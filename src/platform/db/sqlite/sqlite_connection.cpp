@@ -112,7 +112,7 @@ ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::
     // comes first; the translation never lets a NUL through, and whatever
     // the engine left unread must be no statement at all.
     if (sql.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        throw DbError(ErrorCategory::Translation, 0, "cannot run statement: its translation is longer than the embedded database accepts");
+        throw DbError(ErrorCategory::Translation, 0, "não é possível executar a instrução: sua tradução é mais longa do que o banco embutido aceita");
     const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &guard.stmt, &tail);
     if (rc != SQLITE_OK) throw serverErrorFrom(db_, rc);
     const std::size_t consumed = tail ? static_cast<std::size_t>(tail - sql.data()) : sql.size();
@@ -126,7 +126,7 @@ ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::
         if (nameIndex >= t.parameterNames.size()) continue;
         const std::string &name = t.parameterNames[nameIndex];
         const ParamValue *value = findValue(params, name);
-        if (!value) throw DbError::usage("No value for parameter '" + name + "'");
+        if (!value) throw DbError::usage("sem valor para o parâmetro '" + name + "'");
         bindValue(guard.stmt, i, *value);
     }
 
@@ -219,7 +219,7 @@ ExecutionResult SqliteConnection::executeForward(const std::string &statement, c
 }
 
 void SqliteConnection::startTransaction() {
-    if (inTransaction()) throw DbError::usage("A transaction is already active");
+    if (inTransaction()) throw DbError::usage("já há uma transação ativa");
     exec("BEGIN");
 }
 

@@ -16,15 +16,29 @@ std::string upper(std::string s) {
     return s;
 }
 
-// ORA-00904's text: the identifier in double quotes.
-std::string invalidIdentifier(const std::string &name) {
+// A name as the statement wrote it: the physical SCHEMA__TABLE is
+// SCHEMA.TABLE again, and each part is quoted as Oracle quotes it
+// ("NORVA"."PKG_NORVA"."NAO_EXISTE").
+std::string writtenName(const std::string &physical) {
     std::string text;
-    text.reserve(name.size() + 24);
+    text.reserve(physical.size() + 8);
     text += '"';
-    text += upper(name);
-    text += "\": invalid identifier";
+    for (std::size_t i = 0; i < physical.size(); ++i) {
+        const bool schemaBreak = physical.compare(i, 2, "__") == 0 && physical.compare(0, 5, "NORVA") == 0 &&
+                                 text.find('.') == std::string::npos && i > 0;
+        if (physical[i] == '.' || schemaBreak) {
+            text += "\".\"";
+            if (schemaBreak) ++i;
+        } else {
+            text += physical[i];
+        }
+    }
+    text += '"';
     return text;
 }
+
+// ORA-00904's text: the identifier in double quotes.
+std::string invalidIdentifier(const std::string &name) { return writtenName(upper(name)) + ": invalid identifier"; }
 
 }  // namespace
 
@@ -44,7 +58,7 @@ DbError serverErrorFromMessage(const std::string &message) {
     if (startsWith(message, "ambiguous column name: ")) return DbError::server(918, "column ambiguously defined");
     if (startsWith(message, "UNIQUE constraint failed")) return DbError::server(1, "unique constraint violated");
     if (startsWith(message, "NOT NULL constraint failed: "))
-        return DbError::server(1400, "cannot insert NULL into (" + upper(after(message, "NOT NULL constraint failed: ")) + ")");
+        return DbError::server(1400, "cannot insert NULL into (" + writtenName(upper(after(message, "NOT NULL constraint failed: "))) + ")");
     if (startsWith(message, "FOREIGN KEY constraint failed"))
         return DbError::server(2291, "integrity constraint violated - parent key not found");
     if (message.find("syntax error") != std::string::npos || startsWith(message, "incomplete input"))
@@ -57,16 +71,23 @@ DbError serverErrorFromMessage(const std::string &message) {
     // deeper than the embedded database accepts.
     if (message == "parser stack overflow" || startsWith(message, "Expression tree is too large"))
         return DbError(ErrorCategory::Translation, 0,
-                       "cannot run statement: it is nested deeper than the embedded database accepts (" + message + ")");
+                       "não é possível executar a instrução: ela tem mais níveis do que o banco embutido aceita (" + message + ")");
     if (startsWith(message, "too many ") || startsWith(message, "at most ") || startsWith(message, "string or blob too big"))
         return DbError(ErrorCategory::Translation, 0,
-                       "cannot run statement: it is larger than the embedded database accepts (" + message + ")");
+                       "não é possível executar a instrução: ela é maior do que o banco embutido aceita (" + message + ")");
     return DbError::server(600, "internal error code, arguments: [" + message + "]");
 }
 
 DbError serverErrorFrom(sqlite3 *db, int rc) {
     const char *msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return serverErrorFromMessage(msg ? msg : "unknown error");
+    DbError error = serverErrorFromMessage(msg ? msg : "unknown error");
+    // A busy file is named, so the user knows which database another
+    // program holds.
+    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (error.code() == 54 && file && *file)
+        return DbError(ErrorCategory::Server, 54,
+                       error.message() + " (o arquivo de banco de dados " + file + " está bloqueado por outra conexão)");
+    return error;
 }
 
 }  // namespace conferencia::db::sqlite

@@ -182,7 +182,7 @@ TEST(OdbcSqlite, ParametersAreBoundByNameAtEveryPlace) {
     const auto file = plainSqliteFile("params.db", kPlainTables);
     auto c = db::odbc::OdbcConnection::open(sqliteOdbcConnection(file, false), sqliteOptions(false));
     db::RowSet rows;
-    c->execute("select count(*) quantos, :Limite + 0 limite from t where i >= :limite or (:limite is null and :d < d)",
+    c->execute("select count(*) quantos, nvl(:Limite, 0) limite from t where i >= :limite or (:limite is null and :d < d)",
                named({{"limite", db::ParamValue::ofFloat(4)}, {"d", db::ParamValue::ofDate(db::toDateTime(2024, 3, 5, 23, 0, 0))}}),
                &rows);
     ASSERT_EQ(rows.rowCount(), 1u);

@@ -150,15 +150,15 @@ TEST_F(SqliteDriverTest, ANulByteNeverCutsAStatementShort) {
         std::string sql;
         const char *position;
     } cases[] = {
-        {"delete from norva_fin.cliente /* \0 */ where codigo_cliente = -12345"s, "line 1, column 34"},
-        {"update norva_fin.cliente set uf = 'XX' /* \0 */ where codigo_cliente = -12345"s, "line 1, column 43"},
-        {"select count(*) from norva_fin.cliente /*\0*/ where 1 = 0"s, "line 1, column 42"},
-        {"BEGIN\ndelete norva_fin.cliente -- \0\n where codigo_cliente = -12345;\nEND;"s, "line 2, column 29"},
+        {"delete from norva_fin.cliente /* \0 */ where codigo_cliente = -12345"s, "linha 1, coluna 34"},
+        {"update norva_fin.cliente set uf = 'XX' /* \0 */ where codigo_cliente = -12345"s, "linha 1, coluna 43"},
+        {"select count(*) from norva_fin.cliente /*\0*/ where 1 = 0"s, "linha 1, coluna 42"},
+        {"BEGIN\ndelete norva_fin.cliente -- \0\n where codigo_cliente = -12345;\nEND;"s, "linha 2, coluna 29"},
     };
     for (const auto &c : cases) {
         const db::DbError e = errorOf(c.sql);
         EXPECT_EQ(e.category(), db::ErrorCategory::Translation) << e.what();
-        EXPECT_NE(e.message().find("NUL character"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("caractere NUL"), std::string::npos) << e.message();
         EXPECT_NE(e.message().find(c.position), std::string::npos) << e.message();
         EXPECT_EQ(std::string(e.what()).find('\0'), std::string::npos) << "the context shows the NUL as \\x00";
     }
@@ -169,7 +169,7 @@ TEST_F(SqliteDriverTest, ANulByteNeverCutsAStatementShort) {
 TEST_F(SqliteDriverTest, ADanglingSetOperatorIsAClearError) {
     const db::DbError e = errorOf("select 1 x from dual union all");
     EXPECT_EQ(e.category(), db::ErrorCategory::Translation);
-    EXPECT_NE(e.message().find("set operator without a query after it at line 1, column 22"), std::string::npos)
+    EXPECT_NE(e.message().find("operador de conjunto sem consulta depois dele na linha 1, coluna 22"), std::string::npos)
         << e.message();
 }
 
@@ -178,7 +178,7 @@ TEST_F(SqliteDriverTest, NestingBeyondTheEnginesParserSaysSoPlainly) {
     const std::string brackets = "select " + std::string(150, '(') + "1" + std::string(150, ')') + " x from dual";
     const db::DbError e = errorOf(brackets);
     EXPECT_EQ(e.category(), db::ErrorCategory::Translation) << e.what();
-    EXPECT_NE(e.message().find("nested deeper than the embedded database accepts"), std::string::npos) << e.message();
+    EXPECT_NE(e.message().find("mais níveis do que o banco embutido aceita"), std::string::npos) << e.message();
     EXPECT_EQ(e.message().find("ORA-00600"), std::string::npos) << e.message();
 }
 

@@ -22,12 +22,26 @@ constexpr Mapping kMappings[] = {
     {"NULLIF", "NULLIF", 2, 2, false},     {"ROUND", "ORA_ROUND", 1, 2, false},
     {"TRUNC", "ORA_TRUNC", 1, 2, false},   {"TO_CHAR", "ORA_TO_CHAR", 1, 2, false},
     {"TO_DATE", "ORA_TO_DATE", 1, 2, false}, {"TO_NUMBER", "ORA_TO_NUMBER", 1, 1, false},
-    {"SUBSTR", "ORA_SUBSTR", 2, 3, false}, {"UPPER", "UPPER", 1, 1, false},
-    {"LOWER", "LOWER", 1, 1, false},       {"LENGTH", "LENGTH", 1, 1, false},
+    {"SUBSTR", "ORA_SUBSTR", 2, 3, false}, {"UPPER", "ORA_UPPER", 1, 1, false},
+    {"LOWER", "ORA_LOWER", 1, 1, false},   {"LENGTH", "ORA_LENGTH", 1, 1, false},
     {"ABS", "ABS", 1, 1, false},           {"MOD", "ORA_MOD", 2, 2, false},
     {"SIGN", "ORA_SIGN", 1, 1, false},     {"TRIM", "TRIM", 1, 1, true},
     {"LTRIM", "LTRIM", 1, 2, true},        {"RTRIM", "RTRIM", 1, 2, true},
     {"GREATEST", "MAX", 2, 99, false},     {"LEAST", "MIN", 2, 99, false},
+    // Character and arithmetic functions of text_functions.h.
+    {"INITCAP", "ORA_INITCAP", 1, 1, false}, {"INSTR", "ORA_INSTR", 2, 4, false},
+    {"LPAD", "ORA_LPAD", 2, 3, false},     {"RPAD", "ORA_RPAD", 2, 3, false},
+    {"REPLACE", "ORA_REPLACE", 2, 3, false}, {"TRANSLATE", "ORA_TRANSLATE", 3, 3, false},
+    {"CHR", "ORA_CHR", 1, 1, false},       {"ASCII", "ORA_ASCII", 1, 1, false},
+    {"REMAINDER", "ORA_REMAINDER", 2, 2, false}, {"CEIL", "ORA_CEIL", 1, 1, false},
+    {"FLOOR", "ORA_FLOOR", 1, 1, false},   {"POWER", "ORA_POWER", 2, 2, false},
+    {"SQRT", "ORA_SQRT", 1, 1, false},
+    // Analytic functions; the translation of the call adds their OVER clause.
+    {"ROW_NUMBER", "ROW_NUMBER", 0, 0, false}, {"RANK", "RANK", 0, 0, false},
+    {"DENSE_RANK", "DENSE_RANK", 0, 0, false}, {"PERCENT_RANK", "PERCENT_RANK", 0, 0, false},
+    {"CUME_DIST", "CUME_DIST", 0, 0, false}, {"NTILE", "NTILE", 1, 1, false},
+    {"LAG", "LAG", 1, 3, false},           {"LEAD", "LEAD", 1, 3, false},
+    {"FIRST_VALUE", "FIRST_VALUE", 1, 1, false}, {"LAST_VALUE", "LAST_VALUE", 1, 1, false},
 };
 
 // Aggregates keep their argument text as written (COUNT(*), COUNT(DISTINCT x)).
@@ -37,6 +51,7 @@ constexpr std::string_view kAggregates[] = {"COUNT", "SUM", "MAX", "MIN", "AVG"}
 
 void StatementTranslator::builtinFunction(std::string_view upperName, const Item &nameItem, const Item &args,
                                           std::string &out) {
+    if (typedFunction(upperName, args, out)) return;
     for (std::string_view aggregate : kAggregates) {
         if (upperName != aggregate) continue;
         out += upperName;
@@ -46,10 +61,13 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
         return;
     }
 
-    // TRIM(LEADING 'x' FROM s) and the like have no SQLite form here.
-    for (const Item &child : args.children)
+    for (const Item &child : args.children) {
+        if (upperName == "TRIM" && (isWord(child, "FROM") || isWord(child, "LEADING") || isWord(child, "TRAILING") ||
+                                    isWord(child, "BOTH")))
+            return trimFunction(args, out);
         if (isWord(child, "FROM") || isWord(child, "LEADING") || isWord(child, "TRAILING") || isWord(child, "BOTH"))
-            fail(child, "unsupported form of function call");
+            fail(child, "forma de chamada de função não suportada");
+    }
 
     const std::vector<std::string> values = translatedArguments(args);
     const int count = static_cast<int>(values.size());
@@ -85,7 +103,7 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
         if (m.emptyIsNull) out += ", '')";
         return;
     }
-    fail(nameItem, "unsupported function");
+    fail(nameItem, "função não suportada");
 }
 
 void StatementTranslator::decode(const Item &args, const std::vector<std::string> &values, std::string &out) {

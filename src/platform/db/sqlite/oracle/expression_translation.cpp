@@ -7,6 +7,7 @@
 #include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/statement_translator.h"
+#include "platform/db/sqlite/oracle/text_literals.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -23,38 +24,47 @@ constexpr std::string_view kBoundarySymbols[] = {",", "=", "<>", "!=", "^=", "<"
 
 }  // namespace
 
+bool StatementTranslator::isBoundary(const Item &item) const {
+    if (item.kind != Item::Kind::Token) return false;
+    const Token &t = tokens_[item.first];
+    if (t.kind == TokenKind::Symbol) {
+        for (std::string_view s : kBoundarySymbols)
+            if (isSymbol(item, s)) return true;
+    } else if (t.kind == TokenKind::Word && t.length <= 8) {
+        for (std::string_view w : kBoundaryWords)
+            if (equalsUpper(text(item), w)) return true;
+    }
+    return false;
+}
+
 void StatementTranslator::expression(Items items, std::string &out) {
+    // Additive runs between comparison and logical operators; the operands
+    // of a comparison may need Oracle's implicit conversion first.
+    std::vector<Items> runs;
+    std::vector<const Item *> boundaries;
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const Item &item = items[i];
-        if (item.kind != Item::Kind::Token) continue;
-        const Token &t = tokens_[item.first];
-        bool boundary = false;
-        if (t.kind == TokenKind::Symbol) {
-            for (std::string_view s : kBoundarySymbols)
-                if (isSymbol(item, s)) {
-                    boundary = true;
-                    break;
-                }
-        } else if (t.kind == TokenKind::Word && t.length <= 8) {
-            for (std::string_view w : kBoundaryWords)
-                if (equalsUpper(text(item), w)) {
-                    boundary = true;
-                    break;
-                }
-        }
-        if (!boundary) continue;
-        additiveRun(items.subspan(runStart, i - runStart), out);
-        emitToken(item, out);
+        if (!isBoundary(items[i])) continue;
+        runs.push_back(items.subspan(runStart, i - runStart));
+        boundaries.push_back(&items[i]);
         runStart = i + 1;
     }
-    additiveRun(items.subspan(runStart), out);
+    runs.push_back(items.subspan(runStart));
+    if (boundaries.empty()) {
+        additiveRun(items, out);
+        return;
+    }
+    const std::vector<Conversion> conversions = comparisonConversions(runs, boundaries);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        convertedRun(runs[r], conversions[r], out);
+        if (r < boundaries.size()) emitToken(*boundaries[r], out);
+    }
 }
 
 void StatementTranslator::additiveRun(Items all, std::string &out) {
     std::vector<Items> parts = splitTopLevel(all, "||");
     if (parts.size() == 1) {
-        operand(all, out);
+        typedArithmetic(all, out);
         return;
     }
     // Blanks and comments around the chain stay outside the call.
@@ -69,7 +79,7 @@ void StatementTranslator::additiveRun(Items all, std::string &out) {
         if (part.empty()) {
             std::size_t bar = 0;
             while (!isSymbol(items[bar], "||")) ++bar;
-            fail(items[bar], "\"||\" without an operand");
+            fail(items[bar], "\"||\" sem operando");
         }
         bool previousIsOperand = false;
         for (const Item &item : part) {
@@ -77,7 +87,7 @@ void StatementTranslator::additiveRun(Items all, std::string &out) {
             const bool isOperator = item.kind == Item::Kind::Token && tokens_[item.first].kind == TokenKind::Symbol &&
                                     text(item) != ".";
             if ((isSymbol(item, "+") || isSymbol(item, "-")) && previousIsOperand)
-                fail(item, "\"+\" or \"-\" next to \"||\" without parentheses");
+                fail(item, "\"+\" ou \"-\" junto de \"||\" sem parênteses");
             previousIsOperand = !isOperator;
         }
     }
@@ -86,7 +96,7 @@ void StatementTranslator::additiveRun(Items all, std::string &out) {
     out += "ORA_CONCAT(";
     for (std::size_t p = 0; p < parts.size(); ++p) {
         if (p) out += ", ";
-        operand(parts[p], out);
+        concatenationPart(parts[p], out);
     }
     out += ")";
     for (std::size_t k = leading + items.size(); k < all.size(); ++k) emitToken(all[k], out);
@@ -97,7 +107,7 @@ void StatementTranslator::operand(Items items, std::string &out) {
     while (i < items.size()) {
         const Item &item = items[i];
         if (item.kind == Item::Kind::Paren) {
-            if (isJoinMark(item)) fail(item, "outer-join mark (+) not after a column");
+            if (isJoinMark(item)) fail(item, "marca de junção externa (+) que não segue uma coluna");
             const Descent descent(*this, item);
             out += '(';
             if (isSubquery(item)) query(item.children, out);
@@ -106,10 +116,19 @@ void StatementTranslator::operand(Items items, std::string &out) {
             ++i;
         } else if (item.kind == Item::Kind::Case) {
             const Descent descent(*this, item);
+            checkCaseBranches(item);
             out += "CASE";
             expression(item.children, out);
             out += "END";
             ++i;
+        } else if ((isWord(item, "DATE") || isWord(item, "TIMESTAMP") || isWord(item, "INTERVAL")) &&
+                   nextSignificant(items, i + 1) < items.size() &&
+                   items[nextSignificant(items, i + 1)].kind == Item::Kind::Token &&
+                   tokens_[items[nextSignificant(items, i + 1)].first].kind == TokenKind::String) {
+            if (isWord(item, "INTERVAL")) fail(item, "literal INTERVAL não suportado");
+            const std::size_t literal = nextSignificant(items, i + 1);
+            out += dateLiteral(item, items[literal]);
+            i = literal + 1;
         } else if (isName(item)) {
             i = nameOrCall(items, i, out);
         } else if (isSymbol(item, "/")) {
@@ -128,7 +147,7 @@ std::size_t StatementTranslator::unaryOperand(Items items, std::size_t start, st
     // Signs, then one primary: literal, parameter, name, call, bracket or CASE.
     std::size_t j = nextSignificant(items, start);
     while (j < items.size() && (isSymbol(items[j], "-") || isSymbol(items[j], "+"))) j = nextSignificant(items, j + 1);
-    if (j >= items.size()) fail(items[start - 1], "operator without its right operand");
+    if (j >= items.size()) fail(items[start - 1], "operador sem o operando à direita");
     std::size_t end = j + 1;
     const Item &primary = items[j];
     if (isName(primary)) {
@@ -139,7 +158,7 @@ std::size_t StatementTranslator::unaryOperand(Items items, std::size_t start, st
     } else if (primary.kind == Item::Kind::Token) {
         const TokenKind k = tokens_[primary.first].kind;
         if (k != TokenKind::Number && k != TokenKind::String && k != TokenKind::Parameter)
-            fail(primary, "unsupported operand");
+            fail(primary, "operando não suportado");
     }
     operand(items.subspan(start, end - start), out);
     return end;
@@ -162,18 +181,31 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
     const std::size_t n = nextSignificant(items, next);
     if (n < items.size() && items[n].kind == Item::Kind::Paren) {
         if (isJoinMark(items[n])) {
-            if (!marksAllowed_) fail(items[n], "outer-join mark (+) where it cannot stand");
+            if (!marksAllowed_) fail(items[n], "marca de junção externa (+) num lugar onde ela não cabe");
             identifierChain(parts, out);
             return n + 1;
         }
+        // An analytic call: f(...) OVER (...).
+        const std::size_t over = nextSignificant(items, n + 1);
+        const std::size_t window = over < items.size() && isWord(items[over], "OVER") ? nextSignificant(items, over + 1) : items.size();
+        const bool analytic = window < items.size() && items[window].kind == Item::Kind::Paren;
+        if (!analytic && parts.size() == 1 && isAnalyticOnly(toUpper(text(parts[0]))))
+            throw db::DbError::server(30484, "missing window specification for this function");
         functionCall(parts, items[n], out);
-        return n + 1;
+        if (!analytic) return n + 1;
+        out += ' ';
+        windowClause(items[window], out);
+        return window + 1;
     }
     identifierChain(parts, out);
     return next;
 }
 
 void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &parts, std::string &out) {
+    // The server declares no sequence: NEXTVAL and CURRVAL name one that does not exist.
+    if (parts.size() >= 2 && parts.size() <= 3 && tokens_[parts.back()].kind == TokenKind::Word &&
+        (equalsUpper(text(parts.back()), "NEXTVAL") || equalsUpper(text(parts.back()), "CURRVAL")))
+        throw db::DbError::server(2289, "sequence does not exist");
     const bool schemaFirst =
         parts.size() >= 2 && tokens_[parts[0]].kind == TokenKind::Word && catalog_.isSchema(toUpper(text(parts[0])));
     if (schemaFirst) {
@@ -182,13 +214,16 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
             serverFunction(*def, name, {}, out);
             return;
         }
-        if (parts.size() > 3) failToken(parts[0], "name with more than three parts");
+        if (parts.size() > 3) failToken(parts[0], "nome com mais de três partes");
         const std::string schema = toUpper(text(parts[0]));
-        const std::string table = toUpper(text(parts[1]));
+        // A quoted table name is taken as written, letter case included.
+        std::string table(text(parts[1]));
+        if (tokens_[parts[1]].kind == TokenKind::QuotedIdentifier) table = table.substr(1, table.size() - 2);
+        else table = toUpper(table);
         std::string physical = catalog_.physicalTable(schema, table);
-        // An unknown table keeps a name SQLite rejects ("no such table"), which
-        // the driver reports as ORA-00942.
-        if (physical.empty()) physical = schema + "__" + table;
+        // An unknown table, or one the server keeps to itself, gets a name
+        // no table has ("no such table"), which the driver reports as ORA-00942.
+        if (physical.empty()) physical = "\"" + schema + "." + table + "\"";
         out += physical;
         if (parts.size() == 3) {
             out += '.';
@@ -200,16 +235,40 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
     }
     if (parts.size() == 1 && tokens_[parts[0]].kind == TokenKind::Word) {
         const std::string_view word = text(parts[0]);
-        if (equalsUpper(word, "SYSDATE")) {
+        // SYSTIMESTAMP is the server clock too, at the DATE's whole seconds.
+        if (equalsUpper(word, "SYSDATE") || equalsUpper(word, "SYSTIMESTAMP")) {
             if (const FunctionDef *def = catalog_.function("SYSDATE"))
                 serverFunction(*def, "SYSDATE", {}, out);
             else
                 out += "ORA_SYSDATE()";
             return;
         }
-        if (equalsUpper(word, "ROWNUM") || equalsUpper(word, "LEVEL") || equalsUpper(word, "SYSTIMESTAMP") ||
-            equalsUpper(word, "PRIOR") || equalsUpper(word, "USER"))
-            failToken(parts[0], "unsupported pseudo-column");
+        if (equalsUpper(word, "ROWNUM")) {
+            // Numbered before ORDER BY sorts, as Oracle numbers them.
+            if (rownumRefused_)
+                failToken(parts[0], "ROWNUM no WHERE só é suportado como ROWNUM <= n, < n, = n, > n ou >= n, ligado por AND");
+            out += "ROW_NUMBER() OVER ()";
+            return;
+        }
+        if (equalsUpper(word, "LEVEL") || equalsUpper(word, "PRIOR") ||
+            equalsUpper(word, "USER") || equalsUpper(word, "UID"))
+            failToken(parts[0], "pseudocoluna não suportada");
+    }
+    // The physical names (SCHEMA__TABLE) and the engine's own tables are not
+    // names of the server: written out they name nothing, as on Oracle.
+    {
+        std::string first(text(parts[0]));
+        if (tokens_[parts[0]].kind == TokenKind::QuotedIdentifier) first = first.substr(1, first.size() - 2);
+        first = toUpper(first);
+        const std::size_t cut = first.find("__");
+        if ((cut != std::string::npos && catalog_.isSchema(first.substr(0, cut))) || first.starts_with("SQLITE_")) {
+            out += "\"" + (cut != std::string::npos && !first.starts_with("SQLITE_") ? first.substr(0, cut) + "." + first.substr(cut + 2) : "." + first) + "\"";
+            for (std::size_t k = 1; k < parts.size(); ++k) {
+                out += '.';
+                appendUpper(out, text(parts[k]));
+            }
+            return;
+        }
     }
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (k) out += '.';
@@ -226,12 +285,17 @@ void StatementTranslator::functionCall(const std::vector<std::uint32_t> &parts, 
     if (schemaFirst) {
         const std::string name = upperName(parts);
         const FunctionDef *def = catalog_.function(name);
-        if (!def) throw db::DbError::server(904, "\"" + name + "\": invalid identifier");
+        if (!def) {
+            // Named part by part, as Oracle names it: "NORVA"."PKG_NORVA"."F".
+            std::string quoted = "\"";
+            for (char c : name) quoted += c == '.' ? std::string("\".\"") : std::string(1, c);
+            throw db::DbError::server(904, quoted + "\": invalid identifier");
+        }
         serverFunction(*def, name, translatedArguments(args), out);
         return;
     }
     if (parts.size() != 1 || tokens_[parts[0]].kind != TokenKind::Word)
-        failToken(parts[0], "call of a function that is not a server function");
+        failToken(parts[0], "chamada de uma função que não é função do servidor");
     builtinFunction(toUpper(text(parts[0])), Item{Item::Kind::Token, parts[0], parts[0], {}}, args, out);
 }
 
@@ -269,7 +333,7 @@ std::vector<std::string> StatementTranslator::translatedArguments(const Item &pa
     const Items inner(paren.children);
     if (trimmed(inner).empty()) return args;
     for (Items arg : splitTopLevel(inner, ",")) {
-        if (trimmed(arg).empty()) fail(paren, "empty function argument");
+        if (trimmed(arg).empty()) fail(paren, "argumento de função vazio");
         std::string text;
         expression(arg, text);
         args.push_back(std::move(text));
@@ -300,6 +364,7 @@ void StatementTranslator::emitToken(const Item &item, std::string &out) {
         case TokenKind::String:
             // Oracle's empty text is NULL.
             if (s == "''") out += "NULL";
+            else if (s.front() != '\'') appendQuotedLiteral(out, s);
             else out += s;
             break;
         case TokenKind::Number:
@@ -318,7 +383,7 @@ void StatementTranslator::emitToken(const Item &item, std::string &out) {
             break;
         case TokenKind::Symbol:
             if (s == "^=") out += "<>";
-            else if (s == ";" || s == ":=" || s == "=>") fail(item, "unexpected symbol");
+            else if (s == ";" || s == ":=" || s == "=>") fail(item, "símbolo inesperado");
             else out += s;
             break;
         default:

@@ -26,13 +26,13 @@ std::vector<Item> buildItems(std::string_view sql, const std::vector<Token> &tok
         const bool closeParen = t.kind == TokenKind::Symbol && text == ")";
         const bool closeCase = t.kind == TokenKind::Word && equalsUpper(text, "END");
         if (openParen || openCase) {
-            if (openAt.size() >= kMaxNestingDepth) failAt(sql, t.offset, "statement nested too deeply");
+            if (openAt.size() >= kMaxNestingDepth) failAt(sql, t.offset, "instrução aninhada em níveis demais");
             openAt.push_back(scratch.size());
             scratch.push_back(Item{openParen ? Item::Kind::Paren : Item::Kind::Case, index, index, {}});
         } else if (closeParen || closeCase) {
             const Item::Kind expected = closeParen ? Item::Kind::Paren : Item::Kind::Case;
             if (openAt.empty() || scratch[openAt.back()].kind != expected)
-                failAt(sql, t.offset, closeParen ? "unbalanced \")\"" : "END without CASE");
+                failAt(sql, t.offset, closeParen ? "\")\" sem \"(\"" : "END sem CASE");
             const std::size_t at = openAt.back();
             openAt.pop_back();
             Item &group = scratch[at];
@@ -46,7 +46,7 @@ std::vector<Item> buildItems(std::string_view sql, const std::vector<Token> &tok
     }
     if (!openAt.empty()) {
         const Item &open = scratch[openAt.back()];
-        failAt(sql, tokens[open.first].offset, open.kind == Item::Kind::Paren ? "\"(\" without \")\"" : "CASE without END");
+        failAt(sql, tokens[open.first].offset, open.kind == Item::Kind::Paren ? "\"(\" sem \")\"" : "CASE sem END");
     }
     return std::vector<Item>(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));
 }

@@ -10,7 +10,10 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/date_format.h"
+#include "platform/db/sqlite/oracle/date_functions.h"
 #include "platform/db/sqlite/oracle/number_format.h"
+#include "platform/db/sqlite/oracle/text_functions.h"
+#include "platform/db/sqlite/oracle/write_checks.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -121,62 +124,6 @@ std::optional<std::string> numberText(sqlite3_context *ctx, sqlite3_value *v) {
         return std::nullopt;
     }
     return plainNumberText(d);
-}
-
-void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
-    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-    sqlite3_value *x = argv[0];
-    const int type = sqlite3_value_type(x);
-    if (argc == 1) {
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-            const auto text = numberText(ctx, x);
-            if (text) resultText(ctx, *text);
-            return;
-        }
-        return resultText(ctx, std::string(textOf(x)));
-    }
-    const std::string_view format = textOf(argv[1]);
-    if (isNumberPicture(format)) {
-        const auto n = numberArg(ctx, x);
-        if (!n) return;
-        const auto s = formatNumberPicture(*n, format);
-        if (!s) return sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
-        return resultText(ctx, *s);
-    }
-    const auto date = type == SQLITE_TEXT ? parseStoredDate(textOf(x)) : std::nullopt;
-    if (!date) return sqlite3_result_error(ctx, kInvalidNumber, -1);
-    const auto s = formatDate(*date, format);
-    if (!s) return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
-    resultText(ctx, *s);
-}
-
-void oraToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
-    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-    const std::string_view text = textOf(argv[0]);
-    std::optional<DateTimeFields> date;
-    bool badModel = false;
-    if (argc == 2) {
-        date = parseDate(text, textOf(argv[1]), badModel);
-        if (badModel) return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
-    } else {
-        date = parseStoredDate(text);
-        if (!date) date = parseDate(text, "DD/MM/YYYY HH24:MI:SS", badModel);
-        if (!date) date = parseDate(text, "DD/MM/YYYY", badModel);
-    }
-    if (!date) return sqlite3_result_error(ctx, "ORA-01861: literal does not match format string", -1);
-    resultText(ctx, storedDate(*date));
-}
-
-void oraToNumber(sqlite3_context *ctx, int, sqlite3_value **argv) {
-    sqlite3_value *x = argv[0];
-    const int type = sqlite3_value_type(x);
-    if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_value(ctx, x);
-    const auto n = numberArg(ctx, x);
-    if (!n) return;
-    const double whole = std::trunc(*n);
-    if (whole == *n && std::fabs(whole) < 9.0e15) sqlite3_result_int64(ctx, static_cast<long long>(whole));
-    else sqlite3_result_double(ctx, *n);
 }
 
 // Byte offset of the character `index` (0-based) of UTF-8 text, or its size.
@@ -292,9 +239,7 @@ void registerOracleFunctions(sqlite3 *db) {
     static constexpr Definition kFunctions[] = {
         {"ORA_DIVISOR", 1, oraDivisor, true},     {"ORA_ROUND", 1, oraRound, true},
         {"ORA_ROUND", 2, oraRound, true},         {"ORA_TRUNC", 1, oraTrunc, true},
-        {"ORA_TRUNC", 2, oraTrunc, true},         {"ORA_TO_CHAR", 1, oraToChar, true},
-        {"ORA_TO_CHAR", 2, oraToChar, true},      {"ORA_TO_DATE", 1, oraToDate, true},
-        {"ORA_TO_DATE", 2, oraToDate, true},      {"ORA_TO_NUMBER", 1, oraToNumber, true},
+        {"ORA_TRUNC", 2, oraTrunc, true},
         {"ORA_SUBSTR", 2, oraSubstr, true},       {"ORA_SUBSTR", 3, oraSubstr, true},
         {"ORA_CONCAT", -1, oraConcat, true},      {"ORA_MOD", 2, oraMod, true},
         {"ORA_SIGN", 1, oraSign, true},           {"ORA_SYSDATE", 0, oraSysdate, false},
@@ -305,6 +250,9 @@ void registerOracleFunctions(sqlite3 *db) {
         if (rc != SQLITE_OK)
             throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));
     }
+    NlsSettings *nls = registerDateFunctions(db);
+    registerTextFunctions(db);
+    registerWriteChecks(db, nls);
 }
 
 }  // namespace conferencia::oracle

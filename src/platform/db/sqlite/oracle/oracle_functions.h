@@ -12,12 +12,8 @@ namespace conferencia::oracle {
 /// - ORA_ROUND(x [, n]), ORA_TRUNC(x [, n]): decimal rounding half away from
 ///   zero / truncation on the 15 significant digits a value shows; ORA_TRUNC
 ///   of a stored date gives its day at 00:00:00.
-/// - ORA_TO_CHAR(x [, format]): number pictures (9 0 , . G D FM) or date
-///   models (DD/MM/YYYY HH24:MI:SS ...); without format numbers as Oracle
-///   writes them (".5") and text unchanged.
-/// - ORA_TO_DATE(text [, model]): the stored form "YYYY-MM-DD HH:MM:SS";
-///   without a model the stored form itself or DD/MM/YYYY [HH24:MI:SS].
-/// - ORA_TO_NUMBER(x): ORA-01722 for a text that is not a number.
+/// - ORA_TO_CHAR, ORA_TO_DATE, ORA_TO_NUMBER and the date functions of
+///   date_functions.h, which follow the session's NLS settings.
 /// - ORA_SUBSTR(s, p [, l]): Oracle's positions (0 counts as 1, negative from
 ///   the end, characters not bytes); an empty result is NULL.
 /// - ORA_CONCAT(a, ...): NULL counts as empty text, numbers as TO_CHAR writes

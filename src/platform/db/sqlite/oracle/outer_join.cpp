@@ -39,7 +39,7 @@ void findMarks(const StatementTranslator &t, Items items, std::vector<Mark> &mar
             const std::size_t end = t.chainAt(items, i, parts);
             const std::size_t n = t.nextSignificant(items, end);
             if (n < items.size() && t.isJoinMark(items[n])) {
-                if (parts.size() != 2) t.fail(items[n], "outer-join mark (+) on a column without its table alias");
+                if (parts.size() != 2) t.fail(items[n], "marca de junção externa (+) numa coluna sem o apelido da tabela");
                 marks.push_back({nameText(t, items[i]), &items[n]});
                 i = n + 1;
             } else {
@@ -47,7 +47,7 @@ void findMarks(const StatementTranslator &t, Items items, std::vector<Mark> &mar
             }
             continue;
         }
-        if (t.isJoinMark(item)) t.fail(item, "outer-join mark (+) not after a column");
+        if (t.isJoinMark(item)) t.fail(item, "marca de junção externa (+) que não segue uma coluna");
         if ((item.kind == Item::Kind::Paren && !t.isSubquery(item)) || item.kind == Item::Kind::Case)
             findMarks(t, item.children, marks);
         ++i;
@@ -99,7 +99,7 @@ void splitConjunction(const StatementTranslator &t, Items items, std::vector<Ite
             // Name the AND beside the gap: the one after it, or before it at the end.
             const auto at = static_cast<std::size_t>(piece.data() - items.data());
             t.fail(at + piece.size() < items.size() ? items[at + piece.size()] : items[at - 1],
-                   "empty condition next to AND");
+                   "condição vazia junto de AND");
         }
         if (core.size() == 1 && core[0].kind == Item::Kind::Paren && !t.isSubquery(core[0]) &&
             !t.isJoinMark(core[0]) && !t.trimmed(core[0].children).empty() && !containsOr(t, core[0].children, false))
@@ -147,8 +147,8 @@ bool StatementTranslator::outerJoins(Items from, Items where, std::string &out) 
     std::vector<FromEntry> entries;
     for (Items entry : splitTopLevel(from, ",")) {
         for (const Item &item : entry)
-            if (isWord(item, "JOIN")) fail(item, "outer-join mark (+) together with JOIN");
-        if (trimmed(entry).empty()) fail(from.empty() ? where[0] : from[0], "empty FROM entry");
+            if (isWord(item, "JOIN")) fail(item, "marca de junção externa (+) junto com JOIN");
+        if (trimmed(entry).empty()) fail(from.empty() ? where[0] : from[0], "entrada vazia no FROM");
         entries.push_back({entry, entryAlias(*this, entry), false, false, {}, {}});
     }
     auto findEntry = [&](const std::string &alias) -> FromEntry * {
@@ -170,12 +170,12 @@ bool StatementTranslator::outerJoins(Items from, Items where, std::string &out) 
             continue;
         }
         if (!firstMark) firstMark = marks[0].at;
-        if (containsOr(*this, condition, true)) fail(*marks[0].at, "outer-join mark (+) inside OR");
+        if (containsOr(*this, condition, true)) fail(*marks[0].at, "marca de junção externa (+) dentro de OR");
         for (const Mark &m : marks)
             if (m.qualifier != marks[0].qualifier)
-                fail(*m.at, "outer-join marks (+) on two tables in one condition");
+                fail(*m.at, "marcas de junção externa (+) em duas tabelas numa condição");
         FromEntry *entry = findEntry(marks[0].qualifier);
-        if (!entry) fail(*marks[0].at, "outer-join mark (+) on a table that is not in this FROM");
+        if (!entry) fail(*marks[0].at, "marca de junção externa (+) numa tabela que não está neste FROM");
         entry->outer = true;
         entry->conditions.push_back(condition);
         std::vector<std::string> qualifiers;
@@ -195,7 +195,7 @@ bool StatementTranslator::outerJoins(Items from, Items where, std::string &out) 
             order.push_back(&e);
         }
     // containsMark found one, so firstMark is set.
-    if (order.empty()) fail(*firstMark, "every table of the FROM is outer-joined");
+    if (order.empty()) fail(*firstMark, "todas as tabelas do FROM estão em junção externa");
     for (;;) {
         FromEntry *next = nullptr;
         bool pending = false;
@@ -215,7 +215,7 @@ bool StatementTranslator::outerJoins(Items from, Items where, std::string &out) 
                 if (!e.placed) {
                     marks.clear();
                     findMarks(*this, e.conditions[0], marks);
-                    fail(*marks[0].at, "outer-join marks (+) form a cycle");
+                    fail(*marks[0].at, "as marcas de junção externa (+) formam um ciclo");
                 }
         }
         next->placed = true;

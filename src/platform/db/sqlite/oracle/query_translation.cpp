@@ -8,28 +8,36 @@
 namespace conferencia::oracle {
 namespace {
 
-enum class Clause { None, Select, From, Where, GroupBy, Having, OrderBy };
+enum class Clause { None, Select, From, Where, GroupBy, Having, OrderBy, Offset, Fetch };
 
 }  // namespace
 
 void StatementTranslator::query(Items items, std::string &out) {
     const std::size_t s = nextSignificant(items, 0);
-    if (s < items.size() && isWord(items[s], "WITH")) fail(items[s], "unsupported WITH clause");
-    if (s < items.size() && items[s].kind == Item::Kind::Paren) fail(items[s], "unsupported bracketed query");
+    if (s < items.size() && isWord(items[s], "WITH")) return withQuery(items, s, out);
+    if (s < items.size() && items[s].kind == Item::Kind::Paren) fail(items[s], "consulta entre parênteses não suportada");
 
     // A subquery is a scope of its own: marks of an enclosing ON condition do
-    // not reach into it.
+    // not reach into it, nor does the WHERE that holds it refuse its ROWNUM.
     const bool savedMarks = marksAllowed_;
+    const bool savedRownum = rownumRefused_;
+    const bool savedCompound = compoundMember_;
     marksAllowed_ = false;
+    rownumRefused_ = false;
+    compoundMember_ = std::any_of(items.begin(), items.end(), [&](const Item &item) {
+        return isWord(item, "UNION") || isWord(item, "INTERSECT") || isWord(item, "MINUS") || isWord(item, "EXCEPT");
+    });
     // Each member of UNION / INTERSECT / MINUS is a scope of its own.
     std::size_t memberStart = 0;
     const Item *lastOperator = nullptr;
     // A member must be there on both sides of each operator.
+    std::vector<Items> members;
     auto member = [&](std::size_t end) {
         const Items m = items.subspan(memberStart, end - memberStart);
+        members.push_back(m);
         if (trimmed(m).empty()) {
-            if (lastOperator) fail(*lastOperator, "set operator without a query after it");
-            fail(items[std::min(end, items.size() - 1)], "set operator without a query before it");
+            if (lastOperator) fail(*lastOperator, "operador de conjunto sem consulta depois dele");
+            fail(items[std::min(end, items.size() - 1)], "operador de conjunto sem consulta antes dele");
         }
         select(m, out);
     };
@@ -48,10 +56,14 @@ void StatementTranslator::query(Items items, std::string &out) {
             memberStart = n + 1;
         }
         const std::size_t m = nextSignificant(items, memberStart);
-        if (m < items.size() && items[m].kind == Item::Kind::Paren) fail(items[m], "unsupported bracketed query");
+        if (m < items.size() && items[m].kind == Item::Kind::Paren) fail(items[m], "consulta entre parênteses não suportada");
     }
     member(items.size());
+    // The members' columns must agree in type.
+    if (members.size() > 1) checkSetMemberTypes(members);
     marksAllowed_ = savedMarks;
+    rownumRefused_ = savedRownum;
+    compoundMember_ = savedCompound;
 }
 
 void StatementTranslator::select(Items items, std::string &out) {
@@ -64,7 +76,7 @@ void StatementTranslator::select(Items items, std::string &out) {
     std::vector<Part> parts;
     std::size_t lead = nextSignificant(items, 0);
     // query() hands over members that hold more than blanks.
-    if (lead >= items.size() || !isWord(items[lead], "SELECT")) fail(items[lead], "expected SELECT");
+    if (lead >= items.size() || !isWord(items[lead], "SELECT")) fail(items[lead], "esperado SELECT");
     for (std::size_t i = lead; i < items.size(); ++i) {
         const Item &item = items[i];
         if (item.kind != Item::Kind::Token || tokens_[item.first].kind != TokenKind::Word) continue;
@@ -76,13 +88,15 @@ void StatementTranslator::select(Items items, std::string &out) {
         else if (isWord(item, "HAVING")) clause = Clause::Having;
         else if (isWord(item, "GROUP") || isWord(item, "ORDER")) {
             const std::size_t by = nextSignificant(items, i + 1);
-            if (by >= items.size() || !isWord(items[by], "BY")) fail(item, "expected BY");
+            if (by >= items.size() || !isWord(items[by], "BY")) fail(item, "esperado BY");
             clause = isWord(item, "GROUP") ? Clause::GroupBy : Clause::OrderBy;
             body = by + 1;
+        } else if (isWord(item, "OFFSET") || isWord(item, "FETCH")) {
+            clause = isWord(item, "FETCH") ? Clause::Fetch : Clause::Offset;
         } else if (isWord(item, "CONNECT") || isWord(item, "START") || isWord(item, "INTO") || isWord(item, "FOR") ||
-                   isWord(item, "FETCH") || isWord(item, "OFFSET") || isWord(item, "LIMIT") ||
+                   isWord(item, "LIMIT") ||
                    isWord(item, "MODEL") || isWord(item, "PIVOT")) {
-            fail(item, "unsupported clause");
+            fail(item, "cláusula não suportada");
         }
         if (clause == Clause::None) continue;
         parts.push_back({clause, i, body});
@@ -92,21 +106,64 @@ void StatementTranslator::select(Items items, std::string &out) {
     for (std::size_t i = 0; i < lead; ++i) emitToken(items[i], out);
     const Part *from = nullptr;
     const Part *where = nullptr;
+    const Part *offset = nullptr;
+    const Part *fetch = nullptr;
+    bool grouped = false;
     for (const Part &p : parts) {
         if (p.clause == Clause::From) from = &p;
         if (p.clause == Clause::Where) where = &p;
+        if (p.clause == Clause::Offset) offset = &p;
+        if (p.clause == Clause::Fetch) fetch = &p;
+        if (p.clause == Clause::GroupBy || p.clause == Clause::Having || p.clause == Clause::OrderBy) grouped = true;
     }
     auto bodyOf = [&](const Part &p) {
         const std::size_t next = &p == &parts.back() ? items.size() : (&p + 1)->keyword;
         return items.subspan(p.body, next - p.body);
     };
+    // Columns of subqueries in FROM take their types from those subqueries.
+    const FromScope fromScope(*this, from ? bodyOf(*from) : Items());
+
+    // ROWNUM <= n and its kin in WHERE become a row limit: LIMIT when
+    // nothing reorders or combines the rows, else a limited source.
+    std::string limit;
+    std::string rownumCount;
+    std::vector<Items> whereRest;
+    const bool rownumLimit = where && takeRownumLimit(bodyOf(*where), rownumCount, whereRest);
+    bool rownumWrap = false;
+    if (rownumLimit) {
+        if (offset || fetch) fail(items[(offset ? offset : fetch)->keyword], "ROWNUM no WHERE com OFFSET ou FETCH não é suportado");
+        if (!from) fail(items[where->keyword], "ROWNUM no WHERE de uma consulta sem FROM");
+        const Items list = bodyOf(parts.front());
+        const std::size_t first = nextSignificant(list, 0);
+        const bool distinct = first < list.size() && (isWord(list[first], "DISTINCT") || isWord(list[first], "UNIQUE"));
+        rownumWrap = grouped || distinct || compoundMember_ || aggregatesRows(list);
+        if (!rownumWrap) limit = " LIMIT " + rownumCount;
+    }
+    if (offset || fetch) limit = rowLimit(fetch ? bodyOf(*fetch) : Items{}, offset ? bodyOf(*offset) : Items{});
 
     bool joinsRebuilt = false;
     for (const Part &p : parts) {
         if (joinsRebuilt && (p.clause == Clause::From || p.clause == Clause::Where)) continue;
-        if (p.clause == Clause::From && where) {
+        if (p.clause == Clause::Offset || p.clause == Clause::Fetch) continue;
+        if (rownumLimit && p.clause == Clause::From && rownumWrap) {
+            for (std::size_t k = p.keyword; k < p.body; ++k) emitToken(items[k], out);
+            rownumSource(bodyOf(p), whereRest, rownumCount, out);
+            continue;
+        }
+        if (rownumLimit && p.clause == Clause::Where) {
+            if (!rownumWrap && !whereRest.empty()) {
+                out += "WHERE";
+                whereConjuncts(whereRest, out);
+                out += ' ';
+            }
+            continue;
+        }
+        if (p.clause == Clause::From && where && !rownumLimit) {
             std::string joined;
-            if (outerJoins(bodyOf(*from), bodyOf(*where), joined)) {
+            rownumRefused_ = true;
+            const bool rebuilt = outerJoins(bodyOf(*from), bodyOf(*where), joined);
+            rownumRefused_ = false;
+            if (rebuilt) {
                 out += joined;
                 joinsRebuilt = true;
                 continue;
@@ -115,8 +172,13 @@ void StatementTranslator::select(Items items, std::string &out) {
         for (std::size_t k = p.keyword; k < p.body; ++k) emitToken(items[k], out);
         if (p.clause == Clause::Select) selectList(bodyOf(p), out);
         else if (p.clause == Clause::OrderBy) orderBy(bodyOf(p), out);
-        else expression(bodyOf(p), out);
+        else if (p.clause == Clause::Where) {
+            rownumRefused_ = true;
+            expression(bodyOf(p), out);
+            rownumRefused_ = false;
+        } else expression(bodyOf(p), out);
     }
+    out += limit;
 }
 
 void StatementTranslator::selectList(Items items, std::string &out) {
@@ -134,15 +196,7 @@ void StatementTranslator::selectList(Items items, std::string &out) {
     }
 }
 
-void StatementTranslator::selectItem(Items items, std::string &out) {
-    const Items core = trimmed(items);
-    if (core.empty()) {
-        if (!items.empty()) fail(items[0], "empty select-list entry");
-        return;
-    }
-    const std::size_t leading = static_cast<std::size_t>(core.data() - items.data());
-    for (std::size_t k = 0; k < leading; ++k) emitToken(items[k], out);
-
+std::size_t StatementTranslator::selectItemExpressionEnd(Items core) const {
     // "expr alias" or "expr AS alias": the alias is a last name that follows
     // an operand (not a "." nor an operator).
     std::size_t exprEnd = core.size();
@@ -155,8 +209,21 @@ void StatementTranslator::selectItem(Items items, std::string &out) {
         if (isWord(before, "AS")) exprEnd = prev;
         else if (afterOperand && !isWord(before, "SELECT")) exprEnd = core.size() - 1;
     }
+    return exprEnd;
+}
+
+void StatementTranslator::selectItem(Items items, std::string &out) {
+    const Items core = trimmed(items);
+    if (core.empty()) {
+        if (!items.empty()) fail(items[0], "entrada vazia na lista do SELECT");
+        return;
+    }
+    const std::size_t leading = static_cast<std::size_t>(core.data() - items.data());
+    for (std::size_t k = 0; k < leading; ++k) emitToken(items[k], out);
+
+    const std::size_t exprEnd = selectItemExpressionEnd(core);
     const Items expr = core.subspan(0, exprEnd);
-    if (trimmed(expr).empty()) fail(core[0], "select-list entry without an expression");
+    if (trimmed(expr).empty()) fail(core[0], "entrada da lista do SELECT sem expressão");
     expression(expr, out);
     if (exprEnd < core.size()) {
         for (std::size_t k = exprEnd; k < core.size(); ++k) emitToken(core[k], out);
@@ -166,13 +233,22 @@ void StatementTranslator::selectItem(Items items, std::string &out) {
         // written out for the second.
         const Items e = trimmed(expr);
         std::vector<std::uint32_t> parts;
-        if (isName(e[0]) && chainAt(e, 0, parts) == e.size() && tokens_[parts.back()].kind == TokenKind::Word) {
+        const bool chain = isName(e[0]) && chainAt(e, 0, parts) == e.size();
+        const bool star = e.size() == 1 ? isSymbol(e[0], "*") : isSymbol(e.back(), "*") && isSymbol(e[e.size() - 2], ".");
+        if (chain && tokens_[parts.back()].kind == TokenKind::Word) {
             const bool schemaFunction = parts.size() >= 2 && catalog_.isSchema(toUpper(text(parts[0]))) &&
                                         catalog_.function(upperName(parts));
-            if (!schemaFunction && !(parts.size() == 1 && isWord(e[0], "NULL"))) {
+            const bool pseudo = parts.size() == 1 && (isWord(e[0], "NULL") || isWord(e[0], "ROWNUM") ||
+                                                      isWord(e[0], "SYSDATE") || isWord(e[0], "USER") || isWord(e[0], "UID"));
+            if (!schemaFunction && !pseudo) {
                 out += ' ';
                 appendUpper(out, text(parts.back()));
+            } else {
+                columnHeading(e, out);
             }
+        } else if (!chain && !star) {
+            // Oracle's heading of an expression, never the text of its translation.
+            columnHeading(e, out);
         }
     }
     for (std::size_t k = leading + core.size(); k < items.size(); ++k) emitToken(items[k], out);
@@ -186,7 +262,7 @@ void StatementTranslator::orderBy(Items items, std::string &out) {
         if (k) out += ',';
         const Items core = trimmed(terms[k]);
         if (core.empty()) {
-            if (!items.empty()) fail(items[0], "empty ORDER BY term");
+            if (!items.empty()) fail(items[0], "termo vazio no ORDER BY");
             continue;
         }
         const std::size_t leading = static_cast<std::size_t>(core.data() - terms[k].data());

@@ -30,6 +30,28 @@ struct ProcedureDef {
     std::vector<std::string> sqlSteps;
 };
 
+/// The type of a value as the typed translation sees it. Unknown: only the
+/// value at run time tells (a bind, a column of a subquery).
+enum class ValueType : unsigned char { Unknown, Null, Number, Text, Date };
+
+/// The type a declared column type gives ("DATE", "NUMBER(15,2)",
+/// "VARCHAR2(40)", any case); Unknown for any other declaration.
+inline ValueType valueTypeOfDeclared(std::string_view declared) {
+    auto startsWith = [&](std::string_view upper) {
+        if (declared.size() < upper.size()) return false;
+        for (std::size_t i = 0; i < upper.size(); ++i) {
+            char c = declared[i];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (c != upper[i]) return false;
+        }
+        return declared.size() == upper.size() || declared[upper.size()] == '(' || declared[upper.size()] == ' ';
+    };
+    if (startsWith("DATE")) return ValueType::Date;
+    if (startsWith("NUMBER") || startsWith("INTEGER")) return ValueType::Number;
+    if (startsWith("VARCHAR2") || startsWith("VARCHAR") || startsWith("CHAR")) return ValueType::Text;
+    return ValueType::Unknown;
+}
+
 class ServerCatalog {
 public:
     virtual ~ServerCatalog() = default;
@@ -41,6 +63,13 @@ public:
     virtual std::string physicalTable(std::string_view upperSchema, std::string_view upperTable) const = 0;
     virtual const FunctionDef *function(std::string_view qualifiedUpperName) const = 0;
     virtual const ProcedureDef *procedure(std::string_view qualifiedUpperName) const = 0;
+    /// The declared type of a column, by its upper-case name, when every
+    /// table and view that has a column of that name declares the same type
+    /// for it; Unknown otherwise.
+    virtual ValueType columnType(std::string_view upperColumn) const {
+        (void)upperColumn;
+        return ValueType::Unknown;
+    }
 };
 
 }  // namespace conferencia::oracle

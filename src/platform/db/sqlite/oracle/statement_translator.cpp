@@ -22,7 +22,7 @@ TranslatedStatement StatementTranslator::run() {
     std::size_t end = tokens_.size();
     while (begin < end && isTrivia(tokens_[begin])) ++begin;
     while (end > begin && isTrivia(tokens_[end - 1])) --end;
-    if (begin == end) throw db::DbError(db::ErrorCategory::Translation, 0, "cannot translate statement: it is empty");
+    if (begin == end) throw db::DbError(db::ErrorCategory::Translation, 0, "não é possível traduzir a instrução: ela está vazia");
 
     TranslatedStatement result;
     const Token &first = tokens_[begin];
@@ -33,11 +33,12 @@ TranslatedStatement StatementTranslator::run() {
         result.kind = TranslatedStatement::Kind::SetRole;
         translateSetRole(begin, end, result);
     } else {
-        if (wordIs(sql_, first, "SELECT")) result.kind = TranslatedStatement::Kind::Query;
+        if (wordIs(sql_, first, "SELECT") || wordIs(sql_, first, "WITH")) result.kind = TranslatedStatement::Kind::Query;
         else if (wordIs(sql_, first, "INSERT") || wordIs(sql_, first, "UPDATE") || wordIs(sql_, first, "DELETE"))
             result.kind = TranslatedStatement::Kind::Dml;
         else
-            failToken(static_cast<std::uint32_t>(begin), "unsupported kind of statement");
+            failToken(static_cast<std::uint32_t>(begin), "tipo de instrução não suportado");
+        checkQuotedNames();
         // Leading and trailing comments stay with the statement (the lookup
         // marker lines stand after the query).
         result.steps.push_back(translateSql(0, tokens_.size()));
@@ -60,7 +61,7 @@ std::string StatementTranslator::translateSql(std::size_t begin, std::size_t end
     out.reserve((sql_.size() * 5) / 4 + 64);
     const Items all(items);
     const std::size_t s = nextSignificant(all, 0);
-    if (s < all.size() && isWord(all[s], "SELECT")) query(all, out);
+    if (s < all.size() && (isWord(all[s], "SELECT") || isWord(all[s], "WITH"))) query(all, out);
     else translateDml(all, out);
     return out;
 }
@@ -80,24 +81,27 @@ void StatementTranslator::translateDml(Items items, std::string &out) {
         expression(items.subspan(rest), out);
     } else if (isWord(verb, "UPDATE")) {
         out += "UPDATE";
-        expression(items.subspan(s + 1), out);
+        if (!checkedUpdate(items.subspan(s + 1), out)) expression(items.subspan(s + 1), out);
     } else if (isWord(verb, "INSERT")) {
         out += "INSERT";
         const std::size_t into = nextSignificant(items, s + 1);
-        if (into >= items.size() || !isWord(items[into], "INTO")) fail(verb, "INSERT without INTO");
+        if (into >= items.size() || !isWord(items[into], "INTO")) fail(verb, "INSERT sem INTO");
         for (std::size_t k = s + 1; k <= into; ++k) emitToken(items[k], out);
         std::size_t i = nextSignificant(items, into + 1);
-        if (i >= items.size() || !isName(items[i])) fail(items[into], "INSERT without a table");
+        if (i >= items.size() || !isName(items[i])) fail(items[into], "INSERT sem a tabela");
         for (std::size_t k = into + 1; k < i; ++k) emitToken(items[k], out);
         std::vector<std::uint32_t> parts;
         i = chainAt(items, i, parts);
-        identifierChain(parts, out);
+        std::string table;
+        identifierChain(parts, table);
+        out += table;
         std::size_t select = i;
         while (select < items.size() && !isWord(items[select], "SELECT")) ++select;
-        expression(items.subspan(i, select - i), out);
+        if (select < items.size() || !checkedInsertValues(items.subspan(i, select - i), table, out))
+            expression(items.subspan(i, select - i), out);
         if (select < items.size()) query(items.subspan(select), out);
     } else {
-        fail(verb, "unsupported kind of statement");
+        fail(verb, "tipo de instrução não suportado");
     }
 }
 
@@ -108,7 +112,7 @@ void StatementTranslator::translateBlock(std::size_t begin, std::size_t end, Tra
     if (tokens_[last - 1].kind == TokenKind::Symbol && text(static_cast<std::uint32_t>(last - 1)) == ";") --last;
     while (last > begin && isTrivia(tokens_[last - 1])) --last;
     if (last <= begin + 1 || !wordIs(sql_, tokens_[last - 1], "END"))
-        failToken(static_cast<std::uint32_t>(begin), "block without END");
+        failToken(static_cast<std::uint32_t>(begin), "bloco sem END");
     const std::size_t bodyEnd = last - 1;
 
     std::size_t stmtBegin = begin + 1;
@@ -119,9 +123,9 @@ void StatementTranslator::translateBlock(std::size_t begin, std::size_t end, Tra
         while (s < i && isTrivia(tokens_[s])) ++s;
         if (s == i) {
             if (atEnd) break;
-            failToken(static_cast<std::uint32_t>(i), "empty statement in block");
+            failToken(static_cast<std::uint32_t>(i), "instrução vazia no bloco");
         }
-        if (atEnd) failToken(static_cast<std::uint32_t>(s), "statement in block without \";\"");
+        if (atEnd) failToken(static_cast<std::uint32_t>(s), "instrução do bloco sem \";\"");
         const Token &first = tokens_[s];
         if (wordIs(sql_, first, "NULL")) {
             // PL/SQL's empty statement.
@@ -130,7 +134,7 @@ void StatementTranslator::translateBlock(std::size_t begin, std::size_t end, Tra
         } else if (first.kind == TokenKind::Word) {
             translateProcedureCall(s, i, result);
         } else {
-            failToken(static_cast<std::uint32_t>(s), "unsupported statement in block");
+            failToken(static_cast<std::uint32_t>(s), "instrução não suportada num bloco");
         }
         stmtBegin = i + 1;
     }
@@ -148,7 +152,7 @@ void StatementTranslator::translateProcedureCall(std::size_t begin, std::size_t 
         args = &all[i];
         i = nextSignificant(all, i + 1);
     }
-    if (i < all.size()) fail(all[i], "unsupported statement in block");
+    if (i < all.size()) fail(all[i], "instrução não suportada num bloco");
 
     const TextPosition pos = positionOf(sql_, tokens_[begin].offset);
     const std::string where = "line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column) + ":\n";
@@ -186,8 +190,8 @@ void StatementTranslator::translateSetRole(std::size_t begin, std::size_t end, T
     auto failHere = [&](std::size_t tokenIndex) {
         const TextPosition p = positionOf(sql_, tokens_[tokenIndex].offset);
         throw db::DbError(db::ErrorCategory::Translation, 0,
-                          "cannot translate statement: only SET ROLE name IDENTIFIED BY \"password\" is supported (line " +
-                              std::to_string(p.line) + ", column " + std::to_string(p.column) + ")");
+                          "não é possível traduzir a instrução: só SET ROLE nome IDENTIFIED BY \"senha\" é suportado (linha " +
+                              std::to_string(p.line) + ", coluna " + std::to_string(p.column) + ")");
     };
     if (words.size() != 6) failHere(words.size() > 1 ? words[1] : begin);
     const Token &pwd = tokens_[words[5]];
@@ -279,7 +283,7 @@ void StatementTranslator::failToken(std::uint32_t token, std::string_view what) 
 StatementTranslator::Descent::Descent(StatementTranslator &t, const Item &at) : t_(t) {
     // Each item level costs at most two levels here (a bracket, then the
     // query or call inside it).
-    if (t_.depth_ >= 2 * kMaxNestingDepth + 8) t_.fail(at, "statement nested too deeply");
+    if (t_.depth_ >= 2 * kMaxNestingDepth + 8) t_.fail(at, "instrução aninhada em níveis demais");
     ++t_.depth_;
 }
 

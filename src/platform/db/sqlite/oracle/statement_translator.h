@@ -61,6 +61,67 @@ private:
     void builtinFunction(std::string_view upperName, const Item &nameItem, const Item &args, std::string &out);
     void decode(const Item &args, const std::vector<std::string> &values, std::string &out);
 
+    // --- types of expressions and the rewrites by type (expression_types.cpp)
+    enum class Conversion : unsigned char { None, ToNumber, ToDate };
+    ValueType typeOfExpression(Items items) const;
+    ValueType typeOfTerm(Items items) const;
+    ValueType typeOfPrimary(Items items, std::size_t i) const;
+    ValueType typeOfCall(std::string_view upperName, const Item &args) const;
+    ValueType typeOfCase(const Item &caseItem) const;
+    std::vector<Items> caseResults(const Item &caseItem) const;
+    std::vector<ValueType> selectListTypes(Items member) const;
+    bool endsOperand(const Item &item) const;
+    /// Positions of the binary "+" and "-" of an additive run.
+    std::vector<std::size_t> additiveOperators(Items items) const;
+    void checkCaseBranches(const Item &caseItem) const;
+    void checkSetMemberTypes(const std::vector<Items> &members) const;
+    void typedArithmetic(Items items, std::string &out);
+    void concatenationPart(Items part, std::string &out);
+    std::vector<Conversion> comparisonConversions(const std::vector<Items> &runs,
+                                                  const std::vector<const Item *> &boundaries) const;
+    void convertedRun(Items run, Conversion conversion, std::string &out);
+    std::string dateLiteral(const Item &keyword, const Item &literal) const;
+    /// The type of column `upperColumn` (of `upperAlias`, when not empty) as a
+    /// subquery of the FROM clauses being translated gives it.
+    ValueType subqueryColumnType(std::string_view upperAlias, std::string_view upperColumn) const;
+    /// The subqueries of one FROM clause, by alias, while its SELECT is translated.
+    class FromScope {
+    public:
+        FromScope(StatementTranslator &t, Items from);
+        ~FromScope() { t_.fromScopes_.pop_back(); }
+        FromScope(const FromScope &) = delete;
+        FromScope &operator=(const FromScope &) = delete;
+
+    private:
+        StatementTranslator &t_;
+    };
+    struct AliasedSubquery {
+        std::string upperAlias;
+        const Item *paren;
+    };
+    std::vector<std::vector<AliasedSubquery>> fromScopes_;
+    mutable bool typingSubqueryColumn_ = false;
+    /// Oracle's functions whose translation depends on their arguments'
+    /// types; false for any other function.
+    bool typedFunction(std::string_view upperName, const Item &args, std::string &out);
+
+    // --- dialect constructs (dialect_constructs.cpp): WITH, FETCH FIRST,
+    // ROWNUM, analytic windows, TRIM(... FROM ...), column headings
+    void withQuery(Items items, std::size_t withAt, std::string &out);
+    std::string rowLimit(Items fetch, Items offset);
+    bool takeRownumLimit(Items where, std::string &limit, std::vector<Items> &rest);
+    void windowClause(const Item &paren, std::string &out);
+    void trimFunction(const Item &args, std::string &out);
+    void columnHeading(Items expr, std::string &out) const;
+    void checkQuotedNames() const;
+    bool aggregatesRows(Items list) const;
+    // --- column checks of writes (write_translation.cpp)
+    bool checkedInsertValues(Items rest, const std::string &table, std::string &out);
+    bool checkedUpdate(Items afterVerb, std::string &out);
+    static bool isAnalyticOnly(std::string_view upperName);
+    void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);
+    void rownumSource(Items from, const std::vector<Items> &where, const std::string &count, std::string &out);
+
     // --- helpers (statement_translator.cpp)
 public:
     std::string_view text(std::uint32_t token) const { return sql_.substr(tokens_[token].offset, tokens_[token].length); }
@@ -81,6 +142,10 @@ public:
     }
     bool isTriviaItem(const Item &item) const { return item.kind == Item::Kind::Token && isTrivia(tokens_[item.first]); }
     bool isName(const Item &item) const;
+    /// True for an operator or word that ends an additive run (expression_translation.cpp).
+    bool isBoundary(const Item &item) const;
+    /// Where the expression of a select-list entry ends: before its alias (query_translation.cpp).
+    std::size_t selectItemExpressionEnd(Items core) const;
     bool isSubquery(const Item &item) const;
     bool isJoinMark(const Item &item) const;
     std::size_t nextSignificant(Items items, std::size_t i) const;
@@ -114,6 +179,8 @@ private:
     std::vector<Token> tokens_;
     std::vector<std::string> parameterNames_;
     bool marksAllowed_ = false;
+    bool rownumRefused_ = false;
+    bool compoundMember_ = false;  // the SELECT being translated is a member of UNION / MINUS ...  // inside a WHERE clause, where only the row-limit forms stand
     std::size_t depth_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/db/db_error.h"
+#include "platform/db/q_quote.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -77,14 +78,20 @@ private:
         }
         if (c == '/' && next == '*') {
             const std::size_t end = sql_.find("*/", pos_ + 2);
-            if (end == std::string_view::npos) failAt(sql_, pos_, "unterminated comment");
+            if (end == std::string_view::npos) failAt(sql_, pos_, "comentário sem fechamento");
             pos_ = end + 2;
             return TokenKind::BlockComment;
         }
         if (c == '\'') return scanString();
+        if (const std::size_t prefix = db::qQuotePrefix(sql_, pos_)) {
+            const std::size_t end = db::qQuoteEnd(sql_, pos_ + prefix);
+            if (end == std::string_view::npos) failAt(sql_, pos_, "literal q'...' sem fechamento");
+            pos_ = end;
+            return TokenKind::String;
+        }
         if (c == '"') {
             const std::size_t end = sql_.find('"', pos_ + 1);
-            if (end == std::string_view::npos) failAt(sql_, pos_, "unterminated quoted identifier");
+            if (end == std::string_view::npos) failAt(sql_, pos_, "nome entre aspas sem fechamento");
             pos_ = end + 1;
             return TokenKind::QuotedIdentifier;
         }
@@ -105,7 +112,7 @@ private:
         ++pos_;
         for (;;) {
             const std::size_t end = sql_.find('\'', pos_);
-            if (end == std::string_view::npos) failAt(sql_, pos_ - 1, "unterminated text literal");
+            if (end == std::string_view::npos) failAt(sql_, pos_ - 1, "texto entre apóstrofos sem fechamento");
             if (at(end + 1) == '\'') {
                 pos_ = end + 2;
                 continue;
@@ -139,7 +146,7 @@ private:
             }
         }
         static constexpr std::string_view kOneChar = "(),;.+-*/=<>";
-        if (kOneChar.find(sql_[pos_]) == std::string_view::npos) failAt(sql_, pos_, "unexpected character");
+        if (kOneChar.find(sql_[pos_]) == std::string_view::npos) failAt(sql_, pos_, "caractere inesperado");
         ++pos_;
         return TokenKind::Symbol;
     }
@@ -154,9 +161,9 @@ std::vector<Token> tokenize(std::string_view sql) {
     // The engine reads a NUL as the end of the text: whatever follows would
     // silently drop out of the statement.
     if (const std::size_t nul = sql.find('\0'); nul != std::string_view::npos)
-        failAt(sql, nul, "NUL character (byte 0) in the statement");
+        failAt(sql, nul, "caractere NUL (byte 0) na instrução");
     // Token offsets are 32-bit.
-    if (sql.size() > 0x7FFFFFFF) throw db::DbError(db::ErrorCategory::Translation, 0, "cannot translate statement: it is too long");
+    if (sql.size() > 0x7FFFFFFF) throw db::DbError(db::ErrorCategory::Translation, 0, "não é possível traduzir a instrução: ela é longa demais");
     return Scanner(sql).run();
 }
 
@@ -177,9 +184,9 @@ void failAt(std::string_view sql, std::size_t offset, std::string_view what) {
     const TextPosition p = positionOf(sql, offset);
     std::size_t end = offset;
     while (end < sql.size() && end - offset < 40 && sql[end] != '\n' && sql[end] != '\r') ++end;
-    std::string message = "cannot translate statement: ";
+    std::string message = "não é possível traduzir a instrução: ";
     message += what;
-    message += " at line " + std::to_string(p.line) + ", column " + std::to_string(p.column) + ": \"";
+    message += " na linha " + std::to_string(p.line) + ", coluna " + std::to_string(p.column) + ": \"";
     appendPrintable(message, sql.substr(std::min(offset, sql.size()), end - std::min(offset, sql.size())));
     message += "\"";
     throw db::DbError(db::ErrorCategory::Translation, 0, message);

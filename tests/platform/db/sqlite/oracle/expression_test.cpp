@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Substr", "select substr('abcdef', 0, 2) || '|' || substr('abcdef', -2) from dual", "ab|ef"},
         ValueCase{"SubstrEmptyIsNull", "select nvl(substr('abc', 5), 'nulo') from dual", "nulo"},
         ValueCase{"TrimEmptyIsNull", "select nvl(trim('   '), 'nulo') from dual", "nulo"},
-        ValueCase{"UpperChangesOnlyAscii", "select upper('ação') from dual", "AçãO"},
+        ValueCase{"UpperChangesAccentedLetters", "select upper('ação') from dual", "AÇÃO"},
         ValueCase{"GreatestWithNullIsNull", "select nvl(greatest(1, null, 3), -1) || ',' || least(4, 2, 8) from dual",
                   "-1,2"},
         ValueCase{"CaseInsideDivision", "select 9 / case when 1 = 1 then 3 end from dual", "3.0"},
@@ -95,7 +95,7 @@ TEST(ConcatTest, MixedWithPlusIsRefused) {
         FAIL() << "no error";
     } catch (const DbError &e) {
         EXPECT_EQ(e.category(), ErrorCategory::Translation);
-        EXPECT_NE(e.message().find("line 1, column 10"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("linha 1, coluna 10"), std::string::npos) << e.message();
     }
 }
 
@@ -196,7 +196,7 @@ TEST(ServerNamesTest, UnknownTableLeavesANameSQLiteRejects) {
         db.query("select * from norva_fin.nao_existe");
         FAIL() << "no error";
     } catch (const std::runtime_error &e) {
-        EXPECT_NE(std::string(e.what()).find("no such table: NORVA_FIN__NAO_EXISTE"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no such table: NORVA_FIN.NAO_EXISTE"), std::string::npos) << e.what();
     }
 }
 
@@ -208,7 +208,7 @@ TEST(ServerNamesTest, UnknownFunctionOfASchemaIsOra00904) {
     } catch (const DbError &e) {
         EXPECT_EQ(e.category(), ErrorCategory::Server);
         EXPECT_EQ(e.code(), 904);
-        EXPECT_NE(e.message().find("\"NORVA_FIN.PKG_X.NADA\": invalid identifier"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("\"NORVA_FIN\".\"PKG_X\".\"NADA\": invalid identifier"), std::string::npos) << e.message();
     }
 }
 

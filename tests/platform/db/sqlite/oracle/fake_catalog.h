@@ -54,6 +54,16 @@ public:
         const auto it = functions_.find(std::string(name));
         return it == functions_.end() ? nullptr : &it->second;
     }
+    /// Columns named DATA or DATA_... are dates, VALOR..., CODIGO_EMPRESA and
+    /// SEQUENCIAL_... numbers, a few names text; the rest Unknown.
+    ValueType columnType(std::string_view column) const override {
+        if (column == "DATA" || column.starts_with("DATA_")) return ValueType::Date;
+        if (column.starts_with("VALOR") || column == "CODIGO_EMPRESA" || column.starts_with("SEQUENCIAL_"))
+            return ValueType::Number;
+        if (column == "RAZAO_SOCIAL" || column == "DESCRICAO" || column == "ORIGEM" || column == "NAME")
+            return ValueType::Text;
+        return ValueType::Unknown;
+    }
     const ProcedureDef *procedure(std::string_view name) const override {
         const auto it = procedures_.find(std::string(name));
         return it == procedures_.end() ? nullptr : &it->second;

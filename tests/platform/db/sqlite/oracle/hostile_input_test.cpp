@@ -53,7 +53,7 @@ class NulTest : public ::testing::TestWithParam<NulCase> {};
 TEST_P(NulTest, IsATranslationErrorNamingItsPlace) {
     const DbError e = translationError(GetParam().sql);
     EXPECT_EQ(e.category(), ErrorCategory::Translation);
-    EXPECT_NE(e.message().find("NUL character"), std::string::npos) << e.message();
+    EXPECT_NE(e.message().find("caractere NUL"), std::string::npos) << e.message();
     EXPECT_NE(e.message().find(GetParam().position), std::string::npos) << e.message();
     EXPECT_EQ(e.message().find('\0'), std::string::npos) << "the NUL is shown, not passed on";
 }
@@ -64,12 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
     Places, NulTest,
     ::testing::Values(
         NulCase{"InBlockComment", "delete from norva_fin.cliente /* \0 */ where codigo_cliente = -12345"s,
-                "line 1, column 34"},
-        NulCase{"InLineComment", "select count(*) from dual\n-- \0\nwhere 1 = 0"s, "line 2, column 4"},
-        NulCase{"InText", "update t set a = 'x\0' where b = 1"s, "line 1, column 20"},
-        NulCase{"BetweenTokens", "select 1 from dual\0 where 1 = 0"s, "line 1, column 19"},
-        NulCase{"AtTheEnd", "select 1 from dual\0"s, "line 1, column 19"},
-        NulCase{"InBlock", "BEGIN\n  delete from t /*\0*/ where a = 1;\nEND;"s, "line 2, column 19"}),
+                "linha 1, coluna 34"},
+        NulCase{"InLineComment", "select count(*) from dual\n-- \0\nwhere 1 = 0"s, "linha 2, coluna 4"},
+        NulCase{"InText", "update t set a = 'x\0' where b = 1"s, "linha 1, coluna 20"},
+        NulCase{"BetweenTokens", "select 1 from dual\0 where 1 = 0"s, "linha 1, coluna 19"},
+        NulCase{"AtTheEnd", "select 1 from dual\0"s, "linha 1, coluna 19"},
+        NulCase{"InBlock", "BEGIN\n  delete from t /*\0*/ where a = 1;\nEND;"s, "linha 2, coluna 19"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- a query that ends where a set operator wants another
@@ -94,16 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
     Operators, DanglingSetOperatorTest,
     ::testing::Values(
         PlaceCase{"UnionAll", "select 1 x from dual union all",
-                  "set operator without a query after it at line 1, column 22"},
-        PlaceCase{"Union", "select 1 x from dual\nunion", "set operator without a query after it at line 2, column 1"},
+                  "operador de conjunto sem consulta depois dele na linha 1, coluna 22"},
+        PlaceCase{"Union", "select 1 x from dual\nunion", "operador de conjunto sem consulta depois dele na linha 2, coluna 1"},
         PlaceCase{"MinusThenComment", "select 1 x from dual minus /* nada */\n",
-                  "set operator without a query after it at line 1, column 22"},
+                  "operador de conjunto sem consulta depois dele na linha 1, coluna 22"},
         PlaceCase{"TwoInARow", "select 1 from dual union intersect select 1 from dual",
-                  "set operator without a query after it at line 1, column 20"},
+                  "operador de conjunto sem consulta depois dele na linha 1, coluna 20"},
         PlaceCase{"InSubquery", "select * from (select 1 from dual union all) x",
-                  "set operator without a query after it at line 1, column 35"},
+                  "operador de conjunto sem consulta depois dele na linha 1, coluna 35"},
         PlaceCase{"InInsert", "insert into t (a) select 1 from dual union",
-                  "set operator without a query after it at line 1, column 38"}),
+                  "operador de conjunto sem consulta depois dele na linha 1, coluna 38"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Other places where the translation looked past the last item of a list.
@@ -119,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
     OuterJoins, PastTheEndTest,
     ::testing::Values(
         PlaceCase{"EveryTableOuterAndLastConditionUnmarked", "select 1 from t a where a.x(+) = 1 and 1 = 1",
-                  "every table of the FROM is outer-joined at line 1, column 28"},
+                  "todas as tabelas do FROM estão em junção externa na linha 1, coluna 28"},
         PlaceCase{"AndAtTheEnd", "select 1 from t a, u b where a.x = b.x(+) and",
-                  "empty condition next to AND at line 1, column 43"},
+                  "condição vazia junto de AND na linha 1, coluna 43"},
         PlaceCase{"AndAtTheStart", "select 1 from t a, u b where and a.x = b.x(+)",
-                  "empty condition next to AND at line 1, column 30"}),
+                  "condição vazia junto de AND na linha 1, coluna 30"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- nesting beyond any use
@@ -147,7 +147,7 @@ TEST_P(DeepNestingTest, IsATranslationErrorNotAStackOverflow) {
     const std::string sql = c.prefix + repeat(c.open, levels) + c.inner + repeat(c.close, levels) + c.suffix;
     const DbError e = translationError(sql);
     EXPECT_EQ(e.category(), ErrorCategory::Translation);
-    EXPECT_NE(e.message().find("statement nested too deeply at line 1, column "), std::string::npos) << e.message();
+    EXPECT_NE(e.message().find("instrução aninhada em níveis demais na linha 1, coluna "), std::string::npos) << e.message();
 }
 
 TEST_P(DeepNestingTest, IsTranslatedUpToTheLimit) {
@@ -176,7 +176,7 @@ TEST(DeepNestingTest, NamesTheFirstBracketTooMany) {
     const std::string sql = "select\n  " + repeat("(", 5000) + "1" + repeat(")", 5000) + " from dual";
     const DbError e = translationError(sql);
     // 200 levels are allowed; the 201st bracket stands in column 203.
-    EXPECT_NE(e.message().find("statement nested too deeply at line 2, column 203"), std::string::npos)
+    EXPECT_NE(e.message().find("instrução aninhada em níveis demais na linha 2, coluna 203"), std::string::npos)
         << e.message();
 }
 

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Others, FunctionTest,
     ::testing::Values(FunctionCase{"ToDateNull", "nvl(to_date(null), 'nulo')", "nulo"},
-                      FunctionCase{"ToDateDefaultModel", "to_date('31/12/2023')", "2023-12-31 00:00:00"},
+                      FunctionCase{"ToDateDefaultModel", "to_date('31-DEC-23')", "2023-12-31 00:00:00"},
                       FunctionCase{"ToNumber", "to_number(' 12.50 ') + 1", "13.5"},
                       FunctionCase{"ToNumberInteger", "to_number('12')", "12"},
                       FunctionCase{"ModSignOfDividend", "mod(-7, 3)", "-1"},
@@ -101,10 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DivisionByZeroText", "5 / '0'", "ORA-01476: divisor is equal to zero"},
                       FailureCase{"ToNumberOfText", "to_number('12a')", "ORA-01722: invalid number"},
                       FailureCase{"RoundOfText", "round('x')", "ORA-01722: invalid number"},
-                      FailureCase{"ToDateMismatch", "to_date('2024/13/01', 'YYYY/MM/DD')",
+                      FailureCase{"ToDateMonth13", "to_date('2024/13/01', 'YYYY/MM/DD')",
+                                  "ORA-01843: not a valid month"},
+                      FailureCase{"ToDateMismatch", "to_date('2024/12/01', 'YYYY\"x\"MM/DD')",
                                   "ORA-01861: literal does not match format string"},
-                      FailureCase{"UnknownDateModel", "to_char(to_date('2024-01-01','YYYY-MM-DD'), 'DAY')",
-                                  "ORA-01821: date format not recognized"}),
+                      FailureCase{"UnsupportedDateElement", "to_char(to_date('2024-01-01','YYYY-MM-DD'), 'DD FF')",
+                                  "ORA-01821: date format not recognized: element \"FF\" is not supported"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_P(BadMarkTest, IsATranslationErrorNamingThePlace) {
     } catch (const DbError &e) {
         EXPECT_EQ(e.category(), ErrorCategory::Translation);
         EXPECT_NE(e.message().find(c.message), std::string::npos) << e.message();
-        EXPECT_NE(e.message().find("line " + std::to_string(c.line) + ","), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find("linha " + std::to_string(c.line) + ","), std::string::npos) << e.message();
         EXPECT_NE(e.message().find("(+)"), std::string::npos) << e.message();
     }
 }
@@ -115,13 +115,13 @@ TEST_P(BadMarkTest, IsATranslationErrorNamingThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BadMarkTest,
     ::testing::Values(
-        BadMarkCase{"InsideOr", "select 1 from a x, b y\nwhere x.k = y.k(+) or x.k = 1", "inside OR", 2},
+        BadMarkCase{"InsideOr", "select 1 from a x, b y\nwhere x.k = y.k(+) or x.k = 1", "dentro de OR", 2},
         BadMarkCase{"Cycle", "select 1 from a x, b y, c z\n where x.k = 1\n and y.k(+) = z.k\n and z.k(+) = y.k",
-                    "cycle", 3},
-        BadMarkCase{"UnknownAlias", "select 1 from a x\n where q.k(+) = x.k", "not in this FROM", 2},
-        BadMarkCase{"TwoTables", "select 1 from a x, b y, c z\n where y.k(+) = z.k(+)", "two tables", 2},
-        BadMarkCase{"NoAlias", "select 1 from a x, b y\n where k(+) = x.k", "without its table alias", 2},
-        BadMarkCase{"InSelectList", "select x.k(+) from a x", "cannot stand", 1},
+                    "ciclo", 3},
+        BadMarkCase{"UnknownAlias", "select 1 from a x\n where q.k(+) = x.k", "não está neste FROM", 2},
+        BadMarkCase{"TwoTables", "select 1 from a x, b y, c z\n where y.k(+) = z.k(+)", "duas tabelas", 2},
+        BadMarkCase{"NoAlias", "select 1 from a x, b y\n where k(+) = x.k", "sem o apelido da tabela", 2},
+        BadMarkCase{"InSelectList", "select x.k(+) from a x", "não cabe", 1},
         BadMarkCase{"WithAnsiJoin", "select 1 from a x join b y on x.k = y.k, c z\n where z.k(+) = x.k", "JOIN", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -142,15 +142,22 @@ TEST_P(UnsupportedTest, IsATranslationErrorWithPlaceAndSnippet) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, UnsupportedTest,
     ::testing::Values(
-        UnsupportedCase{"ConnectBy", "select 1 from dual\nconnect by level < 3", "line 2, column 1", "connect by level"},
-        UnsupportedCase{"Rownum", "select 1 from dual where rownum = 1", "line 1, column 26", "rownum = 1"},
-        UnsupportedCase{"UnknownFunction", "select\n  instr('a', 'b') from dual", "line 2, column 3", "instr('a'"},
-        UnsupportedCase{"Merge", "merge into x using y on (1=1)", "line 1, column 1", "merge into"},
-        UnsupportedCase{"UnbalancedBracket", "select (1 from dual", "line 1, column 8", "(1 from"},
-        UnsupportedCase{"UnterminatedText", "select 'abc from dual", "line 1, column 8", "'abc"},
-        UnsupportedCase{"PositionalParameter", "select ? from dual", "line 1, column 8", "? from"},
-        UnsupportedCase{"Assignment", "BEGIN x := 1; END;", "line 1, column 9", ":= 1"},
-        UnsupportedCase{"With", "with a as (select 1 from dual) select * from a", "line 1, column 1", "with a"}),
+        UnsupportedCase{"ConnectBy", "select 1 from dual\nconnect by level < 3", "linha 2, coluna 1", "connect by level"},
+        UnsupportedCase{"RownumUnderOr", "select 1 from dual where rownum = 1 or 1 = 1", "linha 1, coluna 26", "rownum = 1 or"},
+        UnsupportedCase{"UnknownFunction", "select\n  soundex('a') from dual", "linha 2, coluna 3", "soundex('a'"},
+        UnsupportedCase{"Merge", "merge into x using y on (1=1)", "linha 1, coluna 1", "merge into"},
+        UnsupportedCase{"UnbalancedBracket", "select (1 from dual", "linha 1, coluna 8", "(1 from"},
+        UnsupportedCase{"UnterminatedText", "select 'abc from dual", "linha 1, coluna 8", "'abc"},
+        UnsupportedCase{"PositionalParameter", "select ? from dual", "linha 1, coluna 8", "? from"},
+        UnsupportedCase{"Assignment", "BEGIN x := 1; END;", "linha 1, coluna 9", ":= 1"},
+        UnsupportedCase{"FetchWithTies", "select 1 from dual order by 1\nfetch first 2 rows with ties", "linha 2, coluna 20",
+                        "with ties"},
+        UnsupportedCase{"FetchPercent", "select 1 from dual fetch first 10 percent rows only", "linha 1, coluna 35",
+                        "percent rows"},
+        UnsupportedCase{"RownumWithJoinAndOrder", "select 1 from dual a, dual b where rownum < 3 order by 1",
+                        "linha 1, coluna 15", "dual a, dual b"},
+        UnsupportedCase{"UnterminatedQQuote", "select q'[abc] from dual", "linha 1, coluna 8", "q'[abc]"},
+        UnsupportedCase{"Pivot", "select * from dual pivot (count(*) for dummy in ('X'))", "linha 1, coluna 20", "pivot"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
