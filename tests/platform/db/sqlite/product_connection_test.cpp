@@ -55,6 +55,10 @@ TEST_F(ProductConnectionTest, AnswersAsOracle) {
         {"select count(*) from dual where 'abc' like 'a%'", "1"},
         {"select count(*) from dual where 'ação' like '%ÇÃO'", "0"},
         {"select upper('ação') from dual", "AÇÃO"},
+        // A lookup dialog's search: Upper(column) LIKE the word the library
+        // upper-cased from a to z only; typed "ação" finds no "Ação" row.
+        {"select count(*) from dual where upper('Ação') like 'AçãO%'", "0"},
+        {"select count(*) from dual where upper('Ação') like 'AÇÃO%'", "1"},
         {"select initcap('são paulo') from dual", "São Paulo"},
         {"select lpad(codigo_empresa, 3, '0') from norva_fis.empresa where codigo_empresa = 1", "001"},
         {"select n from (select rownum n from norva_fin.cliente) where n = 3", "3"},
