@@ -6,14 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/utf8.h"
+
 namespace conferencia::spreadsheet {
 
-/// Decodes one code point at `pos` and advances it. Malformed, overlong or
-/// surrogate sequences give U+FFFD and skip one byte.
-char32_t nextCodePoint(std::string_view text, std::size_t &pos);
-
-/// Appends the code point as UTF-8.
-void appendUtf8(std::string &out, char32_t codePoint);
+using text::appendUtf8;
+using text::nextCodePoint;
 
 /// The text with every malformed sequence replaced by U+FFFD.
 std::string validUtf8(std::string_view text);
