@@ -35,24 +35,9 @@ using namespace reconciliation;
 const QColor kDifferingRow{0xF8, 0xD3, 0xCF};
 constexpr int kProblemsListed = 15;  // lines named in the warning; the rest are counted
 
-// The summary's columns with the totals and the difference moved ahead of
-// the seven lists, so that what an accountant looks for first shows without
-// scrolling sideways; the lists follow as the detail.
-std::vector<grid::ColumnSpec> screenColumns() {
-    std::vector<grid::ColumnSpec> all = summaryColumns();
-    auto isTotal = [](const grid::ColumnSpec &spec) {
-        return spec.fieldName == kFieldTotalFinanceiro || spec.fieldName == kFieldSaldoContabil ||
-               spec.fieldName == kFieldDiferenca;
-    };
-    auto afterNature = std::find_if(all.begin(), all.end(), [](const grid::ColumnSpec &spec) { return spec.fieldName == kFieldNatureza; });
-    if (afterNature == all.end()) return all;
-    std::stable_partition(std::next(afterNature), all.end(), isTotal);
-    return all;
-}
-
 std::vector<grid::GridColumn> gridColumns() {
     std::vector<grid::GridColumn> columns;
-    for (const grid::ColumnSpec &spec : screenColumns()) {
+    for (const grid::ColumnSpec &spec : summaryColumns()) {
         grid::GridColumn column;
         column.caption = QString::fromStdString(spec.caption);
         column.fieldName = QString::fromStdString(spec.fieldName);
@@ -131,9 +116,6 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent) : QWidget(parent), query_(
                        static_cast<QWidget *>(chkOcultarConferidas), static_cast<QWidget *>(lblBalancete)})
         w->setFont(forms::windowFont());
 
-    query_.afterOpen = [](db::Query &opened) {
-        for (const std::string &field : summaryMoneyFields()) opened.fieldByName(field).setDisplayFormat(",0.00");
-    };
     grid = new grid::ResultGrid(this);
     grid->setObjectName(QStringLiteral("cxGridResumoConta"));
     grid->setHandlerRunner([](QObject *sender, const std::function<void()> &handler) {
@@ -243,9 +225,7 @@ void AccountSummaryTab::clear(const QString &why) {
 
 void AccountSummaryTab::rebuild() {
     summary_ = builder_.build(settings_.assignments, trialBalance());
-    db::RowSet rows;
-    fillSummaryRows(summary_, rows);
-    query_.openRows(std::move(rows));
+    openSummary(query_, summary_);
     grid->refresh();
     btnImportarBalancete->setEnabled(true);
     btnContasListas->setEnabled(true);
