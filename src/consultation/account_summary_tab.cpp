@@ -1,6 +1,7 @@
 #include "consultation/account_summary_tab.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -256,21 +257,34 @@ void AccountSummaryTab::showStatus() {
 
 void AccountSummaryTab::importClick() {
     if (!filled_) return;
-    TrialBalanceDialog dialog(this, trialBalanceFile_, settings_.columns);
+    // The file of this session, else the company's last one; a remembered
+    // file that is gone leaves only its folder to browse from.
+    QString file = trialBalanceFile_, folder;
+    if (file.isEmpty()) {
+        const QFileInfo remembered(QString::fromStdString(settings_.trialBalanceFile));
+        if (remembered.isFile()) file = remembered.filePath();
+        else if (!settings_.trialBalanceFile.empty() && remembered.dir().exists()) folder = remembered.path();
+    }
+    TrialBalanceDialog dialog(this, file, settings_.columns);
+    dialog.setBrowseFolder(folder);
     if (dialog.exec() != QDialog::Accepted) return;
-    importTrialBalance(dialog.file(), dialog.choice());
+    useTrialBalance(dialog.trialBalance(), dialog.file(), dialog.choice());
 }
 
 void AccountSummaryTab::importTrialBalance(const QString &file, const ColumnChoice &choice) {
     if (!filled_) return;
-    TrialBalance read = reconciliation::importTrialBalance(file.toStdString(), choice);
+    useTrialBalance(reconciliation::importTrialBalance(file.toStdString(), choice), file, choice);
+}
+
+void AccountSummaryTab::useTrialBalance(TrialBalance read, const QString &file, const ColumnChoice &choice) {
     trialBalance_ = std::move(read);
     trialBalanceFile_ = file;
     trialBalanceCompany_ = company_;
     rebuild();
-    // The choice is remembered once the file was read with it.
+    // The file and the choice are remembered once the file was read with them.
     ReconciliationSettings values = settings_;
     values.columns = choice;
+    values.trialBalanceFile = QFileInfo(file).absoluteFilePath().toStdString();
     settings_ = values;
     const std::vector<ImportProblem> problems = trialBalance_->problems;
     saveFor(company_, values);
