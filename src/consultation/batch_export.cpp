@@ -106,13 +106,11 @@ void exportTo(const SearchInputs &inputs, const std::filesystem::path &target, c
     bool isXls = false;
     if (!spreadsheetExtension(target, isXls))
         throw std::invalid_argument("Extensão de arquivo não suportada! (" + target.string() + ")");
-    // Written as the grid export writes: the extension in lower case.
-    std::filesystem::path file = target;
-    file.replace_extension(isXls ? ".xls" : ".xlsx");
+    // Written under the name as given: a script that names NOV.XLSX finds it.
     if (isXls)
-        exportXls(inputs, file, progress, summary);
+        exportXls(inputs, target, progress, summary);
     else
-        exportXlsxOverlapped(inputs, file, progress, summary);
+        exportXlsxOverlapped(inputs, target, progress, summary);
 }
 
 }  // namespace
