@@ -10,8 +10,8 @@
 // in; "Ocultar contas que conferem" filters the Diferença column to the
 // lines that differ, a filter like any other of the grid. Double-click (or
 // the context menu) asks the window to open the tabs behind a line.
-// The lists' accounts and the trial balance's columns are remembered per
-// company in the settings file.
+// The lists' accounts, the trial balance's columns and its file are
+// remembered per company in the settings file.
 
 #include <QWidget>
 
