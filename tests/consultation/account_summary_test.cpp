@@ -577,6 +577,8 @@ TEST(TrialBalanceDialog, ImportingAFileGoneSinceThePreviewKeepsTheDialogOpen) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(dialog.lblAviso->text().contains(QString::fromStdString(file))) << dialog.lblAviso->text().toStdString();
     EXPECT_EQ(dialog.choice(), guessed);
+    if (const char *folder = std::getenv("CONFERENCIA_SCREENSHOT_DIR"))
+        dialog.grab().save(QString::fromUtf8(folder) + QStringLiteral("/importar-balancete-erro.png"));
 
     std::ofstream(file) << "Conta;Descrição;Saldo\n1.1;Caixa;10,00\n";
     dialog.btnImportar->click();
