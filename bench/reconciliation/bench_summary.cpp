@@ -26,7 +26,7 @@
 #include "platform/db/embedded/server_extension.h"
 #include "platform/db/query.h"
 #include "reconciliation/summary.h"
-#include "reconciliation/summary_query.h"
+#include "reconciliation/summary_table.h"
 
 using namespace conferencia;
 
@@ -129,17 +129,21 @@ int main(int argc, char **argv) {
         }
     }
 
-    reconciliation::SummaryQuery summaryQuery;
+    db::Query summaryQuery("");
+    reconciliation::Summary summary;
     std::vector<double> searches, summaries, ratios;
     std::size_t rows = 0, accounts = 0;
     for (int i = 0; i < runs; ++i) {
         Tabs tabs;
         searches.push_back(secondsOf([&] { tabs = search(inputs); }));
-        summaries.push_back(secondsOf([&] { summaryQuery.show(summarize(tabs, assignments, &trialBalance)); }));
+        summaries.push_back(secondsOf([&] { 
+            summary = summarize(tabs, assignments, &trialBalance);
+            reconciliation::openSummary(summaryQuery, summary);
+         }));
         ratios.push_back(summaries.back() / searches.back());
         rows = 0;
         for (const auto &t : tabs) rows += t->recordCount();
-        accounts = summaryQuery.summary().rows.size();
+        accounts = summary.rows.size();
         std::printf("run %d: search %.3f s, summary %.4f s, ratio %.4f\n", i + 1, searches.back(), summaries.back(),
                     ratios.back());
         std::fflush(stdout);

@@ -20,6 +20,7 @@ namespace {
 
 // An existing database is somebody's data: it is replaced only when asked.
 void checkTarget(const std::string &out, bool force) {
+    requireTargetFolder(out, "--out");
     struct stat st {};
     if (::lstat(out.c_str(), &st) != 0) {
         if (errno == ENOENT) return;

@@ -4,20 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <filesystem>
 #include <iostream>
 
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
+#include "cli/company_check.h"
 #include "cli/input_files.h"
 #include "cli/own_login.h"
 #include "consultation/batch_export.h"
 #include "data/settings.h"
-#include "data/shared_connection.h"
-#include "data/system_error_text.h"
 #include "platform/db/date_time.h"
-#include "platform/db/query.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "reconciliation/map_file.h"
 #include "reconciliation/summary.h"
@@ -25,42 +21,44 @@
 namespace conferencia::cli {
 namespace {
 
+bool isoDateShape(const std::string &text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
+    return true;
+}
+
 db::DateTime requiredDate(const Arguments &a, const std::string &name) {
     const std::string text = a.required(name);
-    const auto date = text.size() == 10 ? db::parseIso(text) : std::nullopt;
-    if (!date) throw UsageError("--" + name + " espera uma data aaaa-mm-dd, recebeu \"" + text + "\"");
+    if (!isoDateShape(text)) throw UsageError("--" + name + " espera uma data aaaa-mm-dd, recebeu \"" + text + "\"");
+    const auto date = db::parseIso(text);
+    if (!date) throw UsageError("--" + name + ": a data " + text + " não existe");
     return *date;
 }
 
-// The workbook's folder must exist and take new files before seven
-// statements are run for nothing.
-void checkTargetFolder(const std::string &target) {
-    std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    if (folder.empty()) folder = ".";
-    const std::string shown = pathForMessage(folder.string());
+// A folder named as the workbook is told as such, not as a wrong extension.
+void refuseFolderAsTarget(const std::string &target) {
+    const std::string give = ", não um arquivo; dê o nome da planilha (ARQUIVO.xlsx ou ARQUIVO.xls)";
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0)
-        throw UsageError("a pasta de --saida " + shown + ": " + data::systemErrorText(errno));
-    if (!S_ISDIR(st.st_mode)) throw UsageError("--saida: " + shown + " não é uma pasta");
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        throw UsageError("não é possível gravar na pasta " + shown + ": " + data::systemErrorText(errno));
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw UsageError("--saida " + pathForMessage(target) + " é uma pasta" + give);
+    if (target.ends_with('/')) throw UsageError("--saida " + pathForMessage(target) + " nomeia uma pasta (termina em /)" + give);
+}
+
+// The workbook's folder must exist and take new files, and a workbook
+// there must be replaceable, before seven statements are run for nothing.
+// True when a workbook of that name exists (it is replaced).
+bool checkTarget(const std::string &target) {
+    requireTargetFolder(target, "--saida");
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) != 0) return;
+    if (::stat(target.c_str(), &existing) != 0) return false;
     if (S_ISDIR(existing.st_mode))
         throw UsageError("--saida " + pathForMessage(target) + " é uma pasta, não um arquivo");
     if ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
         throw UsageError("o arquivo " + pathForMessage(target) +
                          " é somente leitura e não foi substituído; grave a planilha com outro nome ou libere a "
                          "gravação do arquivo");
-}
-
-void requireCompany(long long company) {
-    db::Query q(data::kSharedConnectionName);
-    q.setSqlText("select count(*) from norva_fis.empresa where codigo_empresa = :empresa");
-    q.bindFloat("empresa", static_cast<double>(company));
-    q.open();
-    if (q.field(0).asInteger() == 0)
-        throw UsageError("a empresa " + std::to_string(company) + " não existe no banco de dados");
+    return true;
 }
 
 // The exit code when the summary shows an account that differs.
@@ -142,11 +140,12 @@ int runExportar(const std::vector<std::string> &args) {
     inputs.dataFinal = requiredDate(a, "ate");
     inputs.dataBase = requiredDate(a, "base");
     const std::string target = a.required("saida");
+    refuseFolderAsTarget(target);
     bool isXls = false;
     if (!consultation::spreadsheetExtension(target, isXls))
         throw UsageError("--saida deve terminar em .xlsx ou .xls: Extensão de arquivo não suportada!");
     if (inputs.dataFinal < inputs.dataInicial) throw UsageError("Data Inicial não pode ser posterior a Data Final !");
-    checkTargetFolder(target);
+    const bool replacing = checkTarget(target);
     const auto balancete = a.value("balancete");
     const auto mapa = a.value("mapa");
     if (mapa && !balancete) throw UsageError("--mapa só vale com --balancete ARQUIVO");
@@ -156,11 +155,18 @@ int runExportar(const std::vector<std::string> &args) {
     OwnLogin login(requiredLoginTarget(a), *empresa);
     requireCompany(*empresa);
     const auto progress = [](const std::string &text) { std::cerr << "conferencia exportar: " << text << std::endl; };
+    // Closing scripts run the export again on the same name: the workbook
+    // is replaced, and said so.
+    const auto written = [&] {
+        if (replacing) std::cerr << "conferencia exportar: substituída: " << pathForMessage(target) << '\n';
+        std::cerr << "conferencia exportar: Planilha gravada em " << pathForMessage(target) << '\n';
+    };
     try {
         if (reconciliation) {
             const auto summary = consultation::exportConsultationWithSummary(
                 inputs, target, reconciliation->trialBalance, reconciliation->assignments, progress);
             reportDifferences(summary);
+            written();
             return summary.anyDifference() ? kDifferenceExitCode : 0;
         }
         consultation::exportConsultation(inputs, target, progress);
@@ -168,6 +174,7 @@ int runExportar(const std::vector<std::string> &args) {
         throw std::runtime_error("não foi possível gravar a planilha " + pathForMessage(e.target().string()) + ": " +
                                  e.reason());
     }
+    written();
     return 0;
 }
 
@@ -176,7 +183,8 @@ const CommandRegistration registration(
      "  exportar (--database ARQUIVO | --odbc CONEXÃO) --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD\n"
      "           --base AAAA-MM-DD --saida ARQUIVO.xlsx|ARQUIVO.xls [--balancete ARQUIVO [--mapa ARQUIVO]]\n"
      "      executa as sete consultas da conferência financeira e grava uma planilha por aba;\n"
-     "      a empresa deve existir e a pasta de --saida, aceitar arquivos novos\n"
+     "      a empresa deve existir e a pasta de --saida, aceitar arquivos novos; uma planilha com o\n"
+     "      mesmo nome é substituída (e isso é dito); a última linha diz onde a planilha foi gravada\n"
      "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
      "      --balancete ARQUIVO (.csv, .xlsx ou .xls): acrescenta a oitava planilha \"Resumo por Conta\", os\n"
      "           valores abertos das sete listas somados por conta contábil diante do saldo do balancete;\n"

@@ -7,6 +7,7 @@
 
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
+#include "cli/company_check.h"
 #include "cli/input_files.h"
 #include "cli/own_login.h"
 #include "cli/param_argument.h"
@@ -74,6 +75,7 @@ int runSql(const std::vector<std::string> &args) {
     } else {
         login.emplace(a.required("database"), a.integer("company", 1, kMaxCode).value_or(1));
     }
+    if (const auto company = a.integer("company", 1, kMaxCode)) requireCompany(*company);
 
     db::Query q(data::kSharedConnectionName);
     q.setSqlText(statement);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "cli/arguments.h"
 #include "data/system_error_text.h"
@@ -60,6 +61,18 @@ void requireDatabaseFile(const std::string &path, const std::string &hint) {
     // An empty file is an empty database to SQLite.
     if (n != 0 && (n != static_cast<ssize_t>(sizeof start) || std::memcmp(start, kHeader, sizeof start) != 0))
         throw UsageError(pathForMessage(path) + " não é um banco de dados (o arquivo não começa como um banco SQLite)");
+}
+
+void requireTargetFolder(const std::string &target, const std::string &option) {
+    std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string shown = pathForMessage(folder.string());
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        throw UsageError("a pasta de " + option + " " + shown + ": " + data::systemErrorText(errno));
+    if (!S_ISDIR(st.st_mode)) throw UsageError(option + ": " + shown + " não é uma pasta");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        throw UsageError("não é possível gravar na pasta " + shown + ": " + data::systemErrorText(errno));
 }
 
 std::string readTextFile(const std::string &path) {

@@ -1,5 +1,5 @@
 #pragma once
-// Checks of the files a command reads, with messages that say what is wrong
+// Checks of the files a command reads or writes, with messages that say what is wrong
 // with the path (missing, a folder, a device, too long, not readable)
 // instead of the system's raw error.
 
@@ -16,6 +16,11 @@ void requireRegularFile(const std::string &path, const std::string &role, const 
 /// begin with SQLite's header, so that a text file or a workbook given by
 /// mistake is named as such instead of failing inside the database.
 void requireDatabaseFile(const std::string &path, const std::string &hint = {});
+
+/// Throws UsageError unless the folder of `target` (the current folder when
+/// the path has none) exists, is a folder and takes new files; `option`
+/// names where the path came from ("--saida", "--out").
+void requireTargetFolder(const std::string &target, const std::string &option);
 
 /// The whole content of a text file given by --file: a UTF-8 byte-order mark
 /// is dropped; UTF-16 or UTF-32 text is a usage error.

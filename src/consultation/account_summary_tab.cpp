@@ -1,6 +1,7 @@
 #include "consultation/account_summary_tab.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,24 +36,9 @@ using namespace reconciliation;
 const QColor kDifferingRow{0xF8, 0xD3, 0xCF};
 constexpr int kProblemsListed = 15;  // lines named in the warning; the rest are counted
 
-// The summary's columns with the totals and the difference moved ahead of
-// the seven lists, so that what an accountant looks for first shows without
-// scrolling sideways; the lists follow as the detail.
-std::vector<grid::ColumnSpec> screenColumns() {
-    std::vector<grid::ColumnSpec> all = summaryColumns();
-    auto isTotal = [](const grid::ColumnSpec &spec) {
-        return spec.fieldName == kFieldTotalFinanceiro || spec.fieldName == kFieldSaldoContabil ||
-               spec.fieldName == kFieldDiferenca;
-    };
-    auto afterNature = std::find_if(all.begin(), all.end(), [](const grid::ColumnSpec &spec) { return spec.fieldName == kFieldNatureza; });
-    if (afterNature == all.end()) return all;
-    std::stable_partition(std::next(afterNature), all.end(), isTotal);
-    return all;
-}
-
 std::vector<grid::GridColumn> gridColumns() {
     std::vector<grid::GridColumn> columns;
-    for (const grid::ColumnSpec &spec : screenColumns()) {
+    for (const grid::ColumnSpec &spec : summaryColumns()) {
         grid::GridColumn column;
         column.caption = QString::fromStdString(spec.caption);
         column.fieldName = QString::fromStdString(spec.fieldName);
@@ -131,9 +117,6 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent) : QWidget(parent), query_(
                        static_cast<QWidget *>(chkOcultarConferidas), static_cast<QWidget *>(lblBalancete)})
         w->setFont(forms::windowFont());
 
-    query_.afterOpen = [](db::Query &opened) {
-        for (const std::string &field : summaryMoneyFields()) opened.fieldByName(field).setDisplayFormat(",0.00");
-    };
     grid = new grid::ResultGrid(this);
     grid->setObjectName(QStringLiteral("cxGridResumoConta"));
     grid->setHandlerRunner([](QObject *sender, const std::function<void()> &handler) {
@@ -243,9 +226,7 @@ void AccountSummaryTab::clear(const QString &why) {
 
 void AccountSummaryTab::rebuild() {
     summary_ = builder_.build(settings_.assignments, trialBalance());
-    db::RowSet rows;
-    fillSummaryRows(summary_, rows);
-    query_.openRows(std::move(rows));
+    openSummary(query_, summary_);
     grid->refresh();
     btnImportarBalancete->setEnabled(true);
     btnContasListas->setEnabled(true);
@@ -276,21 +257,34 @@ void AccountSummaryTab::showStatus() {
 
 void AccountSummaryTab::importClick() {
     if (!filled_) return;
-    TrialBalanceDialog dialog(this, trialBalanceFile_, settings_.columns);
+    // The file of this session, else the company's last one; a remembered
+    // file that is gone leaves only its folder to browse from.
+    QString file = trialBalanceFile_, folder;
+    if (file.isEmpty()) {
+        const QFileInfo remembered(QString::fromStdString(settings_.trialBalanceFile));
+        if (remembered.isFile()) file = remembered.filePath();
+        else if (!settings_.trialBalanceFile.empty() && remembered.dir().exists()) folder = remembered.path();
+    }
+    TrialBalanceDialog dialog(this, file, settings_.columns);
+    dialog.setBrowseFolder(folder);
     if (dialog.exec() != QDialog::Accepted) return;
-    importTrialBalance(dialog.file(), dialog.choice());
+    useTrialBalance(dialog.trialBalance(), dialog.file(), dialog.choice());
 }
 
 void AccountSummaryTab::importTrialBalance(const QString &file, const ColumnChoice &choice) {
     if (!filled_) return;
-    TrialBalance read = reconciliation::importTrialBalance(file.toStdString(), choice);
+    useTrialBalance(reconciliation::importTrialBalance(file.toStdString(), choice), file, choice);
+}
+
+void AccountSummaryTab::useTrialBalance(TrialBalance read, const QString &file, const ColumnChoice &choice) {
     trialBalance_ = std::move(read);
     trialBalanceFile_ = file;
     trialBalanceCompany_ = company_;
     rebuild();
-    // The choice is remembered once the file was read with it.
+    // The file and the choice are remembered once the file was read with them.
     ReconciliationSettings values = settings_;
     values.columns = choice;
+    values.trialBalanceFile = QFileInfo(file).absoluteFilePath().toStdString();
     settings_ = values;
     const std::vector<ImportProblem> problems = trialBalance_->problems;
     saveFor(company_, values);

@@ -10,8 +10,8 @@
 // in; "Ocultar contas que conferem" filters the Diferença column to the
 // lines that differ, a filter like any other of the grid. Double-click (or
 // the context menu) asks the window to open the tabs behind a line.
-// The lists' accounts and the trial balance's columns are remembered per
-// company in the settings file.
+// The lists' accounts, the trial balance's columns and its file are
+// remembered per company in the settings file.
 
 #include <QWidget>
 
@@ -59,7 +59,9 @@ public:
     void clear(const QString &why);
     bool filled() const { return filled_; }
 
-    /// Opens the import dialog, then imports what it names.
+    /// Opens the import dialog on the last file (of this session, else the
+    /// company's remembered one); the dialog reads the file, then the
+    /// summary is rebuilt with it.
     void importClick();
     /// Reads the trial balance and rebuilds; the lines that could not be read
     /// are listed in a warning. A file that cannot be read at all throws.
@@ -88,6 +90,10 @@ public:
     std::function<void(const reconciliation::SummaryRow &)> openAccount;
 
 private:
+    /// Takes a trial balance read from `file`, rebuilds, remembers the
+    /// file and the choice for the company and warns of unread lines.
+    void useTrialBalance(reconciliation::TrialBalance read, const QString &file,
+                         const reconciliation::ColumnChoice &choice);
     void rebuild();
     void showStatus();
     void run(const std::function<void()> &handler);

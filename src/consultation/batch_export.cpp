@@ -11,7 +11,6 @@
 #include "platform/db/query.h"
 #include "platform/spreadsheet/xls_writer.h"
 #include "platform/spreadsheet/xlsx_writer.h"
-#include "reconciliation/summary_query.h"
 #include "reconciliation/summary_table.h"
 
 namespace conferencia::consultation {
@@ -28,15 +27,16 @@ struct TabResult {
 struct SummaryRequest {
     const reconciliation::TrialBalance &trialBalance;
     const reconciliation::AccountAssignments &assignments;
-    reconciliation::SummaryBuilder builder;
-    reconciliation::SummaryQuery query;
-    std::unique_ptr<spreadsheet::SheetSource> sheet;
+    reconciliation::SummaryBuilder builder{};
+    reconciliation::Summary summary{};
+    db::Query query{""};  // opened on the summary's rows; no connection
+    std::unique_ptr<spreadsheet::SheetSource> sheet{};
 
     void collect(int tab, const TabResult &result) { builder.addList(tab + 1, result.query->rows()); }
     const spreadsheet::SheetSource &finish() {
-        query.show(builder.build(assignments, &trialBalance));
-        sheet = grid::makeQuerySheetSource(query.query(), reconciliation::summaryColumns(),
-                                           reconciliation::kSummaryCaption);
+        summary = builder.build(assignments, &trialBalance);
+        reconciliation::openSummary(query, summary);
+        sheet = grid::makeQuerySheetSource(query, reconciliation::summaryColumns(), reconciliation::kSummaryCaption);
         return *sheet;
     }
 };
@@ -106,13 +106,11 @@ void exportTo(const SearchInputs &inputs, const std::filesystem::path &target, c
     bool isXls = false;
     if (!spreadsheetExtension(target, isXls))
         throw std::invalid_argument("Extensão de arquivo não suportada! (" + target.string() + ")");
-    // Written as the grid export writes: the extension in lower case.
-    std::filesystem::path file = target;
-    file.replace_extension(isXls ? ".xls" : ".xlsx");
+    // Written under the name as given: a script that names NOV.XLSX finds it.
     if (isXls)
-        exportXls(inputs, file, progress, summary);
+        exportXls(inputs, target, progress, summary);
     else
-        exportXlsxOverlapped(inputs, file, progress, summary);
+        exportXlsxOverlapped(inputs, target, progress, summary);
 }
 
 }  // namespace
@@ -134,9 +132,9 @@ reconciliation::Summary exportConsultationWithSummary(const SearchInputs &inputs
                                                       const reconciliation::TrialBalance &trialBalance,
                                                       const reconciliation::AccountAssignments &assignments,
                                                       const ProgressText &progress) {
-    SummaryRequest summary{trialBalance, assignments, {}, {}, {}};
+    SummaryRequest summary{trialBalance, assignments};
     exportTo(inputs, target, progress, &summary);
-    return summary.query.summary();
+    return std::move(summary.summary);
 }
 
 }  // namespace conferencia::consultation

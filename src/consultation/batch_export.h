@@ -17,8 +17,8 @@ using ProgressText = std::function<void(const std::string &text)>;
 
 /// Runs the tabs in order on the connection "Data_Base" and writes the
 /// workbook: XLSX or XLS by the extension of `target` in any letter case,
-/// written with that extension in lower case (anything else:
-/// std::invalid_argument before anything runs). Sheets are
+/// written under `target` as given (anything else: std::invalid_argument
+/// before anything runs). Sheets are
 /// named after the tab captions and laid out as a grid export. For XLSX a
 /// tab's sheet is written on a second thread while the next tab's statement
 /// runs, and a tab's rows are freed once written. A failure of

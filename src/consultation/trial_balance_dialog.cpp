@@ -32,6 +32,13 @@ void selectColumn(QComboBox *box, int column) {
     box->setCurrentIndex(index >= 0 ? index : 0);
 }
 
+// Why the file cannot be read, naming it when the reason does not.
+QString unreadableText(const QString &file, const std::exception &e) {
+    const QString why = QString::fromUtf8(e.what());
+    if (why.contains(file)) return QStringLiteral("Não foi possível ler o balancete: %1").arg(why);
+    return QStringLiteral("Não foi possível ler o balancete %1: %2").arg(file, why);
+}
+
 }  // namespace
 
 TrialBalanceDialog::TrialBalanceDialog(QWidget *parent, const QString &file,
@@ -162,7 +169,7 @@ void TrialBalanceDialog::setChoice(const ColumnChoice &c) {
 
 void TrialBalanceDialog::browse() {
     const QString chosen = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Balancete"), file(),
+        this, QStringLiteral("Balancete"), file().isEmpty() ? browseFolder_ : file(),
         QStringLiteral("Balancete (*.csv *.txt *.xlsx *.xls);;Todos os arquivos (*)"));
     if (chosen.isEmpty()) return;
     edtArquivo->setText(chosen);
@@ -177,7 +184,7 @@ void TrialBalanceDialog::loadPreview(const QString &file) {
         try {
             preview_ = reconciliation::previewTableFile(file.trimmed().toStdString(), kPreviewRows);
         } catch (const std::exception &e) {
-            lblAviso->setText(QString::fromUtf8(e.what()));
+            lblAviso->setText(unreadableText(file.trimmed(), e));
         }
     }
     lblAviso->setVisible(!lblAviso->text().isEmpty());
@@ -208,6 +215,26 @@ void TrialBalanceDialog::loadPreview(const QString &file) {
     if (remembered_) setChoice(kept);
     else guessChoice();
     validate();
+}
+
+void TrialBalanceDialog::accept() {
+    validate();
+    if (!btnImportar->isEnabled()) return;
+    try {
+        read_ = reconciliation::importTrialBalance(file().toStdString(), choice());
+    } catch (const std::exception &e) {
+        // Told here, so the user corrects the file or the columns without
+        // choosing everything again.
+        read_ = {};
+        showWarning(unreadableText(file(), e));
+        return;
+    }
+    QDialog::accept();
+}
+
+void TrialBalanceDialog::showWarning(const QString &text) {
+    lblAviso->setText(text);
+    lblAviso->setVisible(!text.isEmpty());
 }
 
 void TrialBalanceDialog::markTitleRows() {

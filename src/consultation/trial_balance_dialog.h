@@ -3,13 +3,16 @@
 // exported (CSV, XLSX or XLS), shows its first rows and lets the user say
 // which column holds the account, the description and the balance (one
 // signed column, debit and credit columns, or a balance with a D/C mark).
-// The dialog only chooses; the caller imports with file() and choice().
+// "Importar" reads the file with that choice: a file that cannot be read
+// at all is told under the preview and the dialog stays open with what was
+// chosen; once read, the caller takes it with trialBalance().
 
 #include <QDialog>
 #include <QString>
 
 #include "reconciliation/column_choice.h"
 #include "reconciliation/table_file.h"
+#include "reconciliation/trial_balance.h"
 
 class QComboBox;
 class QLabel;
@@ -34,6 +37,14 @@ public:
     /// Reads the file's first rows into the preview; a file that cannot be
     /// read says why under the preview.
     void loadPreview(const QString &file);
+    /// Where "Procurar..." starts while no file is named.
+    void setBrowseFolder(const QString &folder) { browseFolder_ = folder; }
+
+    /// Reads the whole file with the choice; closes the dialog accepted
+    /// when it could be read, else says why under the preview.
+    void accept() override;
+    /// The trial balance read by accept().
+    const reconciliation::TrialBalance &trialBalance() const { return read_; }
 
     QLineEdit *edtArquivo;
     QPushButton *btnProcurar;
@@ -57,8 +68,12 @@ private:
     void layoutChanged();
     void validate();
 
+    void showWarning(const QString &text);
+
     reconciliation::Table preview_;
+    reconciliation::TrialBalance read_;
     QString loaded_;  // the file the preview shows
+    QString browseFolder_;
     bool remembered_ = false;
 };
 

@@ -48,6 +48,7 @@ ReconciliationSettings loadReconciliationSettings(const data::Settings &settings
     }
     if (auto columns = settings.value(prefix + "colunas"); columns && !trimmed(*columns).empty())
         values.columns = parseColumnChoice(*columns);
+    if (auto file = settings.value(prefix + "balancete")) values.trialBalanceFile = *file;
     return values;
 }
 
@@ -59,6 +60,9 @@ void storeReconciliationSettings(data::Settings &settings, double company, const
         settings.set(prefix + "lista" + std::to_string(list.number), values.assignments.account(list.number));
     }
     settings.set(prefix + "colunas", values.columns ? columnChoiceText(*values.columns) : std::string());
+    // A name with a line break would end the settings' line: not kept.
+    const std::string &file = values.trialBalanceFile;
+    settings.set(prefix + "balancete", file.find_first_of(std::string("\r\n\0", 3)) == std::string::npos ? file : std::string());
 }
 
 }  // namespace conferencia::reconciliation

@@ -31,6 +31,8 @@ struct AccountAssignments {
 struct ReconciliationSettings {
     AccountAssignments assignments;
     std::optional<ColumnChoice> columns;
+    /// The last trial balance file imported, where the next import starts.
+    std::string trialBalanceFile;
     bool operator==(const ReconciliationSettings &) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "reconciliation/summary_table.h"
 
+#include "platform/db/query.h"
 #include "platform/db/row_set.h"
 
 namespace conferencia::reconciliation {
@@ -23,18 +24,17 @@ std::vector<grid::ColumnSpec> summaryColumns() {
         column("Conta Contábil", kFieldConta, 119, false),
         column("Descrição", kFieldDescricao, 240, false),
         column("Natureza", kFieldNatureza, 60, false),
+        column("Total Financeiro", kFieldTotalFinanceiro, 120, true),
+        column("Saldo Contábil", kFieldSaldoContabil, 120, true),
+        column("Diferença", kFieldDiferenca, 110, true),
     };
     for (const FinanceList &list : financeLists()) columns.push_back(column(list.shortCaption, listField(list.number), 130, true));
-    columns.push_back(column("Total Financeiro", kFieldTotalFinanceiro, 120, true));
-    columns.push_back(column("Saldo Contábil", kFieldSaldoContabil, 120, true));
-    columns.push_back(column("Diferença", kFieldDiferenca, 110, true));
     return columns;
 }
 
 std::vector<std::string> summaryMoneyFields() {
-    std::vector<std::string> fields;
+    std::vector<std::string> fields = {kFieldTotalFinanceiro, kFieldSaldoContabil, kFieldDiferenca};
     for (const FinanceList &list : financeLists()) fields.push_back(listField(list.number));
-    fields.insert(fields.end(), {kFieldTotalFinanceiro, kFieldSaldoContabil, kFieldDiferenca});
     return fields;
 }
 
@@ -64,11 +64,18 @@ void fillSummaryRows(const Summary &summary, db::RowSet &rows) {
         text(cells[0], row.account);
         text(cells[1], row.description);
         text(cells[2], row.side == NaturalSide::Debit ? "D" : "C");
-        for (size_t k = 0; k < kListCount; ++k) money(cells[3 + k], row.listValues[k]);
-        money(cells[3 + kListCount], row.financeTotal);
-        money(cells[4 + kListCount], row.ledgerBalance);
-        money(cells[5 + kListCount], row.difference);
+        money(cells[3], row.financeTotal);
+        money(cells[4], row.ledgerBalance);
+        money(cells[5], row.difference);
+        for (size_t k = 0; k < kListCount; ++k) money(cells[6 + k], row.listValues[k]);
     }
+}
+
+void openSummary(db::Query &query, const Summary &summary) {
+    db::RowSet rows;
+    fillSummaryRows(summary, rows);
+    query.openRows(std::move(rows));
+    for (const std::string &field : summaryMoneyFields()) query.fieldByName(field).setDisplayFormat(",0.00");
 }
 
 }  // namespace conferencia::reconciliation

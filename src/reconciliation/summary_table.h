@@ -9,7 +9,10 @@
 #include "platform/grid/column_spec.h"
 #include "reconciliation/summary.h"
 
-namespace conferencia::db { class RowSet; }
+namespace conferencia::db {
+class Query;
+class RowSet;
+}  // namespace conferencia::db
 
 namespace conferencia::reconciliation {
 
@@ -26,15 +29,22 @@ inline constexpr const char *kFieldDiferenca = "DIFERENCA";
 /// "LISTA_1" .. "LISTA_7".
 std::string listField(int list);
 
-/// The grid's columns: account, description, nature, one per list, finance
-/// total, ledger balance, difference; money columns with footer totals.
+/// The columns of the grid and of the sheet: account, description, nature,
+/// finance total, ledger balance, difference, then one per list (what an
+/// accountant looks for first shows without scrolling sideways; the lists
+/// follow as the detail); money columns with footer totals.
 std::vector<grid::ColumnSpec> summaryColumns();
 
-/// The money fields (display format ",0.00").
+/// The money fields (display format ",0.00"), in the columns' order.
 std::vector<std::string> summaryMoneyFields();
 
 /// Replaces the contents of `rows` with the summary's rows (money as reais,
-/// texts as UTF-8), in the summary's order; row i is summary.rows[i].
+/// texts as UTF-8), in the summary's order; row i is summary.rows[i]. The
+/// fields come in the columns' order.
 void fillSummaryRows(const Summary &summary, db::RowSet &rows);
+
+/// Opens `query` on the summary's rows held in memory (closing it first; no
+/// statement runs) with the money fields formatted ",0.00".
+void openSummary(db::Query &query, const Summary &summary);
 
 }  // namespace conferencia::reconciliation

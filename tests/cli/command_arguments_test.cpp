@@ -32,7 +32,7 @@ TEST(CommandArguments, BadArgumentsAreClearErrors) {
     const std::string folder = scratchFolder("arguments");
     struct Case {
         std::vector<std::string> words;
-        const char *err;
+        std::string err;
     };
     const Case cases[] = {
         {{"consulta", "--language", "4294967297"}, "--language espera um número inteiro de 0 a 2147483647"},
@@ -53,8 +53,11 @@ TEST(CommandArguments, BadArgumentsAreClearErrors) {
         {{"demo-db", "--out", folder + "/x.db", "--seed", "-1"}, "--seed espera um número inteiro"},
         {{"demo-db", "--out", folder + "/x.db", "--out", folder + "/y.db"}, "--out foi dada mais de uma vez"},
         {{"demo-db", "--out", folder}, "é uma pasta, não um arquivo"},
+        {{"demo-db", "--out", folder + "/falta/x.db"}, "a pasta de --out " + folder + "/falta: não existe"},
         {{"exportar", "--empresa", "4294967373", "--database", db}, "--empresa espera um número inteiro de 1 a 2147483647"},
         {{"sql", "--database", db, "--company", "4294967297", "select 1 x from dual"}, "--company espera um número inteiro"},
+        {{"sql", "--database", db, "--company", "999999", "select 1 x from dual"},
+         "a empresa 999999 não existe no banco de dados"},
     };
     for (const Case &c : cases) {
         const CommandRun r = runConferencia(c.words);

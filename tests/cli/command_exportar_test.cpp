@@ -1,6 +1,7 @@
 // "conferencia exportar" checks what it can before the seven statements
 // run: the company exists, the target folder takes new files, the target
-// is not read-only; every message has the command's prefix.
+// is not read-only; every message has the command's prefix. It writes
+// the name as given, says when it replaces a workbook and ends naming it.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,17 @@ using namespace conferencia::testing;
 
 namespace {
 
-std::vector<std::string> exportar(const std::string &empresa, const std::string &target) {
-    return {"exportar", "--database", demoFixture().databasePath, "--empresa", empresa, "--de", "2001-03-01",
+std::vector<std::string> exportar(const std::string &empresa, const std::string &target,
+                                  const std::string &from = "2001-03-01") {
+    return {"exportar", "--database", demoFixture().databasePath, "--empresa", empresa, "--de", from,
             "--ate", "2001-03-31", "--base", "2001-03-20", "--saida", target};
+}
+
+std::string lastLine(const std::string &text) {
+    const size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 void expectEveryLinePrefixed(const std::string &err) {
@@ -34,6 +43,7 @@ void expectEveryLinePrefixed(const std::string &err) {
 TEST(ExportarCommand, RefusesBeforeRunningTheStatements) {
     const std::string folder = scratchFolder("exportar");
     std::filesystem::create_directory(folder + "/pasta.xlsx");
+    std::filesystem::create_directory(folder + "/saidas");
     std::ofstream(folder + "/somente-leitura.xlsx") << "planilha do usuário";
     ::chmod((folder + "/somente-leitura.xlsx").c_str(), 0444);
     struct Case {
@@ -46,6 +56,10 @@ TEST(ExportarCommand, RefusesBeforeRunningTheStatements) {
         {"missing folder", exportar("1", folder + "/falta/a.xlsx"), "a pasta de --saida"},
         {"folder that is a file", exportar("1", folder + "/somente-leitura.xlsx/a.xlsx"), "não é uma pasta"},
         {"target that is a folder", exportar("1", folder + "/pasta.xlsx"), "é uma pasta, não um arquivo"},
+        {"a folder without an extension", exportar("1", folder + "/saidas"), "saidas é uma pasta, não um arquivo"},
+        {"a name ending in a slash", exportar("1", folder + "/nova/"), "nova/ nomeia uma pasta (termina em /), não um arquivo"},
+        {"date that does not exist", exportar("1", folder + "/a.xlsx", "2026-02-30"), "--de: a data 2026-02-30 não existe"},
+        {"date in another format", exportar("1", folder + "/a.xlsx", "30/02/2026"), "--de espera uma data aaaa-mm-dd"},
     };
     for (const Case &c : cases) {
         const CommandRun r = runConferencia(c.words);
@@ -83,6 +97,25 @@ TEST(ExportarCommand, NewWorkbookGetsTheUsualModeAndEveryMessageIsPrefixed) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST(ExportarCommand, KeepsTheNameAsGivenSaysWhenItReplacesAndEndsNamingTheFile) {
+    const std::string folder = scratchFolder("exportar-nome");
+    const std::string target = folder + "/NOV.XLSX";
+    const CommandRun first = runConferencia(exportar("1", target));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(target));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+        << "no NOV.xlsx beside it";
+    EXPECT_EQ(first.err.find("substituída"), std::string::npos) << first.err;
+    EXPECT_EQ(lastLine(first.err), "conferencia exportar: Planilha gravada em " + target) << first.err;
+
+    // Run again, as closing scripts do: replaced, and said so.
+    const CommandRun again = runConferencia(exportar("1", target));
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.err.find("conferencia exportar: substituída: " + target + "\n"), std::string::npos) << again.err;
+    EXPECT_EQ(lastLine(again.err), "conferencia exportar: Planilha gravada em " + target) << again.err;
+    expectEveryLinePrefixed(again.err);
 }
 
 }  // namespace

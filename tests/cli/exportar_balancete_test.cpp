@@ -113,7 +113,7 @@ TEST(ExportarBalancete, TheDemoShowsExactlyItsDeliberateDifferences) {
     EXPECT_EQ(reportedDifferences(r.err), expected) << r.err;
 }
 
-// The eighth sheet read back: its list columns add up to the seven sheets'
+// The eighth sheet read back: its columns in the window's order, its list columns add up to the seven sheets'
 // own totals to the cent, and every row's difference is finance minus ledger.
 TEST(ExportarBalancete, TheEighthSheetAddsUpToTheSevenTabs) {
     const std::string target = demo().folder + "/conferencia.xlsx";
@@ -126,20 +126,27 @@ print(len(names), names[7])
 value_columns = ['Valor Aberto', 'Valor Aberto', 'Saldo', 'Valor Rateio', 'Ressarcimento Aberto', 'Saldo', 'Saldo']
 summary = list(wb.worksheets[7].iter_rows(values_only=True))
 header, body, footer = summary[0], summary[1:-1], summary[-1]
+print('colunas', '|'.join(header[:7]))
 for k in range(7):
     rows = list(wb.worksheets[k].iter_rows(values_only=True))
     col = rows[0].index(value_columns[k])
     tab = sum(round((r[col] or 0) * 100) for r in rows[1:-1] if isinstance(r[col], (int, float)))
-    listed = sum(round((r[3 + k] or 0) * 100) for r in body)
-    print('lista', k + 1, tab == listed == round(footer[3 + k] * 100), tab)
-bad = [r[0] for r in body if round(r[10] * 100) - round(r[11] * 100) != round(r[12] * 100)]
-print('diferencas', sum(1 for r in body if abs(round(r[12] * 100)) >= 1), 'erradas', bad)
+    listed = sum(round((r[6 + k] or 0) * 100) for r in body)
+    print('lista', k + 1, tab == listed == round(footer[6 + k] * 100), tab)
+total, ledger, diff = (header.index(c) for c in ('Total Financeiro', 'Saldo Contábil', 'Diferença'))
+bad = [r[0] for r in body if round(r[total] * 100) - round(r[ledger] * 100) != round(r[diff] * 100)]
+print('diferencas', sum(1 for r in body if abs(round(r[diff] * 100)) >= 1), 'erradas', bad)
 )";
     const std::string out = demo().folder + "/check.out";
     ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + target + " >" + out + " 2>&1").c_str()), 0)
         << fileContent(out);
     const std::string text = fileContent(out);
     EXPECT_NE(text.find("8 Resumo por Conta"), std::string::npos) << text;
+    // The window's order: the totals and the difference before the lists.
+    EXPECT_NE(text.find("colunas Conta Contábil|Descrição|Natureza|Total Financeiro|Saldo Contábil|Diferença|"
+                        "Receber Faturamento"),
+              std::string::npos)
+        << text;
     for (int k = 1; k <= 7; ++k) EXPECT_NE(text.find("lista " + std::to_string(k) + " True"), std::string::npos) << text;
     EXPECT_NE(text.find("diferencas " + std::to_string(deliberateDifferences(demo().report).size()) + " erradas []"),
               std::string::npos)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -16,8 +17,10 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -235,6 +238,66 @@ TEST_F(AccountSummary, AnImportedTrialBalanceShowsTheDifferencesAndListsTheLines
     const auto stored = data::Settings::read(data::Settings::defaultPath());
     ASSERT_TRUE(stored);
     EXPECT_EQ(reconciliation::loadReconciliationSettings(*stored, kFixtureCompany).columns, choice());
+}
+
+// Runs `step` on the import dialog once "Importar Balancete..." has it open.
+void onImportDialog(AccountSummaryTab *tab, std::function<void(consultation::TrialBalanceDialog &)> step) {
+    auto *poll = new QTimer(tab);
+    QObject::connect(poll, &QTimer::timeout, poll, [tab, poll, step = std::move(step)] {
+        auto *dialog = tab->findChild<consultation::TrialBalanceDialog *>();
+        if (!dialog || !dialog->isVisible()) return;
+        poll->deleteLater();
+        poll->stop();
+        step(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    poll->start(10);
+}
+
+TEST_F(AccountSummary, AFileThatCannotBeReadIsToldInTheDialogWhichKeepsTheChoiceAndTheFileIsRemembered) {
+    search();
+    // Quotes that never close below the rows the preview reads.
+    std::string unreadable = "Conta;Descrição;Saldo\n";
+    for (int i = 0; i < 25; ++i) unreadable += "9.9.01;Conta Um;0,00\n";
+    unreadable += "9.9.02;\"Conta Dois;1,00\n";
+    const std::string file = writeFile("ilegivel.csv", unreadable);
+    const std::string good = trialBalanceFile();
+    summary->importTrialBalance(QString::fromStdString(good), choice());  // the company's choice
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    open();
+    search();
+
+    bool stayedOpen = false;
+    onImportDialog(summary, [&](consultation::TrialBalanceDialog &dialog) {
+        EXPECT_EQ(dialog.file(), QFileInfo(QString::fromStdString(good)).absoluteFilePath())
+            << "the company's last file is offered";
+        dialog.edtArquivo->setText(QString::fromStdString(file));
+        dialog.loadPreview(dialog.file());
+        EXPECT_TRUE(dialog.lblAviso->text().isEmpty()) << "the preview reads the first rows";
+        dialog.btnImportar->click();
+        stayedOpen = dialog.isVisible();
+        EXPECT_TRUE(dialog.lblAviso->isVisibleTo(&dialog));
+        EXPECT_TRUE(dialog.lblAviso->text().contains(QStringLiteral("Não foi possível ler o balancete")))
+            << dialog.lblAviso->text().toStdString();
+        EXPECT_TRUE(dialog.lblAviso->text().contains(QStringLiteral("ilegivel.csv")));
+        EXPECT_TRUE(dialog.lblAviso->text().contains(QStringLiteral("aspas")));
+        EXPECT_EQ(dialog.file(), QString::fromStdString(file)) << "what was chosen stays";
+        EXPECT_EQ(dialog.choice(), choice());
+        // Corrected outside, the same choice imports.
+        std::ifstream in(good, std::ios::binary);
+        std::ofstream(file, std::ios::binary) << in.rdbuf();
+        dialog.btnImportar->click();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    summary->btnImportarBalancete->click();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_NE(summary->trialBalance(), nullptr);
+    EXPECT_TRUE(summary->lblBalancete->text().contains(QStringLiteral("ilegivel.csv")));
+    const auto stored = data::Settings::read(data::Settings::defaultPath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(reconciliation::loadReconciliationSettings(*stored, kFixtureCompany).trialBalanceFile,
+              QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString());
 }
 
 TEST_F(AccountSummary, AssigningAListMovesItsLineToTheAccountAndIsRememberedForTheCompany) {
@@ -498,9 +561,31 @@ TEST(TrialBalanceDialog, KeepsTheRememberedChoiceAndSaysWhyAFileCannotBeRead) {
     EXPECT_EQ(dialog.cbConta->currentText(), QStringLiteral("B — Conta"));
 
     dialog.loadPreview(QString::fromStdString(demoFixture().folder + "/nao-existe.csv"));
-    EXPECT_FALSE(dialog.lblAviso->text().isEmpty());
+    EXPECT_TRUE(dialog.lblAviso->text().contains(QStringLiteral("nao-existe.csv"))) << dialog.lblAviso->text().toStdString();
     dialog.cbConta->setCurrentIndex(0);
     EXPECT_FALSE(dialog.btnImportar->isEnabled()) << "no account column";
+}
+
+TEST(TrialBalanceDialog, ImportingAFileGoneSinceThePreviewKeepsTheDialogOpen) {
+    const std::string file = writeFile("some.csv", "Conta;Descrição;Saldo\n1.1;Caixa;10,00\n");
+    consultation::TrialBalanceDialog dialog(nullptr, QString::fromStdString(file), std::nullopt);
+    dialog.show();
+    const reconciliation::ColumnChoice guessed = dialog.choice();
+    std::filesystem::remove(file);
+    dialog.btnImportar->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog.lblAviso->text().contains(QString::fromStdString(file))) << dialog.lblAviso->text().toStdString();
+    EXPECT_EQ(dialog.choice(), guessed);
+    if (const char *folder = std::getenv("CONFERENCIA_SCREENSHOT_DIR"))
+        dialog.grab().save(QString::fromUtf8(folder) + QStringLiteral("/importar-balancete-erro.png"));
+
+    std::ofstream(file) << "Conta;Descrição;Saldo\n1.1;Caixa;10,00\n";
+    dialog.btnImportar->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(dialog.trialBalance().accounts.size(), 1u);
+    EXPECT_EQ(dialog.trialBalance().accounts[0].account, "1.1");
 }
 
 int main(int argc, char **argv) {

@@ -114,9 +114,11 @@ TEST_F(BatchExport, WritesOneSheetPerTabNamedAfterItsCaptionAsTheGridLaysItOut) 
 }
 
 TEST_F(BatchExport, WritesXlsWithTypedCellsWhateverTheExtensionCase) {
-    const std::string out = output("conferencia.xls");
-    const CommandResult r = runCommand(arguments(*path_, demoFixture().folder + "/conferencia.XLS"));
+    const std::string out = output("conferencia.XLS");
+    output("conferencia.xls");
+    const CommandResult r = runCommand(arguments(*path_, out));
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(demoFixture().folder + "/conferencia.xls")) << "the name is kept as given";
     const std::string text = python(kReadXls, out);
     EXPECT_NE(text.find("Adiantamento Clientes | "), std::string::npos) << text;
     // Tab 7: the credit key is a number, the movement date a date (3), the value a number (2).

@@ -27,6 +27,7 @@ TEST(ReconciliationSettings, AreKeptPerCompanyAndSurviveTheFile) {
     columns.balanceColumn = 3;
     columns.markColumn = 4;
     first.columns = columns;
+    first.trialBalanceFile = "/dados/balancete março=final.csv";
     storeReconciliationSettings(settings, 1, first);
     ReconciliationSettings second;
     second.assignments.assign(7, "2.1.9");
@@ -41,6 +42,12 @@ TEST(ReconciliationSettings, AreKeptPerCompanyAndSurviveTheFile) {
     first.columns.reset();
     storeReconciliationSettings(settings, 1, first);
     EXPECT_EQ(loadReconciliationSettings(settings, 1), first);
+
+    // A file name that would break the settings' line is not kept.
+    first.trialBalanceFile = "/dados/a\nsenha=x.csv";
+    storeReconciliationSettings(settings, 1, first);
+    EXPECT_EQ(loadReconciliationSettings(settings, 1).trialBalanceFile, "");
+    EXPECT_EQ(settings.value("senha"), std::nullopt);
 }
 
 TEST(ReconciliationSettings, UnusableValuesAreLeftOut) {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <variant>
 
+#include "platform/db/query.h"
 #include "platform/db/row_set.h"
 #include "reconciliation/summary.h"
-#include "reconciliation/summary_query.h"
 #include "reconciliation/summary_table.h"
 
 using namespace conferencia;
@@ -212,30 +212,45 @@ TEST(SummaryTable, RowsCarryTheSummaryAsTheGridShowsIt) {
     for (size_t c = 0; c < columns.size(); ++c) EXPECT_EQ(rows.columns()[c].name, columns[c].fieldName);
     EXPECT_EQ(rows.text(rows.cell(0, 0)), s.rows[0].account);
     EXPECT_EQ(rows.text(rows.cell(0, 2)), "D");
-    EXPECT_DOUBLE_EQ(rows.cell(0, 3).d, 100.30);
-    EXPECT_EQ(columns[3].caption, "Receber Faturamento");
-    EXPECT_EQ(columns.back().caption, "Diferença");
+    EXPECT_DOUBLE_EQ(rows.cell(0, 3).d, toReais(s.rows[0].financeTotal));
+    EXPECT_DOUBLE_EQ(rows.cell(0, 6).d, 100.30);
+}
+
+// The window's grid and the batch's sheet both show these columns, so they
+// agree: the totals and the difference right after Natureza, the seven
+// lists after them.
+TEST(SummaryTable, TheTotalsComeRightAfterTheNatureAndTheListsFollow) {
+    std::vector<std::string> captions;
+    for (const auto &column : summaryColumns()) captions.push_back(column.caption);
+    const std::vector<std::string> expected = {"Conta Contábil", "Descrição", "Natureza", "Total Financeiro",
+                                               "Saldo Contábil", "Diferença", "Receber Faturamento"};
+    ASSERT_GE(captions.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(captions.begin(), captions.begin() + 7), expected);
+    EXPECT_EQ(captions.size(), 6u + kListCount);
+    EXPECT_EQ(summaryColumns().back().fieldName, listField(kListCount));
 }
 
 }  // namespace
 
 namespace {
 
-TEST(SummaryQuery, OpensOnTheSummaryRowsWithMoneyFormats) {
+TEST(OpenSummary, OpensTheQueryOnTheSummaryRowsWithMoneyFormats) {
     const Tabs tabs = sampleTabs();
-    reconciliation::SummaryQuery first, second;
-    first.show(buildSummary(tabs.pointers(), {}, nullptr));
-    db::Query &q = first.query();
+    const Summary s = buildSummary(tabs.pointers(), {}, nullptr);
+    db::Query q("");  // no connection: the rows are held by the query
+    openSummary(q, s);
     ASSERT_TRUE(q.active());
-    EXPECT_EQ(q.recordCount(), first.summary().rows.size());
+    EXPECT_EQ(q.recordCount(), s.rows.size());
     EXPECT_EQ(q.fieldByName("lista_1").displayFormat(), ",0.00");
-    EXPECT_EQ(q.fieldByName("CONTA").asString(), first.summary().rows[0].account);
+    EXPECT_EQ(q.fieldByName("DIFERENCA").displayFormat(), ",0.00");
+    EXPECT_EQ(q.fieldByName("CONTA").displayFormat(), "");
+    EXPECT_EQ(q.fieldByName("CONTA").asString(), s.rows[0].account);
     EXPECT_DOUBLE_EQ(q.fieldByName("TOTAL_FINANCEIRO").asFloat(), 100.30);
-    // The other window's summary is its own.
-    EXPECT_FALSE(second.query().active());
-    first.clear();
-    EXPECT_FALSE(q.active());
-    EXPECT_TRUE(first.summary().rows.empty());
+    // Opening again replaces the rows and keeps the formats.
+    openSummary(q, Summary{});
+    EXPECT_TRUE(q.active());
+    EXPECT_EQ(q.recordCount(), 0u);
+    EXPECT_EQ(q.fieldByName("lista_7").displayFormat(), ",0.00");
 }
 
 }  // namespace
