@@ -91,15 +91,25 @@ Reconciliation readReconciliation(const std::string &balancete, const std::optio
     Reconciliation result;
     ColumnChoice columns;
     try {
-        if (settings.columns) {
+        // The map file's choice is the user's word for this file. The
+        // company's remembered choice was made for whatever file the window
+        // imported last: a header that says otherwise wins over it.
+        const auto guess = mapa && settings.columns ? std::nullopt : guessColumnChoice(previewTableFile(balancete));
+        std::string source;
+        if (mapa && settings.columns) {
             columns = *settings.columns;
+            source = "do arquivo de mapa";
+        } else if (guess) {
+            columns = *guess;
+            source = "pelo cabeçalho do arquivo";
+        } else if (settings.columns) {
+            columns = *settings.columns;
+            source = "lembradas para a empresa " + std::to_string(company);
         } else {
-            // The file's own header, else the plainest layout.
-            const auto guess = guessColumnChoice(previewTableFile(balancete));
-            columns = guess ? *guess : *parseColumnChoice(kDefaultColumns);
-            std::cerr << "conferencia exportar: colunas do balancete " << (guess ? "pelo cabeçalho" : "padrão") << ": "
-                      << columnChoiceText(columns) << '\n';
+            columns = *parseColumnChoice(kDefaultColumns);
+            source = "padrão";
         }
+        std::cerr << "conferencia exportar: colunas do balancete " << source << ": " << columnChoiceText(columns) << '\n';
         result.trialBalance = importTrialBalance(balancete, columns);
     } catch (const TableFileError &e) {
         throw UsageError(std::string("balancete: ") + e.what());

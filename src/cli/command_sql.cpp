@@ -65,8 +65,7 @@ bool isPlsqlBlock(std::string_view s) {
 int runSql(const std::vector<std::string> &args) {
     const Arguments a(args, ArgumentSpec{{"database", "odbc", "company", "file"}, {}, {"param"}, 1});
     const std::string statement = readStatement(a);
-    std::vector<ParamArgument> params;
-    for (const auto &p : a.all("param")) params.push_back(parseParamArgument(p));
+    const std::vector<ParamArgument> params = parseParamArguments(a.all("param"));
     std::optional<OwnLogin> login;
     std::unique_ptr<db::Database> odbc;
     if (const auto connectionString = a.value("odbc")) {

@@ -1,5 +1,7 @@
 #include "cli/param_argument.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <regex>
@@ -86,6 +88,21 @@ ParamArgument parseParamArgument(const std::string &argument) {
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         throw UsageError(where + "o número \"" + text + "\" está fora do intervalo");
     return {name, db::ParamValue::ofFloat(value)};
+}
+
+std::vector<ParamArgument> parseParamArguments(const std::vector<std::string> &arguments) {
+    std::vector<ParamArgument> params;
+    for (const std::string &argument : arguments) {
+        ParamArgument param = parseParamArgument(argument);
+        // Parameter names are compared as the statement's are, without case:
+        // a second value for one name would silently replace the first.
+        for (const ParamArgument &earlier : params)
+            if (std::equal(earlier.name.begin(), earlier.name.end(), param.name.begin(), param.name.end(),
+                           [](unsigned char a, unsigned char b) { return std::toupper(a) == std::toupper(b); }))
+                throw UsageError("--param \"" + argument + "\": o parâmetro \"" + param.name + "\" já foi dado");
+        params.push_back(std::move(param));
+    }
+    return params;
 }
 
 }  // namespace conferencia::cli

@@ -12,6 +12,7 @@
 // data and numero (número).
 
 #include <string>
+#include <vector>
 
 #include "platform/db/value.h"
 
@@ -24,5 +25,9 @@ struct ParamArgument {
 
 /// Throws UsageError naming the argument and what is wrong.
 ParamArgument parseParamArgument(const std::string &argument);
+
+/// Every --param in order; a name given twice (in any letter case) is a
+/// UsageError.
+std::vector<ParamArgument> parseParamArguments(const std::vector<std::string> &arguments);
 
 }  // namespace conferencia::cli

@@ -75,7 +75,7 @@ TrialBalanceDialog::TrialBalanceDialog(QWidget *parent, const QString &file,
     spnCabecalho->setObjectName(QStringLiteral("spnCabecalho"));
     spnCabecalho->setRange(0, 50);
     spnCabecalho->setValue(1);
-    spnCabecalho->setToolTip(QStringLiteral("Linhas de título no início do arquivo (0: nenhuma)."));
+    spnCabecalho->setToolTip(QStringLiteral("Linha do arquivo com os títulos das colunas; ela e as linhas acima dela não são lidas como contas (0: o arquivo não tem títulos)."));
     auto combo = [this](const char *name) {
         auto *box = new QComboBox(this);
         box->setObjectName(QLatin1String(name));
@@ -95,7 +95,7 @@ TrialBalanceDialog::TrialBalanceDialog(QWidget *parent, const QString &file,
 
     auto *form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    form->addRow(QStringLiteral("Linhas de título:"), spnCabecalho);
+    form->addRow(QStringLiteral("Títulos na linha:"), spnCabecalho);
     form->addRow(QStringLiteral("Conta contábil:"), cbConta);
     form->addRow(QStringLiteral("Descrição:"), cbDescricao);
     form->addRow(QStringLiteral("Formato do saldo:"), cbFormato);
@@ -238,19 +238,24 @@ void TrialBalanceDialog::showWarning(const QString &text) {
 }
 
 void TrialBalanceDialog::markTitleRows() {
-    // Title rows are shown greyed: they are not read as accounts.
-    for (int r = 0; r < grdPrevia->rowCount(); ++r)
+    // Title rows are shown greyed: they are not read as accounts. The count
+    // is of the file's lines, blank ones included, as the import reads it;
+    // the preview leaves blank lines out, so compare line numbers.
+    const int titleLines = spnCabecalho->value();
+    for (int r = 0; r < grdPrevia->rowCount(); ++r) {
+        const bool title = static_cast<size_t>(r) < preview_.rows.size() && preview_.rows[static_cast<size_t>(r)].line <= titleLines;
         for (int c = 0; c < grdPrevia->columnCount(); ++c)
             if (QTableWidgetItem *item = grdPrevia->item(r, c))
-                item->setForeground(r < spnCabecalho->value() ? QColor(0x80, 0x80, 0x80) : palette().color(QPalette::Text));
+                item->setForeground(title ? QColor(0x80, 0x80, 0x80) : palette().color(QPalette::Text));
+    }
 }
 
 void TrialBalanceDialog::fillColumnLists(int columnCount) {
     // The header row's text beside each letter, when the file has one.
     const int headerRow = spnCabecalho->value();
     const reconciliation::TableRow *header = nullptr;
-    if (headerRow > 0 && static_cast<size_t>(headerRow) <= preview_.rows.size())
-        header = &preview_.rows[static_cast<size_t>(headerRow - 1)];
+    for (const reconciliation::TableRow &row : preview_.rows)
+        if (headerRow > 0 && row.line == headerRow) header = &row;
     auto label = [header](int column) {
         QString text = QString::fromStdString(reconciliation::columnLetters(column));
         if (header && static_cast<size_t>(column) <= header->cells.size()) {

@@ -69,8 +69,6 @@ long long cents(std::string text) {
 // What demo-db says it put in the trial balance: the difference each line should show.
 std::map<std::string, long long> deliberateDifferences(const std::string &report) {
     std::map<std::string, long long> expected;
-    std::smatch m;
-    std::string::const_iterator from = report.begin();
     const std::regex missing(R"(- conta (\S+): falta o lançamento do título \S+ \(([-0-9.,]+)\))");
     const std::regex misposted(R"(- conta (\S+): o título \S+ \(([-0-9.,]+)\) foi lançado na conta (\S+))");
     const std::regex cent(R"(- conta (\S+): um centavo de arredondamento a mais)");
@@ -217,9 +215,25 @@ TEST(ExportarBalancete, WithoutAColumnChoiceTheHeaderDecides) {
                                       "--balancete", folder + "/debito-credito.csv", "--mapa", folder + "/so-contas.txt"};
     const CommandRun r = run(words);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("colunas do balancete pelo cabeçalho: cabecalho=2;conta=A;descricao=B;debito=C;credito=D"),
+    EXPECT_NE(r.err.find("colunas do balancete pelo cabeçalho do arquivo: cabecalho=2;conta=A;descricao=B;debito=C;credito=D"),
               std::string::npos)
         << r.err;
+}
+
+// demo-db remembers a layout for company 1; a file laid out otherwise is read
+// by its own header, and the command says which columns it took and why.
+TEST(ExportarBalancete, AHeaderThatSaysOtherwiseWinsOverTheRememberedColumns) {
+    const std::string folder = demo().folder;
+    std::ofstream(folder + "/outro-leiaute.csv")
+        << "Balancete\n\nClassificação;Nome;Saldo Anterior;Débito;Crédito;Saldo Atual\n1.1.2.01.0001;Clientes;0,00;0,00;0,00;5,00\n";
+    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", "2001-01-01",
+                                      "--ate", "2001-01-31", "--base", "2001-01-31", "--saida", folder + "/leiaute.xlsx",
+                                      "--balancete", folder + "/outro-leiaute.csv"};
+    const CommandRun r = run(words);
+    EXPECT_NE(r.err.find("colunas do balancete pelo cabeçalho do arquivo: cabecalho=3;conta=A;descricao=B;saldo=F"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("saldo vazio"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -49,6 +49,16 @@ TEST(ParamArgument, TypeFollowsTheTextOrTheForcedType) {
     }
 }
 
+TEST(ParamArgument, ANameGivenTwiceIsAnError) {
+    EXPECT_EQ(parseParamArguments({"a=1", "b=2"}).size(), 2u);
+    try {
+        parseParamArguments({"emp=1", "EMP:texto=2"});
+        FAIL() << "a second value for one name was accepted";
+    } catch (const UsageError &e) {
+        EXPECT_NE(std::string(e.what()).find("o parâmetro \"EMP\" já foi dado"), std::string::npos) << e.what();
+    }
+}
+
 TEST(ParamArgument, InvalidValuesAreErrors) {
     struct Case {
         const char *argument;

@@ -547,6 +547,19 @@ TEST(TrialBalanceDialog, PreviewsTheFileAndGuessesTheColumnsFromItsHeader) {
     }
 }
 
+// The title setting counts the file's lines, blank ones included, as the
+// import does; the preview leaves blank lines out.
+TEST(TrialBalanceDialog, ABlankLineAboveTheHeaderDoesNotShiftItsTitles) {
+    const std::string file = writeFile("blank.csv", "Balancete\n\nConta;Descrição;Saldo\n1.1;Caixa;10,00\n");
+    consultation::TrialBalanceDialog dialog(nullptr, QString::fromStdString(file), std::nullopt);
+    ASSERT_EQ(dialog.grdPrevia->rowCount(), 3);
+    EXPECT_EQ(dialog.choice().headerRow, 3);
+    EXPECT_EQ(dialog.cbConta->currentText(), QStringLiteral("A — Conta"));
+    const QColor text = dialog.palette().color(QPalette::Text);
+    EXPECT_NE(dialog.grdPrevia->item(1, 0)->foreground().color(), text) << "the header line is greyed";
+    EXPECT_EQ(dialog.grdPrevia->item(2, 0)->foreground().color(), text) << "the first account is not";
+}
+
 TEST(TrialBalanceDialog, KeepsTheRememberedChoiceAndSaysWhyAFileCannotBeRead) {
     reconciliation::ColumnChoice remembered;
     remembered.headerRow = 2;

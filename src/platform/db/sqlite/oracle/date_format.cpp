@@ -400,9 +400,11 @@ std::optional<std::string> formatDate(const DateTimeFields &f, std::string_view 
 }
 
 int weekdayFromName(std::string_view name, DateLanguage language) {
+    // As NEXT_DAY reads it: the abbreviation at least, and whatever follows
+    // it ignored ('SEXTA' is Friday as 'SEX' and 'SEXTA-FEIRA' are).
     const std::string upper = upperText(name);
     for (std::size_t i = 0; i < 7; ++i)
-        if (upper == days(language)[i] || upper == dayAbbrs(language)[i]) return static_cast<int>(i) + 1;
+        if (upper.starts_with(dayAbbrs(language)[i])) return static_cast<int>(i) + 1;
     return 0;
 }
 

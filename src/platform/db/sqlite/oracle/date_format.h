@@ -52,7 +52,8 @@ std::optional<std::string> formatDate(const DateTimeFields &f, std::string_view 
 std::optional<DateTimeFields> parseDate(std::string_view text, std::string_view model, DateLanguage language,
                                         const DateTimeFields &today, std::string &error);
 
-/// Day of the week from a name or abbreviation in the language (any case);
+/// Day of the week from a name in the language (any case) as NEXT_DAY reads
+/// it: its abbreviation, and any characters after the abbreviation ignored;
 /// 1 for Sunday .. 7, 0 when it names no day.
 int weekdayFromName(std::string_view name, DateLanguage language);
 

@@ -127,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "2024-03-12"},
         TypedCase{"NextDayPortuguese", BR,
                   "select to_char(next_day(date '2024-03-05', 'sexta-feira'), 'YYYY-MM-DD') from dual", "2024-03-08"},
-        TypedCase{"NextDayBadName", D, "select next_day(date '2024-03-05', 'FRIDAYS') from dual", "ORA-01846"},
+        // What follows a valid abbreviation is ignored; less than one is no day.
+        TypedCase{"NextDayAfterTheAbbreviation", BR,
+                  "select to_char(next_day(date '2024-03-05', 'SEXTA'), 'YYYY-MM-DD') from dual", "2024-03-08"},
+        TypedCase{"NextDayBadName", D, "select next_day(date '2024-03-05', 'FR') from dual", "ORA-01846"},
         TypedCase{"ExtractYear", D, "select extract(year from date '2024-03-05') from dual", "2024"},
         TypedCase{"ExtractMonthOfColumn", D,
                   "select extract(month from data_emissao) from norva_fin.titulo_receber"
