@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numeric>
 
 #include "platform/db/query.h"
@@ -12,6 +14,17 @@ namespace conferencia::grid {
 namespace {
 
 const db::Cell kNullCell{};
+
+// A total of values written in decimal (cents) comes out of binary
+// arithmetic a hair off the decimal total (14912677.110000001). Fifteen
+// significant digits, all a double carries exactly in decimal, give the
+// total a spreadsheet's SUM shows, so a footer cell equals another total
+// of the same cents.
+double toFifteenDigits(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return std::strtod(text, nullptr);
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -313,7 +326,7 @@ void ResultTable::computeFooters() {
             compensation += std::fabs(sum) >= std::fabs(value) ? (sum - next) + value : (value - next) + sum;
             sum = next;
         }
-        footers_[c] = sum + compensation;
+        footers_[c] = toFifteenDigits(sum + compensation);
     }
 }
 

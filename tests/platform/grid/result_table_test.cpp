@@ -193,6 +193,19 @@ TEST(ResultTableFooter, MillionCentsAddUpExactly) {
     EXPECT_EQ(table.footerText(2), "Total:1.000.000");
 }
 
+// A footer written into a workbook is compared with other totals of the same
+// cents: it carries the decimal total, not the binary sum's last bit.
+TEST(ResultTableFooter, DecimalTotalHasNoBinaryNoise) {
+    TableSession session;
+    session.table->columns = {{"VALOR", db::FieldType::Float}};
+    session.table->setRows({{0.1}, {0.2}, {14912676.81}});
+    auto query = session.open({{"VALOR", ",0.00"}});
+    ResultTable table;
+    table.setColumns({spec("Valor", "VALOR", true)});
+    table.setQuery(query.get());
+    EXPECT_EQ(table.footerValue(0), 14912677.11);
+}
+
 }  // namespace
 
 namespace {
