@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "platform/text/utf8.h"
 #include "reconciliation/byte_reading.h"
 #include "reconciliation/cell_grid.h"
 #include "reconciliation/compound_file_reader.h"
@@ -47,24 +48,6 @@ private:
     size_t pos_;
 };
 
-void appendUtf16(std::string &out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Bytes of a record and the CONTINUE records after it, as the SST and
 // long strings are split; character data that crosses into the next part
 // starts there with a fresh option byte.
@@ -108,7 +91,7 @@ public:
             if (c >= 0xDC00 && c <= 0xDFFF && pending) c = 0x10000 + ((pending - 0xD800) << 10) + (c - 0xDC00);
             else if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
             pending = 0;
-            appendUtf16(text, c);
+            conferencia::text::appendUtf8(text, c);
         }
         skip(size_t{runs} * 4);
         skip(extension);
