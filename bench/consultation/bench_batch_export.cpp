@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_search_inputs.h"
 #include "bench_session.h"
 
 #include "consultation/batch_export.h"
@@ -45,12 +46,7 @@ int main(int argc, char **argv) {
         argc, argv,
         "bench_batch_export --database FILE [--runs N] [--empresa N] [--de D --ate D --base D] [--user U --password P]");
     const int runs = bench::runsArgument(argc, argv, 3);
-    const bench::Period period = bench::periodArguments(argc, argv);
-    consultation::SearchInputs inputs;
-    inputs.codigoEmpresa = period.company;
-    inputs.dataInicial = period.from;
-    inputs.dataFinal = period.to;
-    inputs.dataBase = period.base;
+    const consultation::SearchInputs inputs = bench::searchInputs(bench::periodArguments(argc, argv));
     const auto database = bench::openDatabase(argc, argv, path);
 
     const std::filesystem::path target =

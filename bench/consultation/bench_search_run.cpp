@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_search_inputs.h"
 #include "bench_session.h"
 
 #include "consultation/U_ConsultaFinanceiroContabil.h"
@@ -81,11 +82,7 @@ int main(int argc, char **argv) {
         "bench_search_run --database FILE [--runs N] [--empresa N] [--de D --ate D --base D] [--user U --password P]");
     const int runs = bench::runsArgument(argc, argv, 3);
     const bench::Period period = bench::periodArguments(argc, argv);
-    consultation::SearchInputs inputs;
-    inputs.codigoEmpresa = period.company;
-    inputs.dataInicial = period.from;
-    inputs.dataFinal = period.to;
-    inputs.dataBase = period.base;
+    const consultation::SearchInputs inputs = bench::searchInputs(period);
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);

@@ -9,60 +9,24 @@
 // A year at 1,000,000 titles: bench_demo_db --scale 1000000 --out FILE, then
 // --de today-365 --ate today --base today. Target: ratio < 0.05.
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "bench_clock.h"
+#include "bench_search_inputs.h"
+#include "bench_session.h"
 #include "consultation/consultation_tabs.h"
-#include "platform/db/database.h"
-#include "platform/db/date_time.h"
-#include "platform/db/embedded/embedded_driver.h"
-#include "platform/db/embedded/server_extension.h"
 #include "platform/db/query.h"
 #include "reconciliation/summary.h"
 #include "reconciliation/summary_table.h"
 
 using namespace conferencia;
+using bench::medianOf;
+using bench::secondsOf;
 
 namespace {
-
-double secondsOf(const std::function<void()> &work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double medianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string argument(int argc, char **argv, const std::string &name, const std::string &fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (argv[i] == "--" + name) return argv[i + 1];
-    return fallback;
-}
-
-db::DateTime dateArgument(int argc, char **argv, const char *name, const std::string &fallback) {
-    const auto date = db::parseIso(argument(argc, argv, name, fallback));
-    if (!date) {
-        std::fprintf(stderr, "--%s expects yyyy-mm-dd\n", name);
-        std::exit(2);
-    }
-    return *date;
-}
-
-std::string isoDaysAgo(int days) {
-    const auto day = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()) - std::chrono::days(days);
-    return db::formatIsoDate(static_cast<double>(day.time_since_epoch().count()) + 25569.0);
-}
 
 using Tabs = std::array<std::unique_ptr<db::Query>, consultation::kTabCount>;
 
@@ -91,24 +55,11 @@ reconciliation::Summary summarize(const Tabs &tabs, const reconciliation::Accoun
 }  // namespace
 
 int main(int argc, char **argv) {
-    const std::string path = argument(argc, argv, "database", "");
-    if (path.empty()) {
-        std::fprintf(stderr, "usage: bench_summary --database FILE [--runs N] [--empresa N] [--de D --ate D --base D]\n");
-        return 2;
-    }
-    const int runs = std::max(1, std::atoi(argument(argc, argv, "runs", "3").c_str()));
-    consultation::SearchInputs inputs;
-    inputs.codigoEmpresa = std::atof(argument(argc, argv, "empresa", "1").c_str());
-    inputs.dataInicial = dateArgument(argc, argv, "de", isoDaysAgo(365));
-    inputs.dataFinal = dateArgument(argc, argv, "ate", isoDaysAgo(0));
-    inputs.dataBase = dateArgument(argc, argv, "base", isoDaysAgo(0));
-
-    db::setServerExtensionFile(CONFERENCIA_SERVER_EXTENSION_FILE);
-    db::registerEmbeddedDriver();
-    db::Database database("Data_Base");
-    database.setParams(db::ConnectionParams({"SERVER NAME=" + path, "USER NAME=" + argument(argc, argv, "user", "bench"),
-                                              "PASSWORD=" + argument(argc, argv, "password", "bench")}));
-    database.open();
+    const std::string path = bench::databaseArgument(
+        argc, argv, "bench_summary --database FILE [--runs N] [--empresa N] [--de D --ate D --base D] [--user U --password P]");
+    const int runs = bench::runsArgument(argc, argv, 3);
+    const consultation::SearchInputs inputs = bench::searchInputs(bench::periodArguments(argc, argv));
+    const auto database = bench::openDatabase(argc, argv, path);
 
     reconciliation::AccountAssignments assignments;
     assignments.assign(3, "2.1.1.05.0001");
@@ -136,10 +87,10 @@ int main(int argc, char **argv) {
     for (int i = 0; i < runs; ++i) {
         Tabs tabs;
         searches.push_back(secondsOf([&] { tabs = search(inputs); }));
-        summaries.push_back(secondsOf([&] { 
+        summaries.push_back(secondsOf([&] {
             summary = summarize(tabs, assignments, &trialBalance);
             reconciliation::openSummary(summaryQuery, summary);
-         }));
+        }));
         ratios.push_back(summaries.back() / searches.back());
         rows = 0;
         for (const auto &t : tabs) rows += t->recordCount();
