@@ -38,6 +38,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/scripted_dialog_service.h"
+#include "window_test_base.h"
 #include "reconciliation/summary_table.h"
 
 using namespace conferencia;
@@ -54,7 +55,7 @@ std::string writeFile(const std::string &name, const std::string &text) {
     return path;
 }
 
-class AccountSummary : public ::testing::Test {
+class AccountSummary : public WindowTestBase {
 protected:
     static void SetUpTestSuite() {
         path_ = new std::string(fixtureDatabase("summary.db"));
@@ -77,25 +78,8 @@ protected:
         settings.save(path);
         open();
     }
-    void TearDown() override {
-        delete window;
-        session_.reset();
-    }
-
     void open(const std::string &database = std::string(), double company = kFixtureCompany) {
-        delete window;
-        window = nullptr;
-        session_.reset();
-        session_ = std::make_unique<FixtureSession>(database.empty() ? *path_ : database, company);
-        auto scripted = std::make_unique<ui::ScriptedDialogService>();
-        dialogs = scripted.get();
-        ui::Application::instance()->setDialogService(std::move(scripted));
-        errors.clear();
-        ui::Application::instance()->setExceptionHandler(
-            [this](QObject *, std::exception_ptr e) { errors.push_back(ui::exceptionMessage(e)); });
-        window = ui::Form::create<TF_ConsultaFinanceiroContabil>();
-        window->show();
-        QApplication::processEvents();
+        openWindow(database.empty() ? *path_ : database, company);
         summary = window->tbResumoConta;
     }
 
@@ -169,11 +153,7 @@ protected:
     }
 
     static std::string *path_;
-    std::unique_ptr<FixtureSession> session_;
-    ui::ScriptedDialogService *dialogs = nullptr;
-    TF_ConsultaFinanceiroContabil *window = nullptr;
     AccountSummaryTab *summary = nullptr;
-    QStringList errors;
 };
 
 std::string *AccountSummary::path_ = nullptr;

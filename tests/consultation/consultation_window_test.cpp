@@ -55,6 +55,7 @@
 #include "platform/grid/filter_dialog.h"
 #include "data/control_text_translation.h"
 #include "platform/ui/scripted_dialog_service.h"
+#include "window_test_base.h"
 
 using namespace conferencia;
 using namespace conferencia::testing;
@@ -75,29 +76,13 @@ std::string runPython(const std::string &script, const std::string &file) {
     return text.str();
 }
 
-class ConsultationWindow : public ::testing::Test {
+class ConsultationWindow : public WindowTestBase {
 protected:
     static void SetUpTestSuite() { path_ = new std::string(fixtureDatabase("window.db")); }
     static void TearDownTestSuite() { delete path_; }
 
     void SetUp() override { open(*path_); }
-    void TearDown() override {
-        delete window;
-        session_.reset();
-    }
-
-    void open(const std::string &database) {
-        session_ = std::make_unique<FixtureSession>(database);
-        auto scripted = std::make_unique<ui::ScriptedDialogService>();
-        dialogs = scripted.get();
-        ui::Application::instance()->setDialogService(std::move(scripted));
-        errors.clear();
-        ui::Application::instance()->setExceptionHandler(
-            [this](QObject *, std::exception_ptr e) { errors.push_back(ui::exceptionMessage(e)); });
-        window = ui::Form::create<TF_ConsultaFinanceiroContabil>();
-        window->show();
-        QApplication::processEvents();
-    }
+    void open(const std::string &database) { openWindow(database); }
 
     void setPeriod(const QString &from, const QString &to, const QString &base) {
         window->EdtDataInicial->setText(from);
@@ -111,10 +96,6 @@ protected:
     int shownRows(int k) { return window->tab(k).grid->visibleRowCount(); }
 
     static std::string *path_;
-    std::unique_ptr<FixtureSession> session_;
-    ui::ScriptedDialogService *dialogs = nullptr;
-    TF_ConsultaFinanceiroContabil *window = nullptr;
-    QStringList errors;
 };
 
 std::string *ConsultationWindow::path_ = nullptr;
