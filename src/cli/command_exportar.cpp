@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 
 #include "cli/arguments.h"
@@ -14,7 +16,9 @@
 #include "consultation/batch_export.h"
 #include "data/settings.h"
 #include "platform/db/date_time.h"
+#include "platform/grid/display_format.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
+#include "reconciliation/finance_lists.h"
 #include "reconciliation/map_file.h"
 #include "reconciliation/summary.h"
 
@@ -110,7 +114,13 @@ Reconciliation readReconciliation(const std::string &balancete, const std::optio
             source = "padrão";
         }
         std::cerr << "conferencia exportar: colunas do balancete " << source << ": " << columnChoiceText(columns) << '\n';
-        result.trialBalance = importTrialBalance(balancete, columns);
+        const std::string invalid = validateColumnChoice(columns);
+        if (!invalid.empty()) throw UsageError("colunas do balancete: " + invalid);
+        // A column the file does not have is one error, not an empty cell on every line.
+        const Table table = readTableFile(balancete);
+        const std::string missing = missingColumnsText(table, columns);
+        if (!missing.empty()) throw UsageError("o balancete " + pathForMessage(balancete) + " " + missing);
+        result.trialBalance = readTrialBalance(table, columns);
     } catch (const TableFileError &e) {
         throw UsageError(std::string("balancete: ") + e.what());
     }
@@ -123,21 +133,59 @@ Reconciliation readReconciliation(const std::string &balancete, const std::optio
     return result;
 }
 
+// What a summary row stands for, as the subject of a sentence.
+std::string differenceSubject(const reconciliation::SummaryRow &row) {
+    using Kind = reconciliation::SummaryRow::Kind;
+    switch (row.kind) {
+    case Kind::Account:
+        return "na conta " + row.account + (row.description.empty() ? "" : " (" + row.description + ")");
+    case Kind::WithoutAccount:
+        return std::string("nas linhas de ") + reconciliation::financeList(row.list).caption + " sem conta contábil";
+    case Kind::UnassignedList:
+        return std::string("na lista ") + reconciliation::financeList(row.list).caption +
+               ", que não tem conta atribuída (veja --mapa)";
+    }
+    return row.description;
+}
+
 // The accounts that differ, one line each, and how many.
 void reportDifferences(const reconciliation::Summary &summary) {
     using namespace reconciliation;
     for (const SummaryRow &row : summary.rows) {
         if (!row.differs()) continue;
-        const std::string name = row.kind == SummaryRow::Kind::Account
-                                     ? "conta " + row.account + (row.description.empty() ? "" : " (" + row.description + ")")
-                                     : row.description;
-        std::cerr << "conferencia exportar: diferença em " << name << ": financeiro " << formatCents(row.financeTotal)
-                  << ", contábil " << formatCents(row.ledgerBalance) << ", diferença " << formatCents(row.difference)
-                  << '\n';
+        std::cerr << "conferencia exportar: diferença " << differenceSubject(row) << ": financeiro "
+                  << formatCents(row.financeTotal) << ", contábil " << formatCents(row.ledgerBalance) << ", diferença "
+                  << formatCents(row.difference) << '\n';
     }
     if (summary.anyDifference())
         std::cerr << "conferencia exportar: " << summary.differingRows
                   << (summary.differingRows == 1 ? " linha difere" : " linhas diferem") << " do balancete\n";
+}
+
+std::string countText(std::size_t count, const char *one, const char *many) {
+    return grid::formatInteger(static_cast<int64_t>(count), true, {}) + ' ' + (count == 1 ? one : many);
+}
+
+// Seconds with one decimal and a decimal comma: "0,8 s".
+std::string secondsText(std::chrono::steady_clock::duration elapsed) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", std::chrono::duration<double>(elapsed).count());
+    std::string result = text;
+    for (char &c : result)
+        if (c == '.') c = ',';
+    return result;
+}
+
+// What went into the workbook, a line per sheet, then the totals and the time.
+void reportSheets(const std::vector<consultation::WrittenSheet> &sheets, std::chrono::steady_clock::duration elapsed) {
+    std::size_t rows = 0;
+    for (const consultation::WrittenSheet &sheet : sheets) {
+        std::cerr << "conferencia exportar: planilha \"" << sheet.name << "\": " << countText(sheet.rows, "linha", "linhas")
+                  << '\n';
+        rows += sheet.rows;
+    }
+    std::cerr << "conferencia exportar: " << countText(sheets.size(), "planilha", "planilhas") << " com "
+              << countText(rows, "linha", "linhas") << " em " << secondsText(elapsed) << '\n';
 }
 
 int runExportar(const std::vector<std::string> &args) {
@@ -162,29 +210,32 @@ int runExportar(const std::vector<std::string> &args) {
     std::optional<Reconciliation> reconciliation;
     if (balancete) reconciliation = readReconciliation(*balancete, mapa, *empresa);
 
+    const auto started = std::chrono::steady_clock::now();
     OwnLogin login(requiredLoginTarget(a), *empresa);
     requireCompany(*empresa);
     const auto progress = [](const std::string &text) { std::cerr << "conferencia exportar: " << text << std::endl; };
     // Closing scripts run the export again on the same name: the workbook
-    // is replaced, and said so.
-    const auto written = [&] {
+    // is replaced, and said so. The last line stays where it was written.
+    const auto written = [&](const std::vector<consultation::WrittenSheet> &sheets) {
+        reportSheets(sheets, std::chrono::steady_clock::now() - started);
         if (replacing) std::cerr << "conferencia exportar: substituída: " << pathForMessage(target) << '\n';
         std::cerr << "conferencia exportar: Planilha gravada em " << pathForMessage(target) << '\n';
     };
+    std::vector<consultation::WrittenSheet> sheets;
     try {
         if (reconciliation) {
-            const auto summary = consultation::exportConsultationWithSummary(
+            const auto exported = consultation::exportConsultationWithSummary(
                 inputs, target, reconciliation->trialBalance, reconciliation->assignments, progress);
-            reportDifferences(summary);
-            written();
-            return summary.anyDifference() ? kDifferenceExitCode : 0;
+            reportDifferences(exported.summary);
+            written(exported.sheets);
+            return exported.summary.anyDifference() ? kDifferenceExitCode : 0;
         }
-        consultation::exportConsultation(inputs, target, progress);
+        sheets = consultation::exportConsultation(inputs, target, progress);
     } catch (const spreadsheet::SpreadsheetError &e) {
         throw std::runtime_error("não foi possível gravar a planilha " + pathForMessage(e.target().string()) + ": " +
                                  e.reason());
     }
-    written();
+    written(sheets);
     return 0;
 }
 
@@ -194,7 +245,8 @@ const CommandRegistration registration(
      "           --base AAAA-MM-DD --saida ARQUIVO.xlsx|ARQUIVO.xls [--balancete ARQUIVO [--mapa ARQUIVO]]\n"
      "      executa as sete consultas da conferência financeira e grava uma planilha por aba;\n"
      "      a empresa deve existir e a pasta de --saida, aceitar arquivos novos; uma planilha com o\n"
-     "      mesmo nome é substituída (e isso é dito); a última linha diz onde a planilha foi gravada\n"
+     "      mesmo nome é substituída (e isso é dito); no fim diz as linhas de cada planilha e o tempo,\n"
+     "      e a última linha, onde a planilha foi gravada (tudo na saída de erros)\n"
      "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
      "      --balancete ARQUIVO (.csv, .xlsx ou .xls): acrescenta a oitava planilha \"Resumo por Conta\", os\n"
      "           valores abertos das sete listas somados por conta contábil diante do saldo do balancete;\n"

@@ -41,6 +41,8 @@ struct SummaryRequest {
     }
 };
 
+WrittenSheet writtenSheet(const spreadsheet::SheetSource &sheet) { return {sheet.sheetName(), sheet.rowCount()}; }
+
 TabResult runTab(const TabDefinition &tab, const SearchInputs &inputs, const ProgressText &progress) {
     if (progress) progress(loadingMessage(tab));
     TabResult result;
@@ -58,7 +60,7 @@ TabResult runTab(const TabDefinition &tab, const SearchInputs &inputs, const Pro
 // reads rows already fetched. At most two tabs are held at a time, and each
 // is freed here once written.
 void exportXlsxOverlapped(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress,
-                          SummaryRequest *summary) {
+                          SummaryRequest *summary, std::vector<WrittenSheet> &writtenSheets) {
     const auto &tabs = consultationTabs();
     spreadsheet::XlsxWorkbookWriter book(file);
     TabResult written;
@@ -66,18 +68,22 @@ void exportXlsxOverlapped(const SearchInputs &inputs, const std::filesystem::pat
     for (int k = 0; k < kTabCount; ++k) {
         TabResult next = runTab(tabs[k], inputs, progress);
         if (summary) summary->collect(k, next);
+        writtenSheets.push_back(writtenSheet(*next.sheet));
         if (writing.valid()) writing.get();
         written = std::move(next);
         writing = std::async(std::launch::async, [&book, sheet = written.sheet.get()] { book.addTable(*sheet); });
     }
     writing.get();
     written = {};
-    if (summary) book.addTable(summary->finish());
+    if (summary) {
+        book.addTable(summary->finish());
+        writtenSheets.push_back(writtenSheet(*summary->sheet));
+    }
     book.commit();
 }
 
 void exportXls(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress,
-               SummaryRequest *summary) {
+               SummaryRequest *summary, std::vector<WrittenSheet> &writtenSheets) {
     const auto &tabs = consultationTabs();
     std::array<TabResult, kTabCount> results;
     std::vector<const spreadsheet::SheetSource *> sheets;
@@ -88,6 +94,7 @@ void exportXls(const SearchInputs &inputs, const std::filesystem::path &file, co
     }
     if (summary) sheets.push_back(&summary->finish());
     spreadsheet::writeXls(file, sheets);
+    for (const spreadsheet::SheetSource *sheet : sheets) writtenSheets.push_back(writtenSheet(*sheet));
 }
 
 }  // namespace
@@ -101,16 +108,18 @@ bool spreadsheetExtension(const std::filesystem::path &target, bool &isXls) {
 
 namespace {
 
-void exportTo(const SearchInputs &inputs, const std::filesystem::path &target, const ProgressText &progress,
-              SummaryRequest *summary) {
+std::vector<WrittenSheet> exportTo(const SearchInputs &inputs, const std::filesystem::path &target,
+                                   const ProgressText &progress, SummaryRequest *summary) {
     bool isXls = false;
     if (!spreadsheetExtension(target, isXls))
         throw std::invalid_argument("Extensão de arquivo não suportada! (" + target.string() + ")");
     // Written under the name as given: a script that names NOV.XLSX finds it.
+    std::vector<WrittenSheet> sheets;
     if (isXls)
-        exportXls(inputs, target, progress, summary);
+        exportXls(inputs, target, progress, summary, sheets);
     else
-        exportXlsxOverlapped(inputs, target, progress, summary);
+        exportXlsxOverlapped(inputs, target, progress, summary, sheets);
+    return sheets;
 }
 
 }  // namespace
@@ -124,17 +133,18 @@ void runConsultation(const SearchInputs &inputs, const std::function<void(int ta
     }
 }
 
-void exportConsultation(const SearchInputs &inputs, const std::filesystem::path &target, const ProgressText &progress) {
-    exportTo(inputs, target, progress, nullptr);
+std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, const std::filesystem::path &target,
+                                             const ProgressText &progress) {
+    return exportTo(inputs, target, progress, nullptr);
 }
 
-reconciliation::Summary exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
-                                                      const reconciliation::TrialBalance &trialBalance,
-                                                      const reconciliation::AccountAssignments &assignments,
-                                                      const ProgressText &progress) {
+SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
+                                            const reconciliation::TrialBalance &trialBalance,
+                                            const reconciliation::AccountAssignments &assignments,
+                                            const ProgressText &progress) {
     SummaryRequest summary{trialBalance, assignments};
-    exportTo(inputs, target, progress, &summary);
-    return std::move(summary.summary);
+    std::vector<WrittenSheet> sheets = exportTo(inputs, target, progress, &summary);
+    return {std::move(summary.summary), std::move(sheets)};
 }
 
 }  // namespace conferencia::consultation

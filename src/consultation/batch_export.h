@@ -3,9 +3,11 @@
 // search run does (same binding, same money formats) on the shared
 // connection and writes one workbook with a sheet per tab. Qt-free.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "consultation/consultation_tabs.h"
 #include "reconciliation/summary.h"
@@ -15,6 +17,19 @@ namespace conferencia::consultation {
 /// Told the progress text of each tab before its statement runs.
 using ProgressText = std::function<void(const std::string &text)>;
 
+/// A table written to the workbook: its sheet name as asked of the writer
+/// and its data rows.
+struct WrittenSheet {
+    std::string name;
+    std::size_t rows = 0;
+};
+
+/// What exportConsultationWithSummary wrote.
+struct SummaryExport {
+    reconciliation::Summary summary;
+    std::vector<WrittenSheet> sheets;
+};
+
 /// Runs the tabs in order on the connection "Data_Base" and writes the
 /// workbook: XLSX or XLS by the extension of `target` in any letter case,
 /// written under `target` as given (anything else: std::invalid_argument
@@ -23,18 +38,18 @@ using ProgressText = std::function<void(const std::string &text)>;
 /// tab's sheet is written on a second thread while the next tab's statement
 /// runs, and a tab's rows are freed once written. A failure of
 /// any statement or of the writing throws; the target then stays as it was
-/// and no partial file is left.
-void exportConsultation(const SearchInputs &inputs, const std::filesystem::path &target,
+/// and no partial file is left. Returns the tables written, in order.
+std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, const std::filesystem::path &target,
                         const ProgressText &progress = {});
 
 /// exportConsultation, and after the seven sheets an eighth, "Resumo por
 /// Conta": the per-account summary of the tabs' rows (collected as each tab
 /// is run, before its rows are freed) against `trialBalance`, laid out as
-/// the window's summary grid. Returns the summary written.
-reconciliation::Summary exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
-                                                      const reconciliation::TrialBalance &trialBalance,
-                                                      const reconciliation::AccountAssignments &assignments,
-                                                      const ProgressText &progress = {});
+/// the window's summary grid. Returns the summary and the tables written.
+SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
+                                            const reconciliation::TrialBalance &trialBalance,
+                                            const reconciliation::AccountAssignments &assignments,
+                                            const ProgressText &progress = {});
 
 /// Runs the tabs in order as the export does, without writing anything,
 /// handing each tab's open query to `onTab` (with the tab's index) before

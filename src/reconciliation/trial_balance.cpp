@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "reconciliation/account_code.h"
 #include "reconciliation/brazilian_number.h"
@@ -103,7 +104,49 @@ void markGroups(std::vector<TrialBalanceAccount> &accounts) {
     }
 }
 
+// The columns a choice reads, with what each holds.
+std::vector<std::pair<int, const char *>> chosenColumns(const ColumnChoice &c) {
+    std::vector<std::pair<int, const char *>> columns{{c.accountColumn, "conta"}};
+    if (c.descriptionColumn > 0) columns.emplace_back(c.descriptionColumn, "descrição");
+    switch (c.layout) {
+    case BalanceLayout::Signed: columns.emplace_back(c.balanceColumn, "saldo"); break;
+    case BalanceLayout::DebitCredit:
+        columns.emplace_back(c.debitColumn, "débito");
+        columns.emplace_back(c.creditColumn, "crédito");
+        break;
+    case BalanceLayout::WithMark:
+        columns.emplace_back(c.balanceColumn, "saldo");
+        columns.emplace_back(c.markColumn, "natureza");
+        break;
+    }
+    return columns;
+}
+
 }  // namespace
+
+std::string missingColumnsText(const Table &table, const ColumnChoice &choice) {
+    if (table.rows.empty()) return {};
+    size_t width = 0;
+    const TableRow *header = nullptr;
+    for (const TableRow &row : table.rows) {
+        width = std::max(width, row.cells.size());
+        if (row.line == choice.headerRow) header = &row;
+    }
+    std::vector<std::string> missing;
+    for (const auto &[column, what] : chosenColumns(choice))
+        if (column > static_cast<int>(width)) missing.push_back(columnLetters(column) + " (" + what + ")");
+    if (missing.empty()) return {};
+    std::string text = missing.size() == 1 ? "não tem a coluna " : "não tem as colunas ";
+    for (size_t i = 0; i < missing.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == missing.size() ? " e " : ", ") + missing[i];
+    text += "; as colunas do arquivo são";
+    for (size_t column = 1; column <= width; ++column) {
+        text += (column == 1 ? " " : ", ") + columnLetters(static_cast<int>(column));
+        const std::string title = header ? trimmed(cellAt(*header, static_cast<int>(column))) : std::string();
+        if (!title.empty()) text += " " + quoted(title);
+    }
+    return text;
+}
 
 TrialBalance readTrialBalance(const Table &table, const ColumnChoice &choice) {
     TrialBalance result;

@@ -43,6 +43,12 @@ struct TrialBalance {
 /// repeated) is a problem.
 TrialBalance readTrialBalance(const Table &table, const ColumnChoice &choice);
 
+/// Empty when some row of `table` reaches every column `choice` names (or
+/// the table has no rows); otherwise one text, in Portuguese, naming the
+/// columns that no row has and listing the columns the table has, with the
+/// titles of the header row.
+std::string missingColumnsText(const Table &table, const ColumnChoice &choice);
+
 /// readTableFile then readTrialBalance; TableFileError when the file
 /// cannot be read at all, or when the choice is not usable.
 TrialBalance importTrialBalance(const std::filesystem::path &file, const ColumnChoice &choice);

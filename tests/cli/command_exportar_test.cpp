@@ -1,14 +1,18 @@
 // "conferencia exportar" checks what it can before the seven statements
 // run: the company exists, the target folder takes new files, the target
 // is not read-only; every message has the command's prefix. It writes
-// the name as given, says when it replaces a workbook and ends naming it.
+// the name as given, says when it replaces a workbook, tells the rows of
+// each sheet and ends naming it.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "demo_fixture.h"
 #include "run_command.h"
@@ -21,6 +25,16 @@ std::vector<std::string> exportar(const std::string &empresa, const std::string 
                                   const std::string &from = "2001-03-01") {
     return {"exportar", "--database", demoFixture().databasePath, "--empresa", empresa, "--de", from,
             "--ate", "2001-03-31", "--base", "2001-03-20", "--saida", target};
+}
+
+// yyyy-mm-dd of today plus `offsetDays`: the demo's titles are around its creation date.
+std::string localDate(int offsetDays) {
+    std::time_t t = std::time(nullptr) + static_cast<std::time_t>(offsetDays) * 86400;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
 }
 
 std::string lastLine(const std::string &text) {
@@ -116,6 +130,50 @@ TEST(ExportarCommand, KeepsTheNameAsGivenSaysWhenItReplacesAndEndsNamingTheFile)
     EXPECT_NE(again.err.find("conferencia exportar: substituída: " + target + "\n"), std::string::npos) << again.err;
     EXPECT_EQ(lastLine(again.err), "conferencia exportar: Planilha gravada em " + target) << again.err;
     expectEveryLinePrefixed(again.err);
+}
+
+// Before its last line the command tells what the workbook holds: a line per
+// sheet in tab order with its rows, then the sheets, the rows and the time.
+// Nothing goes to standard output, which scripts may take for themselves.
+TEST(ExportarCommand, TellsTheRowsOfEachSheetAndTheTimeBeforeNamingTheFile) {
+    const std::string folder = scratchFolder("exportar-resumo");
+    const std::vector<std::string> tabs = {"Títulos a Receber (Faturamento)", "Títulos a Receber (Diversos)",
+                                           "Devolução  Vendas",               "Títulos a Pagar (Geral)",
+                                           "Devolução Compras",               "Adiantamento Clientes",
+                                           "Créditos Indefinidos"};
+    std::vector<std::string> counts[2];
+    int run = 0;
+    for (const char *name : {"/mensal.xlsx", "/mensal.xls"}) {
+        SCOPED_TRACE(name);
+        const CommandRun r = runConferencia({"exportar", "--database", demoFixture().databasePath, "--empresa", "1",
+                                             "--de", localDate(-30), "--ate", localDate(0), "--base", localDate(0),
+                                             "--saida", folder + name});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        const std::regex sheetLine("conferencia exportar: planilha \"([^\"]+)\": ([0-9.]+) linhas?\n");
+        std::vector<std::string> names;
+        long long total = 0;
+        for (std::sregex_iterator i(r.err.begin(), r.err.end(), sheetLine), e; i != e; ++i) {
+            names.push_back((*i)[1].str());
+            counts[run].push_back((*i)[2].str());
+            std::string digits = (*i)[2].str();
+            digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+            total += std::stoll(digits);
+        }
+        EXPECT_EQ(names, tabs) << r.err;
+        EXPECT_GT(total, 0) << r.err;
+        std::smatch totals;
+        ASSERT_TRUE(std::regex_search(r.err, totals,
+                                      std::regex("conferencia exportar: 7 planilhas com ([0-9.]+) linhas? em [0-9]+,[0-9] s\n"
+                                                 "conferencia exportar: Planilha gravada em ")))
+            << r.err;
+        std::string digits = totals[1].str();
+        digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+        EXPECT_EQ(std::stoll(digits), total) << r.err;
+        EXPECT_EQ(lastLine(r.err), "conferencia exportar: Planilha gravada em " + folder + name) << r.err;
+        ++run;
+    }
+    EXPECT_EQ(counts[0], counts[1]) << "both formats hold the same rows";
 }
 
 }  // namespace

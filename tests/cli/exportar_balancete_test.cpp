@@ -83,11 +83,19 @@ std::map<std::string, long long> deliberateDifferences(const std::string &report
     return expected;
 }
 
-// The differences exportar reports, by account (or own line).
+// The differences exportar reports, by account (or own line, named as demo-db names it).
 std::map<std::string, long long> reportedDifferences(const std::string &err) {
     std::map<std::string, long long> reported;
-    const std::regex line(R"(diferença em (conta \S+|Sem [^:]+: [^:]+)(?: \([^)]*\))?: financeiro [-0-9.,]+, contábil [-0-9.,]+, diferença ([-0-9.,]+))");
-    for (std::sregex_iterator i(err.begin(), err.end(), line), e; i != e; ++i) reported[(*i)[1].str()] = cents((*i)[2]);
+    const std::regex line(
+        R"(conferencia exportar: diferença (?:na conta (\S+)(?: \([^)]*\))?|nas linhas de (.+?) sem conta contábil|)"
+        R"(na lista (.+?), que não tem conta atribuída \(veja --mapa\)): financeiro -?[0-9.]+,[0-9]{2}, )"
+        R"(contábil -?[0-9.]+,[0-9]{2}, diferença (-?[0-9.]+,[0-9]{2})\n)");
+    for (std::sregex_iterator i(err.begin(), err.end(), line), e; i != e; ++i) {
+        const std::string key = (*i)[1].matched   ? "conta " + (*i)[1].str()
+                                : (*i)[2].matched ? "Sem conta contábil: " + (*i)[2].str()
+                                                  : "Sem conta atribuída: " + (*i)[3].str();
+        reported[key] = cents((*i)[4]);
+    }
     return reported;
 }
 
@@ -160,17 +168,34 @@ TEST(ExportarBalancete, AnAgreeingTrialBalanceExitsZero) {
                                       "--balancete", balancete, "--mapa", demo().mapa};
     const CommandRun r = run(words);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err.find("diferença em"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(": financeiro "), std::string::npos) << r.err;
+}
+
+// A list without an assigned account is its own line, named as the list it is.
+TEST(ExportarBalancete, AListWithoutAnAccountIsNamedInPlainWords) {
+    const std::string folder = demo().folder;
+    std::ofstream(folder + "/so-colunas.txt") << "colunas;cabecalho=1;conta=A;descricao=B;saldo=C\n";
+    const CommandRun r = run(exportar(folder + "/sem-contas-listas.xlsx", {"--balancete", demo().balancete, "--mapa", folder + "/so-colunas.txt"}));
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    const std::map<std::string, long long> reported = reportedDifferences(r.err);
+    for (const char *list : {"Devolução  Vendas", "Devolução Compras", "Adiantamento Clientes", "Créditos Indefinidos"})
+        EXPECT_TRUE(reported.count(std::string("Sem conta atribuída: ") + list)) << list << "\n" << r.err;
+    EXPECT_TRUE(reported.count("Sem conta contábil: Títulos a Pagar (Geral)")) << r.err;
+    EXPECT_EQ(r.err.find("Sem conta"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("diferença em "), std::string::npos) << r.err;
 }
 
 TEST(ExportarBalancete, BadInputsAreRefusedBeforeAnythingRuns) {
     const std::string folder = demo().folder;
     std::ofstream(folder + "/mapa-ruim.txt") << "lista;conta\n1;1.1.2\n3;\ncolunas;conta=A\n";
     std::ofstream(folder + "/sem-contas.csv") << "Conta;Descrição;Saldo\nTotal;;1,00\n";
+    std::ofstream(folder + "/coluna-f.txt") << "colunas;cabecalho=1;conta=A;descricao=B;saldo=F\n";
+    std::ofstream(folder + "/colunas-ef.txt") << "colunas;cabecalho=1;conta=A;descricao=B;debito=E;credito=F\n";
     struct Case {
         const char *name;
         std::vector<std::string> more;
         std::vector<std::string> err;
+        const char *absent = nullptr;  // said of no line
     } cases[] = {
         {"map without trial balance", {"--mapa", demo().mapa}, {"--mapa só vale com --balancete"}},
         {"bad map", {"--balancete", demo().balancete, "--mapa", folder + "/mapa-ruim.txt"},
@@ -179,6 +204,12 @@ TEST(ExportarBalancete, BadInputsAreRefusedBeforeAnythingRuns) {
         {"trial balance of another kind", {"--balancete", demo().database}, {"não é CSV, XLSX nem XLS"}},
         {"no readable account", {"--balancete", folder + "/sem-contas.csv"},
          {"linha 2: conta ilegível \"Total\"", "não tem nenhuma conta legível"}},
+        {"a column the file does not have", {"--balancete", demo().balancete, "--mapa", folder + "/coluna-f.txt"},
+         {"não tem a coluna F (saldo); as colunas do arquivo são A \"Conta\", B \"Descrição\", C \"Saldo\"\n"},
+         "saldo vazio"},
+        {"columns the file does not have", {"--balancete", demo().balancete, "--mapa", folder + "/colunas-ef.txt"},
+         {"não tem as colunas E (débito) e F (crédito); as colunas do arquivo são A \"Conta\""},
+         "vazio"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,6 +217,7 @@ TEST(ExportarBalancete, BadInputsAreRefusedBeforeAnythingRuns) {
         EXPECT_EQ(r.exitCode, 1) << r.err;
         for (const std::string &part : c.err) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("Aguarde carregando"), std::string::npos) << r.err;
+        if (c.absent) EXPECT_EQ(r.err.find(c.absent), std::string::npos) << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "/nada.xlsx"));
 }
