@@ -2,28 +2,34 @@
 
 namespace conferencia::reconciliation {
 
-void CellGrid::set(uint32_t row, uint32_t column, std::string text) {
+CellGrid::Cell &CellGrid::at(uint32_t row, uint32_t column) {
     if (row == 0 || column == 0 || row > kMaxSheetRows || column > kMaxSheetColumns)
         throw TableFileError("célula fora da planilha");
-    rows_[row][column] = std::move(text);
+    return rows_[row][column];
 }
+
+void CellGrid::set(uint32_t row, uint32_t column, std::string text) { at(row, column) = {std::move(text), false}; }
+
+void CellGrid::setUncalculated(uint32_t row, uint32_t column) { at(row, column) = {{}, true}; }
 
 Table CellGrid::table(size_t maxRows) const {
     Table table;
     for (const auto &[row, cells] : rows_) {
-        bool blank = true;
-        for (const auto &[column, text] : cells) blank = blank && text.empty();
-        if (blank) continue;
+        // Trailing empty cells are left out, so a row is as long as its last
+        // text or formula; a row without either is blank.
+        uint32_t last = 0;
+        for (const auto &[column, cell] : cells)
+            if (!cell.text.empty() || cell.uncalculated) last = column;
+        if (last == 0) continue;
         if (maxRows > 0 && table.rows.size() >= maxRows) break;
         TableRow out;
         out.line = static_cast<int>(row);
-        // Trailing empty cells are left out, so a row is as long as its last text.
-        uint32_t last = 0;
-        for (const auto &[column, text] : cells)
-            if (!text.empty()) last = column;
         out.cells.resize(last);
-        for (const auto &[column, text] : cells)
-            if (column <= last) out.cells[column - 1] = text;
+        for (const auto &[column, cell] : cells) {
+            if (column > last) break;
+            out.cells[column - 1] = cell.text;
+            if (cell.uncalculated) out.uncalculated.push_back(static_cast<int>(column));
+        }
         table.rows.push_back(std::move(out));
     }
     return table;

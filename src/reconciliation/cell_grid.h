@@ -13,10 +13,17 @@ class CellGrid {
 public:
     /// `row` and `column` count from 1; a later cell at the same place wins.
     void set(uint32_t row, uint32_t column, std::string text);
+    /// A formula cell without its result: empty, yet the row is not blank.
+    void setUncalculated(uint32_t row, uint32_t column);
     Table table(size_t maxRows) const;
 
 private:
-    std::map<uint32_t, std::map<uint32_t, std::string>> rows_;
+    struct Cell {
+        std::string text;
+        bool uncalculated = false;
+    };
+    Cell &at(uint32_t row, uint32_t column);
+    std::map<uint32_t, std::map<uint32_t, Cell>> rows_;
 };
 
 /// No sheet of a workbook goes past these.

@@ -21,6 +21,10 @@ struct TableFileError : std::runtime_error {
 struct TableRow {
     int line = 0;  // 1-based line (CSV) or row (workbook) number in the file
     std::vector<std::string> cells;
+    /// Columns (from 1) of workbook cells that hold a formula whose result
+    /// the file does not keep (written by a program that does not
+    /// calculate); their cells read as empty texts.
+    std::vector<int> uncalculated;
 };
 
 struct Table {

@@ -18,6 +18,16 @@ const std::string &cellAt(const TableRow &row, int column) {
 
 bool blankText(const std::string &s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
+bool uncalculatedAt(const TableRow &row, int column) {
+    return std::find(row.uncalculated.begin(), row.uncalculated.end(), column) != row.uncalculated.end();
+}
+
+// Why a formula cell without its result cannot be read, and what helps.
+std::string uncalculatedText(const char *what, int column) {
+    return std::string(what) + ": fórmula sem valor calculado (coluna " + columnLetters(column) +
+           "); abra e grave a planilha no Excel ou no LibreOffice para gravar os valores";
+}
+
 std::string trimmed(const std::string &s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return {};
@@ -35,6 +45,10 @@ std::string quoted(const std::string &s) {
 std::optional<Cents> rowBalance(const TableRow &row, const ColumnChoice &c, std::string &error) {
     auto amount = [&](int column, const char *what, bool emptyIsZero) -> std::optional<ParsedAmount> {
         const std::string &text = cellAt(row, column);
+        if (uncalculatedAt(row, column)) {
+            error = uncalculatedText(what, column);
+            return std::nullopt;
+        }
         if (blankText(text)) {
             if (emptyIsZero) return ParsedAmount{};
             error = std::string(what) + " vazio (coluna " + columnLetters(column) + ")";
@@ -71,6 +85,10 @@ std::optional<Cents> rowBalance(const TableRow &row, const ColumnChoice &c, std:
         auto a = amount(c.balanceColumn, "saldo", false);
         if (!a) return std::nullopt;
         const std::string &markText = cellAt(row, c.markColumn);
+        if (uncalculatedAt(row, c.markColumn)) {
+            error = uncalculatedText("natureza (D/C)", c.markColumn);
+            return std::nullopt;
+        }
         if (blankText(markText)) {
             if (a->cents == 0) return Cents{0};  // a zero balance needs no side
             error = "natureza (D/C) vazia (coluna " + columnLetters(c.markColumn) + ")";
@@ -153,7 +171,7 @@ TrialBalance readTrialBalance(const Table &table, const ColumnChoice &choice) {
     std::map<std::string, int> lineOf;
     for (const TableRow &row : table.rows) {
         if (row.line <= choice.headerRow) continue;
-        bool blank = true;
+        bool blank = row.uncalculated.empty();
         for (const std::string &cell : row.cells) blank = blank && blankText(cell);
         if (blank) continue;
         const std::string &accountText = cellAt(row, choice.accountColumn);
@@ -161,6 +179,10 @@ TrialBalance readTrialBalance(const Table &table, const ColumnChoice &choice) {
         account.line = row.line;
         account.account = trimmed(accountText);
         account.normalizedAccount = normalizeAccount(accountText);
+        if (account.normalizedAccount.empty() && uncalculatedAt(row, choice.accountColumn)) {
+            result.problems.push_back({row.line, uncalculatedText("conta", choice.accountColumn)});
+            continue;
+        }
         if (account.normalizedAccount.empty()) {
             result.problems.push_back({row.line, blankText(accountText)
                                                      ? "sem conta (coluna " + columnLetters(choice.accountColumn) + ")"

@@ -105,6 +105,7 @@ Table parseXlsx(std::string_view bytes, size_t maxRows) {
     uint32_t row = 0, column = 0;
     std::string type, value, inlineText;
     bool inCell = false, inValue = false, inInline = false, inText = false;
+    bool hasFormula = false, hasValue = false;
     for (auto kind = s.next(); kind != XmlScanner::Kind::Done; kind = s.next()) {
         if (kind == XmlScanner::Kind::Start) {
             if (s.name() == "row") {
@@ -120,9 +121,13 @@ Table parseXlsx(std::string_view bytes, size_t maxRows) {
                 type = s.attribute("t").value_or("n");
                 value.clear();
                 inlineText.clear();
+                hasFormula = hasValue = false;
                 inCell = !s.selfClosing();
-            } else if (inCell && s.name() == "v" && !s.selfClosing()) {
-                inValue = true;
+            } else if (inCell && s.name() == "f") {
+                hasFormula = true;
+            } else if (inCell && s.name() == "v") {
+                hasValue = true;
+                inValue = !s.selfClosing();
             } else if (inCell && s.name() == "is") {
                 inInline = !s.selfClosing();
             } else if (inInline && s.name() == "t" && !s.selfClosing()) {
@@ -137,6 +142,13 @@ Table parseXlsx(std::string_view bytes, size_t maxRows) {
                 inInline = false;
             } else if (s.name() == "c" && inCell) {
                 inCell = false;
+                // A program that writes formulas without calculating them
+                // leaves out the result (or leaves it empty): the cell has
+                // no value to read, which is not the same as an empty cell.
+                if (hasFormula && type != "inlineStr" && (!hasValue || (value.empty() && type == "n"))) {
+                    grid.setUncalculated(row, column);
+                    continue;
+                }
                 std::string text;
                 if (type == "s") {
                     char *end = nullptr;

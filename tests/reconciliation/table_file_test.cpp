@@ -118,6 +118,36 @@ TEST(ParseXls, EveryCutOfTheFileIsRefusedOrRead) {
     }
 }
 
+// A formula's cell reads as the result the file keeps; without one (a
+// program that writes formulas without calculating them) it is empty and
+// marked, and its row is not blank.
+TEST(ParseXlsx, AFormulaWithoutItsResultIsMarkedNotBlank) {
+    const auto file = testing::fixtureFolder("formulas") / "formulas.xlsx";
+    const auto script = file.string() + ".py";
+    testing::writeTextFile(script, R"(import sys, zipfile
+rows = ('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="C1"><f>1+1</f><v>2</v></c>'
+        '<c r="D1" t="str"><f>"a"&amp;"b"</f><v>ab</v></c></row>'
+        '<row r="2"><c r="A2" t="s"><v>0</v></c><c r="C2"><f>C1*2</f></c><c r="D2"><f>C1*3</f><v></v></c></row>'
+        '<row r="3"><c r="B3"><f>1/0</f></c></row>'
+        '<row r="4"><c r="C4"/></row>')
+sheet = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+         + rows + '</sheetData></worksheet>')
+strings = ('<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>1.1</t></si></sst>')
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr('xl/worksheets/sheet1.xml', sheet)
+    z.writestr('xl/sharedStrings.xml', strings)
+)");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + file.string() + "'").c_str()), 0);
+    const Table table = readTableFile(file);
+    ASSERT_EQ(table.rows.size(), 3u) << "row 4 is blank, row 3 is not";
+    EXPECT_EQ(table.rows[0].cells, (std::vector<std::string>{"1.1", "", "2", "ab"}));
+    EXPECT_TRUE(table.rows[0].uncalculated.empty());
+    EXPECT_EQ(table.rows[1].cells, (std::vector<std::string>{"1.1", "", "", ""}));
+    EXPECT_EQ(table.rows[1].uncalculated, (std::vector<int>{3, 4}));
+    EXPECT_EQ(table.rows[2].line, 3);
+    EXPECT_EQ(table.rows[2].uncalculated, (std::vector<int>{2}));
+}
+
 TEST(ReadTableFile, DamagedWorkbooksAreErrorsNamingTheFile) {
     const auto folder = testing::fixtureFolder("damaged");
     for (const char *name : {"vazio.xlsx", "vazio.xls", "texto.xlsx", "texto.xls"}) {

@@ -104,6 +104,58 @@ TEST(ReadTrialBalance, MarksGroupAccounts) {
     EXPECT_FALSE(tb.accounts[4].group);
 }
 
+// A formula cell whose result the file does not keep is an unreadable line
+// in every place a value is read, never an empty cell (which a debit or
+// credit column would take for zero).
+TEST(ReadTrialBalance, AFormulaWithoutItsResultIsAnUnreadableLine) {
+    ColumnChoice debitCredit = signedChoice();
+    debitCredit.layout = BalanceLayout::DebitCredit;
+    debitCredit.debitColumn = 3;
+    debitCredit.creditColumn = 4;
+    ColumnChoice withMark = signedChoice();
+    withMark.layout = BalanceLayout::WithMark;
+    withMark.markColumn = 4;
+    const char *hint = "; abra e grave a planilha no Excel ou no LibreOffice para gravar os valores";
+    struct Case {
+        const char *name;
+        TableRow row;
+        ColumnChoice choice;
+        std::string problem;
+    } cases[] = {
+        {"balance", {2, {"1.1", "Caixa", ""}, {3}}, signedChoice(), "linha 2: saldo: fórmula sem valor calculado (coluna C)"},
+        {"credit", {2, {"1.1", "Caixa", "10", ""}, {4}}, debitCredit, "linha 2: crédito: fórmula sem valor calculado (coluna D)"},
+        {"mark", {2, {"1.1", "Caixa", "10", ""}, {4}}, withMark, "linha 2: natureza (D/C): fórmula sem valor calculado (coluna D)"},
+        {"account", {2, {"", "Caixa", "10"}, {1}}, signedChoice(), "linha 2: conta: fórmula sem valor calculado (coluna A)"},
+        {"the only cell of its row", {2, {"", "", ""}, {3}}, signedChoice(), "linha 2: sem conta (coluna A)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table;
+        table.rows = {{1, {"Conta", "Descrição", "Saldo"}, {}}, c.row};
+        const TrialBalance tb = readTrialBalance(table, c.choice);
+        EXPECT_TRUE(tb.accounts.empty());
+        ASSERT_EQ(tb.problems.size(), 1u);
+        const bool hinted = c.problem.find("fórmula") != std::string::npos;
+        EXPECT_EQ(problemText(tb.problems[0]), c.problem + (hinted ? hint : ""));
+    }
+}
+
+// Read from a workbook as openpyxl writes formulas: without their results.
+TEST(ImportTrialBalance, FormulasOfAWorkbookWithoutTheirResultsAreListedByLine) {
+    const auto file = testing::fixtureFolder("import") / "formulas.xlsx";
+    ASSERT_TRUE(testing::writeOpenpyxlTable(file, {{"Conta", "Descrição", "Saldo"},
+                                                   {"1.1.2.01", "Clientes", "10"},
+                                                   {"1.1.2.02", "Outros", "=C2*2"},
+                                                   {"2.1.1", "Fornecedores", "=SUM(C2:C3)"}}))
+        << "python3 with openpyxl is part of the test setup";
+    const TrialBalance tb = importTrialBalance(file, signedChoice());
+    ASSERT_EQ(tb.accounts.size(), 1u);
+    ASSERT_EQ(tb.problems.size(), 2u);
+    EXPECT_EQ(tb.problems[0].line, 3);
+    EXPECT_EQ(tb.problems[1].line, 4);
+    EXPECT_NE(tb.problems[1].reason.find("fórmula sem valor calculado (coluna C)"), std::string::npos) << tb.problems[1].reason;
+}
+
 TEST(ImportTrialBalance, ReadsAWorkbookAndRefusesAnUnusableChoice) {
     const auto file = testing::fixtureFolder("import") / "balancete.xlsx";
     ASSERT_TRUE(testing::writeWorkbookFixture(file, testing::WorkbookProducer::OwnXlsx));
