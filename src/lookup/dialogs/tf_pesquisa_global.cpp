@@ -14,6 +14,7 @@
 #include "lookup/composition/statement_text.h"
 #include "lookup/dialogs/context_menus.h"
 #include "lookup/dialogs/dialog_chrome.h"
+#include "lookup/dialogs/dialog_setup.h"
 #include "lookup/dialogs/ordenar_por_coluna.h"
 #include "lookup/dialogs/query_actions.h"
 #include "lookup/dialogs/query_grid.h"
@@ -22,27 +23,13 @@
 namespace conferencia::lookup {
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : ui::Form(parent), Query("Data_Base") {
-    setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    applyDialogFont(this);
-    resize(426, 336);
+    setUpLookupWindow(this, QStringLiteral("F_PesquisaGlobal"), 426, 336);
+    const LookupToolbar toolbar = makeLookupToolbar(this, false);
+    B_OK = toolbar.ok;
+    B_Cancela = toolbar.cancela;
+    B_Tabela = toolbar.tabela;
 
-    auto *toolbar = new QHBoxLayout;
-    toolbar->setSpacing(0);
-    B_OK = makeToolbarButton(this, QStringLiteral("B_OK"), QStringLiteral("&OK"), QStyle::SP_DialogOkButton);
-    B_Cancela = makeToolbarButton(this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                                  QStyle::SP_DialogCancelButton);
-    B_Tabela = makeToolbarButton(this, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"),
-                                 QStyle::SP_FileDialogDetailedView);
-    B_Tabela->setVisible(false);
-    toolbar->addWidget(B_OK);
-    toolbar->addWidget(B_Cancela);
-    toolbar->addWidget(B_Tabela);
-    toolbar->addStretch();
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1 = makeSearchPanel(this);
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
     RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
@@ -72,30 +59,16 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : ui::Form(parent), Query(
     panel->addLayout(modes);
     panel->addLayout(word);
 
-    DBGrid1 = new QueryGrid(this);
     // Columns as wide as their contents, as the multi-select dialog sizes them.
-    connect(DBGrid1, &QueryGrid::refreshed, DBGrid1, &QueryGrid::sizeColumnsToContents);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setQuery(&Query);
-    applySelectionColours(DBGrid1);
+    DBGrid1 = makeLookupGrid(this, QStringLiteral("DBGrid1"), Query, GridColumns::SizedToContents);
 
-    layOutDialog(this, toolbar, Panel1, DBGrid1);
+    layOutDialog(this, toolbar.layout, Panel1, DBGrid1);
 
     menus_ = new ContextMenus(this, [this](const std::function<void()> &handler) { dispatch(handler); });
-    PopupMenu1 = menus_->attach(DBGrid1, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = menus_->addItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                                 QKeySequence(Qt::Key_F3), [this] { B_PesquisaClick(); });
-    menus_->addSeparator(PopupMenu1, QStringLiteral("N1"));
-    OK1 = menus_->addItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                          [this] { B_OKClick(); });
-    Cancela1 = menus_->addItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                               QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
-    PopupMenu2 = menus_->attach(Panel1, QStringLiteral("PopupMenu2"));
-    Pesquisar2 = menus_->addItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
-                                 QKeySequence(Qt::Key_Return), [this] { Pesquisar2Click(); });
+    Pesquisar2 = addLookupMenus(*this, *menus_, DBGrid1, QStringLiteral("&Pesquisar"), [this] { B_PesquisaClick(); }, Panel1,
+                               QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), [this] { Pesquisar2Click(); });
 
-    connect(B_OK, &QToolButton::clicked, this, app().handler(this, [this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, app().handler(this, [this] { B_CancelaClick(); }));
+    connectOkAndCancela(*this);
     connect(B_Pesquisa, &QToolButton::clicked, this, app().handler(this, [this] { B_PesquisaClick(); }));
     connect(DBGrid1, &QueryGrid::doubleClicked, this, app().handler(this, [this] { B_OKClick(); }));
     connect(DBGrid1, &QueryGrid::titleClicked, this,

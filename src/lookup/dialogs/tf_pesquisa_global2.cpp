@@ -15,6 +15,7 @@
 #include "lookup/composition/word_parameter.h"
 #include "lookup/dialogs/context_menus.h"
 #include "lookup/dialogs/dialog_chrome.h"
+#include "lookup/dialogs/dialog_setup.h"
 #include "lookup/dialogs/query_actions.h"
 #include "lookup/dialogs/query_grid.h"
 #include "lookup/dialogs/row_values.h"
@@ -23,34 +24,14 @@ namespace conferencia::lookup {
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     : ui::Form(parent), Query("Data_Base"), search_(SearchControls::create(this, kOperadoresPesquisa2)) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    applyDialogFont(this);
-    resize(705, 440);
+    setUpLookupWindow(this, QStringLiteral("F_PesquisaGlobal2"), 705, 440);
+    const LookupToolbar toolbar = makeLookupToolbar(this, false);
+    B_OK = toolbar.ok;
+    B_Cancela = toolbar.cancela;
+    B_Tabela = toolbar.tabela;
 
-    auto *toolbar = new QHBoxLayout;
-    toolbar->setSpacing(0);
-    B_OK = makeToolbarButton(this, QStringLiteral("B_OK"), QStringLiteral("&OK"), QStyle::SP_DialogOkButton);
-    B_Cancela = makeToolbarButton(this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                                  QStyle::SP_DialogCancelButton);
-    B_Tabela = makeToolbarButton(this, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"),
-                                 QStyle::SP_FileDialogDetailedView);
-    B_Tabela->setVisible(false);
-    for (QToolButton *b : {B_OK, B_Cancela, B_Tabela}) toolbar->addWidget(b);
-    toolbar->addStretch();
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    ComboBox1 = search_.ComboBox1;
-    ComboBox2 = search_.ComboBox2;
-    Word_Search = search_.Word_Search;
-    RadioMaiuscula = search_.RadioMaiuscula;
-    RadioMinuscula = search_.RadioMinuscula;
-    RadioIdentico = search_.RadioIdentico;
-    for (QWidget *w : std::initializer_list<QWidget *>{ComboBox1, ComboBox2, Word_Search, RadioMaiuscula,
-                                                       RadioMinuscula, RadioIdentico})
-        w->setParent(Panel1);
+    Panel1 = makeSearchPanel(this);
+    adoptSearchControls(*this, search_, Panel1);
     B_Pesquisa = makeFlatButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
     auto *panel = new QGridLayout(Panel1);
     panel->setContentsMargins(6, 4, 6, 4);
@@ -69,30 +50,16 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     panel->setColumnStretch(1, 1);
     panel->setColumnStretch(2, 3);
 
-    DBGrid1 = new QueryGrid(this);
     // Columns as wide as their contents, as the multi-select dialog sizes them.
-    connect(DBGrid1, &QueryGrid::refreshed, DBGrid1, &QueryGrid::sizeColumnsToContents);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setQuery(&Query);
-    applySelectionColours(DBGrid1);
+    DBGrid1 = makeLookupGrid(this, QStringLiteral("DBGrid1"), Query, GridColumns::SizedToContents);
 
-    layOutDialog(this, toolbar, Panel1, DBGrid1);
+    layOutDialog(this, toolbar.layout, Panel1, DBGrid1);
 
     menus_ = new ContextMenus(this, [this](const std::function<void()> &handler) { dispatch(handler); });
-    PopupMenu1 = menus_->attach(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = menus_->addItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                                 QKeySequence(Qt::Key_F3), [this] { B_PesquisaClick(); });
-    menus_->addSeparator(PopupMenu1, QStringLiteral("N1"));
-    OK1 = menus_->addItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                          [this] { B_OKClick(); });
-    Cancela1 = menus_->addItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                               QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
-    PopupMenu2 = menus_->attach(Panel1, QStringLiteral("PopupMenu2"));
-    Localizar1 = menus_->addItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
-                                 QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
+    Localizar1 = addLookupMenus(*this, *menus_, this, QStringLiteral("&Pesquisar"), [this] { B_PesquisaClick(); }, Panel1,
+                               QStringLiteral("Localizar1"), QStringLiteral("&Localizar"), [this] { Localizar1Click(); });
 
-    connect(B_OK, &QToolButton::clicked, this, app().handler(this, [this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, app().handler(this, [this] { B_CancelaClick(); }));
+    connectOkAndCancela(*this);
     connect(B_Pesquisa, &QToolButton::clicked, this, app().handler(this, [this] { B_PesquisaClick(); }));
     connect(DBGrid1, &QueryGrid::doubleClicked, this, app().handler(this, [this] { B_OKClick(); }));
     connect(DBGrid1, &QueryGrid::titleClicked, this,

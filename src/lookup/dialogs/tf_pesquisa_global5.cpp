@@ -16,6 +16,7 @@
 #include "lookup/composition/word_parameter.h"
 #include "lookup/dialogs/context_menus.h"
 #include "lookup/dialogs/dialog_chrome.h"
+#include "lookup/dialogs/dialog_setup.h"
 #include "lookup/dialogs/lookup_rows_model.h"
 #include "lookup/dialogs/query_actions.h"
 #include "lookup/dialogs/query_grid.h"
@@ -26,37 +27,15 @@ namespace conferencia::lookup {
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     : ui::Form(parent), Query("Data_Base"), search_(SearchControls::create(this, kOperadoresPesquisa5)) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    applyDialogFont(this);
-    resize(540, 438);
+    setUpLookupWindow(this, QStringLiteral("F_PesquisaGlobal5"), 540, 438);
+    const LookupToolbar toolbar = makeLookupToolbar(this, true);
+    B_OK = toolbar.ok;
+    B_Cancela = toolbar.cancela;
+    B_Localiza = toolbar.localiza;
+    B_Tabela = toolbar.tabela;
 
-    auto *toolbar = new QHBoxLayout;
-    toolbar->setSpacing(0);
-    B_OK = makeToolbarButton(this, QStringLiteral("B_OK"), QStringLiteral("&OK"), QStyle::SP_DialogOkButton);
-    B_Cancela = makeToolbarButton(this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                                  QStyle::SP_DialogCancelButton);
-    B_Localiza = makeToolbarButton(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                   QStyle::SP_FileDialogContentsView);
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Tabela = makeToolbarButton(this, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"),
-                                 QStyle::SP_FileDialogDetailedView);
-    B_Tabela->setVisible(false);
-    for (QToolButton *b : {B_OK, B_Cancela, B_Localiza, B_Tabela}) toolbar->addWidget(b);
-    toolbar->addStretch();
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    ComboBox1 = search_.ComboBox1;
-    ComboBox2 = search_.ComboBox2;
-    Word_Search = search_.Word_Search;
-    RadioMaiuscula = search_.RadioMaiuscula;
-    RadioMinuscula = search_.RadioMinuscula;
-    RadioIdentico = search_.RadioIdentico;
-    for (QWidget *w : std::initializer_list<QWidget *>{ComboBox1, ComboBox2, Word_Search, RadioMaiuscula,
-                                                       RadioMinuscula, RadioIdentico})
-        w->setParent(Panel1);
+    Panel1 = makeSearchPanel(this);
+    adoptSearchControls(*this, search_, Panel1);
     auto *panel = new QGridLayout(Panel1);
     panel->setContentsMargins(6, 4, 6, 4);
     panel->setVerticalSpacing(2);
@@ -72,30 +51,16 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     panel->setColumnStretch(0, 3);
     panel->setColumnStretch(1, 1);
 
-    DBGrid1 = new QueryGrid(this);
     // Columns as wide as their contents, as the multi-select dialog sizes them.
-    connect(DBGrid1, &QueryGrid::refreshed, DBGrid1, &QueryGrid::sizeColumnsToContents);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setQuery(&Query);
-    applySelectionColours(DBGrid1);
+    DBGrid1 = makeLookupGrid(this, QStringLiteral("DBGrid1"), Query, GridColumns::SizedToContents);
 
-    layOutDialog(this, toolbar, Panel1, DBGrid1);
+    layOutDialog(this, toolbar.layout, Panel1, DBGrid1);
 
     menus_ = new ContextMenus(this, [this](const std::function<void()> &handler) { dispatch(handler); });
-    PopupMenu1 = menus_->attach(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = menus_->addItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                                 QKeySequence(Qt::Key_F3), [this] { B_LocalizaClick(); });
-    menus_->addSeparator(PopupMenu1, QStringLiteral("N1"));
-    OK1 = menus_->addItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                          [this] { B_OKClick(); });
-    Cancela1 = menus_->addItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                               QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
-    PopupMenu2 = menus_->attach(Word_Search, QStringLiteral("PopupMenu2"));
-    Localizar1 = menus_->addItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-                                 QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
+    Localizar1 = addLookupMenus(*this, *menus_, this, QStringLiteral("&Localizar"), [this] { B_LocalizaClick(); }, Word_Search,
+                               QStringLiteral("Localizar1"), QStringLiteral("Localizar"), [this] { Localizar1Click(); });
 
-    connect(B_OK, &QToolButton::clicked, this, app().handler(this, [this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, app().handler(this, [this] { B_CancelaClick(); }));
+    connectOkAndCancela(*this);
     connect(B_Localiza, &QToolButton::clicked, this, app().handler(this, [this] { B_LocalizaClick(); }));
     connect(Word_Search, &QLineEdit::textChanged, this, app().handler(this, [this] { Word_SearchChange(); }));
     connect(DBGrid1, &QueryGrid::doubleClicked, this, app().handler(this, [this] { B_OKClick(); }));

@@ -21,6 +21,7 @@
 #include "lookup/composition/word_parameter.h"
 #include "lookup/dialogs/context_menus.h"
 #include "lookup/dialogs/dialog_chrome.h"
+#include "lookup/dialogs/dialog_setup.h"
 #include "lookup/dialogs/lookup_rows_model.h"
 #include "lookup/dialogs/query_actions.h"
 #include "lookup/dialogs/query_grid.h"
@@ -38,37 +39,15 @@ constexpr int kFirstDataColumnMinimumWidth = 50;
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     : ui::Form(parent), Query("Data_Base"), search_(SearchControls::create(this, kOperadoresPesquisa5)) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    applyDialogFont(this);
-    resize(526, 380);
+    setUpLookupWindow(this, QStringLiteral("F_PesquisaGlobal5Report"), 526, 380);
+    const LookupToolbar toolbar = makeLookupToolbar(this, true);
+    B_OK = toolbar.ok;
+    B_Cancela = toolbar.cancela;
+    B_Localiza = toolbar.localiza;
+    B_Tabela = toolbar.tabela;
 
-    auto *toolbar = new QHBoxLayout;
-    toolbar->setSpacing(0);
-    B_OK = makeToolbarButton(this, QStringLiteral("B_OK"), QStringLiteral("&OK"), QStyle::SP_DialogOkButton);
-    B_Cancela = makeToolbarButton(this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                                  QStyle::SP_DialogCancelButton);
-    B_Localiza = makeToolbarButton(this, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                   QStyle::SP_FileDialogContentsView);
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Tabela = makeToolbarButton(this, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"),
-                                 QStyle::SP_FileDialogDetailedView);
-    B_Tabela->setVisible(false);
-    for (QToolButton *b : {B_OK, B_Cancela, B_Localiza, B_Tabela}) toolbar->addWidget(b);
-    toolbar->addStretch();
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    ComboBox1 = search_.ComboBox1;
-    ComboBox2 = search_.ComboBox2;
-    Word_Search = search_.Word_Search;
-    RadioMaiuscula = search_.RadioMaiuscula;
-    RadioMinuscula = search_.RadioMinuscula;
-    RadioIdentico = search_.RadioIdentico;
-    for (QWidget *w : std::initializer_list<QWidget *>{ComboBox1, ComboBox2, Word_Search, RadioMaiuscula,
-                                                       RadioMinuscula, RadioIdentico})
-        w->setParent(Panel1);
+    Panel1 = makeSearchPanel(this);
+    adoptSearchControls(*this, search_, Panel1);
     pnlAtivo = new QFrame(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
@@ -98,11 +77,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     panel->setColumnStretch(0, 3);
     panel->setColumnStretch(1, 1);
 
-    cxGrid1 = new QueryGrid(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->enableLocalSorting();
-    cxGrid1->setQuery(&Query);
-    applySelectionColours(cxGrid1);
+    cxGrid1 = makeLookupGrid(this, QStringLiteral("cxGrid1"), Query, GridColumns::LocallySorted);
 
     pnlMultiplasSelecao = new QFrame(this);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
@@ -120,23 +95,13 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     bottom->addWidget(b_InverterSelecao);
     bottom->addStretch();
 
-    layOutDialog(this, toolbar, Panel1, cxGrid1, pnlMultiplasSelecao);
+    layOutDialog(this, toolbar.layout, Panel1, cxGrid1, pnlMultiplasSelecao);
 
     menus_ = new ContextMenus(this, [this](const std::function<void()> &handler) { dispatch(handler); });
-    PopupMenu1 = menus_->attach(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = menus_->addItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                                 QKeySequence(Qt::Key_F3), [this] { B_LocalizaClick(); });
-    menus_->addSeparator(PopupMenu1, QStringLiteral("N1"));
-    OK1 = menus_->addItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                          [this] { B_OKClick(); });
-    Cancela1 = menus_->addItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                               QKeySequence(Qt::Key_Escape), [this] { B_CancelaClick(); });
-    PopupMenu2 = menus_->attach(Word_Search, QStringLiteral("PopupMenu2"));
-    Localizar1 = menus_->addItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-                                 QKeySequence(Qt::Key_Return), [this] { Localizar1Click(); });
+    Localizar1 = addLookupMenus(*this, *menus_, this, QStringLiteral("&Localizar"), [this] { B_LocalizaClick(); }, Word_Search,
+                               QStringLiteral("Localizar1"), QStringLiteral("Localizar"), [this] { Localizar1Click(); });
 
-    connect(B_OK, &QToolButton::clicked, this, app().handler(this, [this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, app().handler(this, [this] { B_CancelaClick(); }));
+    connectOkAndCancela(*this);
     connect(B_Localiza, &QToolButton::clicked, this, app().handler(this, [this] { B_LocalizaClick(); }));
     connect(Word_Search, &QLineEdit::textChanged, this, app().handler(this, [this] { Word_SearchChange(); }));
     connect(chkAtivos, &QCheckBox::toggled, this, app().handler(this, [this] { B_LocalizaClick(); }));
