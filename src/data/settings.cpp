@@ -186,7 +186,9 @@ std::optional<std::string> Settings::value(const std::string &key) const {
 }
 
 std::string Settings::text() const {
-    std::string out = "# conferencia settings: keep this file private\n";
+    // Files written with the earlier English header still read: any line
+    // that starts with '#' is a comment.
+    std::string out = "# configurações do conferencia: guarde este arquivo só para você (contém senhas)\n";
     for (const auto &[k, v] : values_) out += k + "=" + v + "\n";
     return out;
 }

@@ -146,6 +146,26 @@ TEST_F(SettingsFile, CreateMakesAPrivateFileAndNeverReplacesOne) {
     EXPECT_EQ(names(), std::set<std::string>{"conferencia.ini"});
 }
 
+// The file a user opens explains itself in Portuguese; files written with
+// the earlier English header, or a header of the user's own, read the same.
+TEST_F(SettingsFile, HeaderIsPortugueseAndOlderHeadersStillRead) {
+    Settings settings;
+    settings.set(Settings::kUserName, "demo");
+    settings.create(path_);
+    const std::string text = contentOf(path_);
+    EXPECT_EQ(text.rfind("# configurações do conferencia: ", 0), 0u) << text;
+    EXPECT_EQ(text.find("settings"), std::string::npos) << text;
+    for (const char *header : {"# conferencia settings: keep this file private\n", "# minhas notas: não apagar\n"}) {
+        SCOPED_TRACE(header);
+        std::filesystem::remove(path_);
+        std::ofstream(path_) << header << "usuario=demo\n";
+        ::chmod(path_.c_str(), 0600);
+        const auto read = Settings::read(path_);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->value(Settings::kUserName), "demo");
+    }
+}
+
 TEST_F(SettingsFile, FolderInPlaceOfTheFileIsAnErrorAndLeavesNoTemporary) {
     std::filesystem::create_directory(path_);
     Settings settings;
