@@ -45,6 +45,21 @@ struct LookupToolbar {
 /// The tool bar's buttons, left-aligned in a layout the dialog places.
 LookupToolbar makeLookupToolbar(QWidget *dialog, bool withLocaliza);
 
+/// setUpLookupWindow and makeLookupToolbar, the buttons under the dialog's
+/// own names ("&Localizar" when the dialog has B_Localiza); returns the
+/// tool bar's layout.
+template <class Dialog>
+QHBoxLayout *setUpLookupDialog(Dialog &dialog, const QString &objectName, int width, int height) {
+    setUpLookupWindow(&dialog, objectName, width, height);
+    constexpr bool withLocaliza = requires(Dialog &d) { d.B_Localiza; };
+    const LookupToolbar toolbar = makeLookupToolbar(&dialog, withLocaliza);
+    dialog.B_OK = toolbar.ok;
+    dialog.B_Cancela = toolbar.cancela;
+    if constexpr (withLocaliza) dialog.B_Localiza = toolbar.localiza;
+    dialog.B_Tabela = toolbar.tabela;
+    return toolbar.layout;
+}
+
 /// The framed search panel "Panel1".
 QFrame *makeSearchPanel(QWidget *dialog);
 

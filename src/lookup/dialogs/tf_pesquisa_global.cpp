@@ -23,11 +23,7 @@
 namespace conferencia::lookup {
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : ui::Form(parent), Query("Data_Base") {
-    setUpLookupWindow(this, QStringLiteral("F_PesquisaGlobal"), 426, 336);
-    const LookupToolbar toolbar = makeLookupToolbar(this, false);
-    B_OK = toolbar.ok;
-    B_Cancela = toolbar.cancela;
-    B_Tabela = toolbar.tabela;
+    QHBoxLayout *toolbar = setUpLookupDialog(*this, QStringLiteral("F_PesquisaGlobal"), 426, 336);
 
     Panel1 = makeSearchPanel(this);
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
@@ -62,7 +58,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : ui::Form(parent), Query(
     // Columns as wide as their contents, as the multi-select dialog sizes them.
     DBGrid1 = makeLookupGrid(this, QStringLiteral("DBGrid1"), Query, GridColumns::SizedToContents);
 
-    layOutDialog(this, toolbar.layout, Panel1, DBGrid1);
+    layOutDialog(this, toolbar, Panel1, DBGrid1);
 
     menus_ = new ContextMenus(this, [this](const std::function<void()> &handler) { dispatch(handler); });
     Pesquisar2 = addLookupMenus(*this, *menus_, DBGrid1, QStringLiteral("&Pesquisar"), [this] { B_PesquisaClick(); }, Panel1,

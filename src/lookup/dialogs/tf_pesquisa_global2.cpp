@@ -24,11 +24,7 @@ namespace conferencia::lookup {
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     : ui::Form(parent), Query("Data_Base"), search_(SearchControls::create(this, kOperadoresPesquisa2)) {
-    setUpLookupWindow(this, QStringLiteral("F_PesquisaGlobal2"), 705, 440);
-    const LookupToolbar toolbar = makeLookupToolbar(this, false);
-    B_OK = toolbar.ok;
-    B_Cancela = toolbar.cancela;
-    B_Tabela = toolbar.tabela;
+    QHBoxLayout *toolbar = setUpLookupDialog(*this, QStringLiteral("F_PesquisaGlobal2"), 705, 440);
 
     Panel1 = makeSearchPanel(this);
     adoptSearchControls(*this, search_, Panel1);
@@ -53,7 +49,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     // Columns as wide as their contents, as the multi-select dialog sizes them.
     DBGrid1 = makeLookupGrid(this, QStringLiteral("DBGrid1"), Query, GridColumns::SizedToContents);
 
-    layOutDialog(this, toolbar.layout, Panel1, DBGrid1);
+    layOutDialog(this, toolbar, Panel1, DBGrid1);
 
     menus_ = new ContextMenus(this, [this](const std::function<void()> &handler) { dispatch(handler); });
     Localizar1 = addLookupMenus(*this, *menus_, this, QStringLiteral("&Pesquisar"), [this] { B_PesquisaClick(); }, Panel1,

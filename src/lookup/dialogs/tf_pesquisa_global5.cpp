@@ -27,12 +27,7 @@ namespace conferencia::lookup {
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     : ui::Form(parent), Query("Data_Base"), search_(SearchControls::create(this, kOperadoresPesquisa5)) {
-    setUpLookupWindow(this, QStringLiteral("F_PesquisaGlobal5"), 540, 438);
-    const LookupToolbar toolbar = makeLookupToolbar(this, true);
-    B_OK = toolbar.ok;
-    B_Cancela = toolbar.cancela;
-    B_Localiza = toolbar.localiza;
-    B_Tabela = toolbar.tabela;
+    QHBoxLayout *toolbar = setUpLookupDialog(*this, QStringLiteral("F_PesquisaGlobal5"), 540, 438);
 
     Panel1 = makeSearchPanel(this);
     adoptSearchControls(*this, search_, Panel1);
@@ -54,7 +49,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     // Columns as wide as their contents, as the multi-select dialog sizes them.
     DBGrid1 = makeLookupGrid(this, QStringLiteral("DBGrid1"), Query, GridColumns::SizedToContents);
 
-    layOutDialog(this, toolbar.layout, Panel1, DBGrid1);
+    layOutDialog(this, toolbar, Panel1, DBGrid1);
 
     menus_ = new ContextMenus(this, [this](const std::function<void()> &handler) { dispatch(handler); });
     Localizar1 = addLookupMenus(*this, *menus_, this, QStringLiteral("&Localizar"), [this] { B_LocalizaClick(); }, Word_Search,

@@ -39,12 +39,7 @@ constexpr int kFirstDataColumnMinimumWidth = 50;
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     : ui::Form(parent), Query("Data_Base"), search_(SearchControls::create(this, kOperadoresPesquisa5)) {
-    setUpLookupWindow(this, QStringLiteral("F_PesquisaGlobal5Report"), 526, 380);
-    const LookupToolbar toolbar = makeLookupToolbar(this, true);
-    B_OK = toolbar.ok;
-    B_Cancela = toolbar.cancela;
-    B_Localiza = toolbar.localiza;
-    B_Tabela = toolbar.tabela;
+    QHBoxLayout *toolbar = setUpLookupDialog(*this, QStringLiteral("F_PesquisaGlobal5Report"), 526, 380);
 
     Panel1 = makeSearchPanel(this);
     adoptSearchControls(*this, search_, Panel1);
@@ -95,7 +90,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     bottom->addWidget(b_InverterSelecao);
     bottom->addStretch();
 
-    layOutDialog(this, toolbar.layout, Panel1, cxGrid1, pnlMultiplasSelecao);
+    layOutDialog(this, toolbar, Panel1, cxGrid1, pnlMultiplasSelecao);
 
     menus_ = new ContextMenus(this, [this](const std::function<void()> &handler) { dispatch(handler); });
     Localizar1 = addLookupMenus(*this, *menus_, this, QStringLiteral("&Localizar"), [this] { B_LocalizaClick(); }, Word_Search,
