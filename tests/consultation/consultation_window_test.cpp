@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
@@ -205,6 +206,31 @@ const MoneyLayout kMoneyLayout[consultation::kTabCount] = {
     {{"Valor Adiantamento", "Valor Identificado", "Saldo"}, {"Valor Adiantamento", "Valor Identificado", "Saldo"}, {}},
     {{"Valor", "Valor Identificado", "Saldo", " Estornado"}, {"Valor", "Valor Identificado", "Saldo", " Estornado"}, {}},
 };
+
+// At its own size (788 x 451) the window shows every heading whole, short
+// captions on narrow columns ("Título", "Ação") and " Estornado" with its
+// leading blank included: each column is at least as wide as its caption
+// with room for the sort arrow, before and after a search.
+TEST_F(ConsultationWindow, EveryHeadingIsReadableAtTheWindowsOwnSize) {
+    window->showNormal();
+    QApplication::processEvents();
+    ASSERT_EQ(window->size(), QSize(788, 451));
+    const auto expectWholeHeadings = [&](const char *when) {
+        for (int k = 0; k < consultation::kTabCount; ++k) {
+            const auto &t = window->tab(k);
+            QHeaderView *header = t.grid->view()->horizontalHeader();
+            for (int c = 0; c < static_cast<int>(t.grid->columns().size()); ++c) {
+                const QString &caption = t.grid->columns()[static_cast<size_t>(c)].caption;
+                EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption) + 12)
+                    << when << ", " << t.definition->caption << ": \"" << caption.toStdString() << "\"";
+            }
+        }
+    };
+    expectWholeHeadings("before a search");
+    searchFixturePeriod();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    expectWholeHeadings("after a search");
+}
 
 TEST_F(ConsultationWindow, EveryTabsMoneyColumnsCarryTheMoneyFormatAndTheirTotals) {
     searchFixturePeriod();
