@@ -308,6 +308,7 @@ void StatementTranslator::serverFunction(const FunctionDef &def, const std::stri
             6553, "PLS-306: wrong number or types of arguments in call to '" +
                       (dot == std::string::npos ? name : name.substr(dot + 1)) + "'");
     }
+    if (name.find('.') != std::string::npos) ++serverCalls_;
     out += '(';
     const std::string &t = def.sqlTemplate;
     for (std::size_t k = 0; k < t.size(); ++k) {

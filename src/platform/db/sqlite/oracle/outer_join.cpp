@@ -228,11 +228,15 @@ bool StatementTranslator::outerJoins(Items from, Items where, std::string &out) 
         if (!e->outer) {
             if (!firstInner) out += ',';
             firstInner = false;
+            const FromSources sources(*this);
             expression(e->items, out);
             continue;
         }
         out += " LEFT JOIN ";
-        expression(e->items, out);
+        {
+            const FromSources sources(*this);
+            expression(e->items, out);
+        }
         out += " ON (";
         const bool saved = marksAllowed_;
         marksAllowed_ = true;

@@ -22,8 +22,10 @@ void StatementTranslator::query(Items items, std::string &out) {
     const bool savedMarks = marksAllowed_;
     const bool savedRownum = rownumRefused_;
     const bool savedCompound = compoundMember_;
+    const bool fromSource = fromSource_;
     marksAllowed_ = false;
     rownumRefused_ = false;
+    fromSource_ = false;
     compoundMember_ = std::any_of(items.begin(), items.end(), [&](const Item &item) {
         return isWord(item, "UNION") || isWord(item, "INTERSECT") || isWord(item, "MINUS") || isWord(item, "EXCEPT");
     });
@@ -39,7 +41,7 @@ void StatementTranslator::query(Items items, std::string &out) {
             if (lastOperator) fail(*lastOperator, "operador de conjunto sem consulta depois dele");
             fail(items[std::min(end, items.size() - 1)], "operador de conjunto sem consulta antes dele");
         }
-        select(m, out);
+        select(m, out, fromSource);
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item &item = items[i];
@@ -64,9 +66,10 @@ void StatementTranslator::query(Items items, std::string &out) {
     marksAllowed_ = savedMarks;
     rownumRefused_ = savedRownum;
     compoundMember_ = savedCompound;
+    fromSource_ = fromSource;
 }
 
-void StatementTranslator::select(Items items, std::string &out) {
+void StatementTranslator::select(Items items, std::string &out, bool fromSource) {
     // Find where each clause starts at this level.
     struct Part {
         Clause clause;
@@ -144,6 +147,7 @@ void StatementTranslator::select(Items items, std::string &out) {
     if (offset || fetch) limit = rowLimit(fetch ? bodyOf(*fetch) : Items{}, offset ? bodyOf(*offset) : Items{});
 
     bool joinsRebuilt = false;
+    bool callsServer = false;
     for (const Part &p : parts) {
         if (joinsRebuilt && (p.clause == Clause::From || p.clause == Clause::Where)) continue;
         if (p.clause == Clause::Offset || p.clause == Clause::Fetch) continue;
@@ -172,14 +176,26 @@ void StatementTranslator::select(Items items, std::string &out) {
             }
         }
         for (std::size_t k = p.keyword; k < p.body; ++k) emitToken(items[k], out);
-        if (p.clause == Clause::Select) selectList(bodyOf(p), out);
-        else if (p.clause == Clause::OrderBy) orderBy(bodyOf(p), out);
-        else if (p.clause == Clause::Where) {
+        if (p.clause == Clause::Select) {
+            const std::size_t callsBefore = serverCalls_;
+            selectList(bodyOf(p), out);
+            callsServer = serverCalls_ != callsBefore;
+        } else if (p.clause == Clause::OrderBy) orderBy(bodyOf(p), out);
+        else if (p.clause == Clause::From) {
+            const FromSources sources(*this);
+            expression(bodyOf(p), out);
+        } else if (p.clause == Clause::Where) {
             rownumRefused_ = true;
             expression(bodyOf(p), out);
             rownumRefused_ = false;
         } else expression(bodyOf(p), out);
     }
+    // SQLite flattens a subquery of FROM into the query around it, and each
+    // use of one of its columns then repeats the column's expression: a
+    // server function's statement would run once per use instead of once
+    // per row. A subquery with a LIMIT is never flattened (nor are outer
+    // WHERE terms pushed into it); LIMIT -1 limits nothing.
+    if (fromSource && callsServer && limit.empty() && !compoundMember_) limit = " LIMIT -1 OFFSET 0";
     out += limit;
 }
 

@@ -34,7 +34,8 @@ private:
 
     // --- queries (query_translation.cpp)
     void query(Items items, std::string &out);
-    void select(Items items, std::string &out);
+    /// `fromSource`: the SELECT is a subquery of a FROM clause.
+    void select(Items items, std::string &out, bool fromSource);
     void selectList(Items items, std::string &out);
     void selectItem(Items items, std::string &out);
     void orderBy(Items items, std::string &out);
@@ -100,6 +101,21 @@ private:
         const Item *paren;
     };
     std::vector<std::vector<AliasedSubquery>> fromScopes_;
+    /// Marks the subqueries translated meanwhile as sources of a FROM clause.
+    class FromSources {
+    public:
+        explicit FromSources(StatementTranslator &t) : t_(t), saved_(t.fromSource_) { t.fromSource_ = true; }
+        ~FromSources() { t_.fromSource_ = saved_; }
+        FromSources(const FromSources &) = delete;
+        FromSources &operator=(const FromSources &) = delete;
+
+    private:
+        StatementTranslator &t_;
+        bool saved_;
+    };
+    bool fromSource_ = false;
+    /// Calls of the server's package functions translated so far.
+    std::size_t serverCalls_ = 0;
     mutable bool typingSubqueryColumn_ = false;
     /// Oracle's functions whose translation depends on their arguments'
     /// types; false for any other function.
