@@ -220,8 +220,18 @@ void TrialBalanceDialog::loadPreview(const QString &file) {
 void TrialBalanceDialog::accept() {
     validate();
     if (!btnImportar->isEnabled()) return;
+    read_ = {};
     try {
-        read_ = reconciliation::importTrialBalance(file().toStdString(), choice());
+        const reconciliation::Table table = reconciliation::readTableFile(file().toStdString());
+        // A remembered choice may name a column this file does not have:
+        // one warning here, not an empty cell on every line.
+        const std::string missing = reconciliation::missingColumnsText(table, choice());
+        if (!missing.empty()) {
+            showWarning(QStringLiteral("O balancete %1 %2. Escolha outras colunas e importe de novo.")
+                            .arg(file(), QString::fromStdString(missing)));
+            return;
+        }
+        read_ = reconciliation::readTrialBalance(table, choice());
     } catch (const std::exception &e) {
         // Told here, so the user corrects the file or the columns without
         // choosing everything again.

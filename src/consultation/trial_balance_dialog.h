@@ -4,8 +4,9 @@
 // which column holds the account, the description and the balance (one
 // signed column, debit and credit columns, or a balance with a D/C mark).
 // "Importar" reads the file with that choice: a file that cannot be read
-// at all is told under the preview and the dialog stays open with what was
-// chosen; once read, the caller takes it with trialBalance().
+// at all, or that lacks a column the choice names, is told under the
+// preview and the dialog stays open with what was chosen; once read, the
+// caller takes it with trialBalance().
 
 #include <QDialog>
 #include <QString>
@@ -41,7 +42,8 @@ public:
     void setBrowseFolder(const QString &folder) { browseFolder_ = folder; }
 
     /// Reads the whole file with the choice; closes the dialog accepted
-    /// when it could be read, else says why under the preview.
+    /// when it could be read, else (the file unreadable, or without a column
+    /// the choice names) says why under the preview and imports nothing.
     void accept() override;
     /// The trial balance read by accept().
     const reconciliation::TrialBalance &trialBalance() const { return read_; }

@@ -581,6 +581,63 @@ TEST(TrialBalanceDialog, ImportingAFileGoneSinceThePreviewKeepsTheDialogOpen) {
     EXPECT_EQ(dialog.trialBalance().accounts[0].account, "1.1");
 }
 
+// A remembered choice made for another file may name a column this file
+// does not have: one warning naming it and listing the file's columns, the
+// dialog stays open with the choice, and nothing is read until the user
+// picks columns the file has.
+TEST(TrialBalanceDialog, AColumnTheFileDoesNotHaveIsOneWarningAndTheDialogStaysOpen) {
+    struct Case {
+        const char *name;
+        reconciliation::BalanceLayout layout;
+        int balance, debit, credit;
+        const char *missing;
+    };
+    const Case cases[] = {
+        {"one column", reconciliation::BalanceLayout::Signed, 5, 0, 0, "não tem a coluna E (saldo);"},
+        {"two columns", reconciliation::BalanceLayout::DebitCredit, 0, 4, 5,
+         "não tem as colunas D (débito) e E (crédito);"},
+    };
+    const std::string file = writeFile("tres-colunas.csv", "Conta;Descrição;Saldo\n1.1;Caixa;10,00\n1.2;Banco;-5,00\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reconciliation::ColumnChoice remembered;
+        remembered.accountColumn = 1;
+        remembered.descriptionColumn = 2;
+        remembered.layout = c.layout;
+        remembered.balanceColumn = c.balance;
+        remembered.debitColumn = c.debit;
+        remembered.creditColumn = c.credit;
+        consultation::TrialBalanceDialog dialog(nullptr, QString::fromStdString(file), remembered);
+        dialog.show();
+        ASSERT_TRUE(dialog.btnImportar->isEnabled()) << dialog.btnImportar->toolTip().toStdString();
+        dialog.btnImportar->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        const QString warning = dialog.lblAviso->text();
+        EXPECT_TRUE(dialog.lblAviso->isVisibleTo(&dialog));
+        EXPECT_TRUE(warning.startsWith(QStringLiteral("O balancete ") + QString::fromStdString(file)))
+            << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QString::fromUtf8(c.missing))) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QStringLiteral("as colunas do arquivo são A \"Conta\", B \"Descrição\", C \"Saldo\"")))
+            << warning.toStdString();
+        EXPECT_FALSE(warning.contains(QStringLiteral("vazio"))) << warning.toStdString();
+        EXPECT_TRUE(dialog.trialBalance().accounts.empty()) << "nothing is imported";
+        EXPECT_TRUE(dialog.trialBalance().problems.empty());
+        EXPECT_EQ(dialog.choice(), remembered) << "the choice stays for the user to correct";
+        if (const char *folder = std::getenv("CONFERENCIA_SCREENSHOT_DIR"))
+            dialog.grab().save(QString::fromUtf8(folder) + QStringLiteral("/importar-balancete-sem-coluna-%1.png").arg(c.balance));
+
+        dialog.cbFormato->setCurrentIndex(static_cast<int>(reconciliation::BalanceLayout::Signed));
+        dialog.cbSaldo->setCurrentIndex(dialog.cbSaldo->findData(3));
+        dialog.btnImportar->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(dialog.trialBalance().accounts.size(), 2u);
+        EXPECT_TRUE(dialog.trialBalance().problems.empty());
+        EXPECT_EQ(dialog.trialBalance().accounts[1].account, "1.2");
+    }
+}
+
 int main(int argc, char **argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
