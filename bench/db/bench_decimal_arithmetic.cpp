@@ -1,9 +1,10 @@
 // The cost of decimal NUMBER arithmetic: the consultation's seven statements
 // translated with decimal arithmetic (ORA_ADD ... ORA_SUM, the default)
 // against the same statements translated with SQLite's binary arithmetic,
-// stepped to their last row through sqlite3. Runs alternate, which one goes
-// first alternating too; the ratio quoted is the median of the pairwise
-// ratios (target: at most 1.10). After the runs, the rows of both are
+// stepped to their last row through sqlite3. In each run every statement
+// runs both ways back to back, which one first alternating; a run's ratio is
+// its decimal total over its binary total, and the ratio quoted the median
+// of the runs' (target: at most 1.10). After the runs, the rows of both are
 // compared: the same number of rows, and every value the same at 15
 // significant digits except where the binary answer carries noise past them.
 //
@@ -107,12 +108,6 @@ std::string valueText(sqlite3_stmt *stmt, int c) {
     return buf;
 }
 
-double secondsOfAll(const std::vector<Prepared> &statements, const bench::Period &period) {
-    return bench::secondsOf([&] {
-        for (const Prepared &p : statements) drain(p, period);
-    });
-}
-
 // Two values the same at 15 significant digits.
 bool sameAtFifteenDigits(const std::string &a, const std::string &b) {
     if (a == b) return true;
@@ -146,16 +141,26 @@ int main(int argc, char **argv) {
         binary.push_back(prepare(native, s, server, false));
     }
 
+    // Each statement runs both ways back to back, which one first alternating,
+    // so a load that comes and goes on the machine weighs on both alike.
     std::vector<double> decimalTimes, binaryTimes, ratios;
+    std::vector<std::vector<double>> statementRatios(decimal.size());
     for (int run = 0; run < runs; ++run) {
         double d = 0;
         double b = 0;
-        if (run % 2 == 0) {
-            b = secondsOfAll(binary, period);
-            d = secondsOfAll(decimal, period);
-        } else {
-            d = secondsOfAll(decimal, period);
-            b = secondsOfAll(binary, period);
+        for (std::size_t k = 0; k < decimal.size(); ++k) {
+            double dk = 0;
+            double bk = 0;
+            if ((run + static_cast<int>(k)) % 2 == 0) {
+                bk = bench::secondsOf([&] { drain(binary[k], period); });
+                dk = bench::secondsOf([&] { drain(decimal[k], period); });
+            } else {
+                dk = bench::secondsOf([&] { drain(decimal[k], period); });
+                bk = bench::secondsOf([&] { drain(binary[k], period); });
+            }
+            statementRatios[k].push_back(dk / bk);
+            d += dk;
+            b += bk;
         }
         decimalTimes.push_back(d);
         binaryTimes.push_back(b);
@@ -163,6 +168,9 @@ int main(int argc, char **argv) {
         std::printf("run %d: decimal %.3f s, binary %.3f s, ratio %.3f\n", run + 1, d, b, ratios.back());
         std::fflush(stdout);
     }
+    std::printf("median ratio per statement:");
+    for (std::size_t k = 0; k < decimal.size(); ++k)
+        std::printf(" %s %.3f%s", kStatements[k].name, bench::medianOf(statementRatios[k]), k + 1 < decimal.size() ? "," : "\n");
     const double ratio = bench::medianOf(ratios);
     std::printf("median of %d alternating runs: the seven statements with decimal arithmetic %.3f s, with binary "
                 "arithmetic %.3f s, ratio %.3f (target <= 1.10): %s\n",
