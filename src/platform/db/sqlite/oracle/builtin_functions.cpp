@@ -54,6 +54,8 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
     if (typedFunction(upperName, args, out)) return;
     for (std::string_view aggregate : kAggregates) {
         if (upperName != aggregate) continue;
+        // SUM and AVG add in decimal (decimal_arithmetic.h).
+        if (decimal_ && (upperName == "SUM" || upperName == "AVG")) out += "ORA_";
         out += upperName;
         out += '(';
         expression(args.children, out);

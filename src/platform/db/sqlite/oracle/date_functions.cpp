@@ -8,6 +8,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/date_format.h"
+#include "platform/db/sqlite/oracle/decimal_arithmetic.h"
 #include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
 
@@ -138,7 +139,7 @@ void plusOrMinus(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool minu
         if (!(minus ? __builtin_sub_overflow(x, y, &r) : __builtin_add_overflow(x, y, &r)))
             return sqlite3_result_int64(ctx, r);
     }
-    const double r = minus ? a->number - b->number : a->number + b->number;
+    const double r = minus ? decimalDifference(a->number, b->number) : decimalSum(a->number, b->number);
     if (!withinNumberRange(r)) return sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
     sqlite3_result_double(ctx, r);
 }

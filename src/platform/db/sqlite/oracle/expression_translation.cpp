@@ -103,6 +103,10 @@ void StatementTranslator::additiveRun(Items all, std::string &out) {
 }
 
 void StatementTranslator::operand(Items items, std::string &out) {
+    if (decimal_) {
+        const std::vector<std::size_t> ops = multiplicativeOperators(items);
+        if (!ops.empty()) return decimalProduct(items, ops, out);
+    }
     std::size_t i = 0;
     while (i < items.size()) {
         const Item &item = items[i];

@@ -57,6 +57,11 @@ bool known(ValueType t) { return t == ValueType::Number || t == ValueType::Text 
                                        std::string(typeName(got)));
 }
 
+// A call that replaces an operator keeps apart from the word before it ("WHERE ORA_DIV(...)").
+void separated(std::string &out) {
+    if (!out.empty() && out.back() != ' ' && out.back() != '(' && out.back() != '\n') out += ' ';
+}
+
 std::string wrapped(std::string_view function, const std::string &value) {
     return std::string(function) + "(" + value + ")";
 }
@@ -334,9 +339,21 @@ void StatementTranslator::typedArithmetic(Items items, std::string &out) {
         types.push_back(typeOfTerm(term));
         if (types.back() != ValueType::Number && types.back() != ValueType::Null) plainNumbers = false;
     }
-    // Numbers add as SQLite adds them: the translation stays as it was.
     if (plainNumbers) {
-        operand(items, out);
+        // Binary arithmetic adds as SQLite adds; decimal arithmetic through ORA_ADD / ORA_SUB.
+        if (!decimal_) {
+            operand(items, out);
+            return;
+        }
+        std::string acc;
+        operand(terms[0], acc);
+        for (std::size_t k = 1; k < terms.size(); ++k) {
+            std::string term;
+            operand(terms[k], term);
+            acc = std::string(isSymbol(items[ops[k - 1]], "-") ? "ORA_SUB(" : "ORA_ADD(").append(acc).append(", ").append(term).append(")");
+        }
+        separated(out);
+        out += acc;
         return;
     }
     auto asNumber = [](ValueType t, const std::string &s) { return t == ValueType::Text ? wrapped("ORA_TO_NUMBER", s) : s; };
@@ -366,11 +383,42 @@ void StatementTranslator::typedArithmetic(Items items, std::string &out) {
             // A bind or a subquery's column: its value tells at run time.
             acc = std::string(minus ? "ORA_MINUS(" : "ORA_PLUS(").append(asNumber(accType, acc)).append(", ").append(asNumber(t, term)).append(")");
             accType = ValueType::Unknown;
+        } else if (decimal_) {
+            acc = std::string(minus ? "ORA_SUB(" : "ORA_ADD(").append(asNumber(accType, acc)).append(", ").append(asNumber(t, term)).append(")");
+            accType = ValueType::Number;
         } else {
             acc = std::string("(").append(asNumber(accType, acc)).append(minus ? " - " : " + ").append(asNumber(t, term)).append(")");
             accType = ValueType::Number;
         }
     }
+    out += acc;
+}
+
+std::vector<std::size_t> StatementTranslator::multiplicativeOperators(Items items) const {
+    // A "*" or "/" between two operands; not the "*" of "SELECT *" or "COUNT(*)".
+    std::vector<std::size_t> at;
+    const Item *previous = nullptr;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item &item = items[i];
+        if (isTriviaItem(item)) continue;
+        if ((isSymbol(item, "*") || isSymbol(item, "/")) && previous && endsOperand(*previous) &&
+            !isWord(*previous, "SELECT") && nextSignificant(items, i + 1) < items.size())
+            at.push_back(i);
+        previous = &item;
+    }
+    return at;
+}
+
+void StatementTranslator::decimalProduct(Items items, const std::vector<std::size_t> &ops, std::string &out) {
+    std::string acc;
+    operand(items.subspan(0, ops[0]), acc);
+    for (std::size_t k = 0; k < ops.size(); ++k) {
+        const std::size_t end = k + 1 < ops.size() ? ops[k + 1] : items.size();
+        std::string factor;
+        operand(items.subspan(ops[k] + 1, end - ops[k] - 1), factor);
+        acc = std::string(isSymbol(items[ops[k]], "*") ? "ORA_MUL(" : "ORA_DIV(").append(acc).append(", ").append(factor).append(")");
+    }
+    separated(out);
     out += acc;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/date_format.h"
 #include "platform/db/sqlite/oracle/date_functions.h"
+#include "platform/db/sqlite/oracle/decimal_arithmetic.h"
 #include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/text_functions.h"
 #include "platform/db/sqlite/oracle/write_checks.h"
@@ -208,7 +209,8 @@ void oraMod(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     const auto b = numberArg(ctx, argv[1]);
     if (!b) return;
     if (*b == 0) return resultNumber(ctx, significantDigits(*a));
-    resultNumber(ctx, significantDigits(std::fmod(*a, *b)));
+    // fmod is exact on the doubles; the decimal remainder has the dividend's places.
+    resultNumber(ctx, significantDigits(decimalRounded(std::fmod(*a, *b), std::max(std::fabs(*a), std::fabs(*b)))));
 }
 
 void oraSign(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -250,6 +252,7 @@ void registerOracleFunctions(sqlite3 *db) {
         if (rc != SQLITE_OK)
             throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));
     }
+    registerDecimalArithmetic(db);
     NlsSettings *nls = registerDateFunctions(db);
     registerTextFunctions(db);
     registerWriteChecks(db, nls);

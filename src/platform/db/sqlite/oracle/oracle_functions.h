@@ -18,8 +18,10 @@ namespace conferencia::oracle {
 ///   the end, characters not bytes); an empty result is NULL.
 /// - ORA_CONCAT(a, ...): NULL counts as empty text, numbers as TO_CHAR writes
 ///   them, an empty result is NULL.
-/// - ORA_MOD(a, b): a when b is 0, the sign of a otherwise.
+/// - ORA_MOD(a, b): a when b is 0, the sign of a otherwise; the remainder to
+///   15 significant digits of the larger operand.
 /// - ORA_SIGN(x): -1, 0 or 1.
+/// - the decimal arithmetic of decimal_arithmetic.h (ORA_ADD ... ORA_SUM).
 /// - ORA_SYSDATE(): local date and time in the stored form.
 /// Throws db::DbError (Connection) when SQLite refuses a registration.
 void registerOracleFunctions(sqlite3 *db);

@@ -6,8 +6,8 @@
 
 namespace conferencia::oracle {
 
-StatementTranslator::StatementTranslator(std::string_view sql, const ServerCatalog &catalog)
-    : sql_(sql), catalog_(catalog), tokens_(tokenize(sql)) {}
+StatementTranslator::StatementTranslator(std::string_view sql, const ServerCatalog &catalog, TranslationOptions options)
+    : sql_(sql), catalog_(catalog), tokens_(tokenize(sql)), decimal_(options.decimalArithmetic) {}
 
 namespace {
 

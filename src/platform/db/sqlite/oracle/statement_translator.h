@@ -21,7 +21,7 @@ namespace conferencia::oracle {
 
 class StatementTranslator {
 public:
-    StatementTranslator(std::string_view sql, const ServerCatalog &catalog);
+    StatementTranslator(std::string_view sql, const ServerCatalog &catalog, TranslationOptions options = {});
     TranslatedStatement run();
 
 private:
@@ -77,6 +77,10 @@ private:
     void checkCaseBranches(const Item &caseItem) const;
     void checkSetMemberTypes(const std::vector<Items> &members) const;
     void typedArithmetic(Items items, std::string &out);
+    /// Positions of the binary "*" and "/" of a term.
+    std::vector<std::size_t> multiplicativeOperators(Items items) const;
+    /// A term with "*" or "/" at `ops` as ORA_MUL / ORA_DIV calls.
+    void decimalProduct(Items items, const std::vector<std::size_t> &ops, std::string &out);
     void concatenationPart(Items part, std::string &out);
     std::vector<Conversion> comparisonConversions(const std::vector<Items> &runs,
                                                   const std::vector<const Item *> &boundaries) const;
@@ -198,6 +202,7 @@ private:
     bool rownumRefused_ = false;
     bool compoundMember_ = false;  // the SELECT being translated is a member of UNION / MINUS ...  // inside a WHERE clause, where only the row-limit forms stand
     std::size_t depth_ = 0;
+    bool decimal_ = true;  // NUMBER arithmetic through the decimal functions
 };
 
 }  // namespace conferencia::oracle

@@ -4,8 +4,8 @@
 
 namespace conferencia::oracle {
 
-TranslatedStatement translate(std::string_view oracleSql, const ServerCatalog &catalog) {
-    return StatementTranslator(oracleSql, catalog).run();
+TranslatedStatement translate(std::string_view oracleSql, const ServerCatalog &catalog, TranslationOptions options) {
+    return StatementTranslator(oracleSql, catalog, options).run();
 }
 
 }  // namespace conferencia::oracle

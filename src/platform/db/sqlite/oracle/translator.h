@@ -26,10 +26,18 @@ struct TranslatedStatement {
     std::string rolePassword;  // SetRole only, as written between the quotes
 };
 
+struct TranslationOptions {
+    /// NUMBER's "+", "-", "*", "/", SUM and AVG through the decimal functions
+    /// of decimal_arithmetic.h; off (plain binary arithmetic) only where a
+    /// benchmark measures what they cost.
+    bool decimalArithmetic = true;
+};
+
 /// Throws conferencia::db::DbError: category Translation (naming line, column
 /// and a snippet) for a shape the translation does not handle, category
 /// Server with Oracle's code for what Oracle itself would refuse at parse
 /// time (ORA-00904 for an unknown function of a known schema, ...).
-TranslatedStatement translate(std::string_view oracleSql, const ServerCatalog &catalog);
+TranslatedStatement translate(std::string_view oracleSql, const ServerCatalog &catalog,
+                              TranslationOptions options = {});
 
 }  // namespace conferencia::oracle
