@@ -100,6 +100,15 @@ void EmbeddedServer::checkLogin(sqlite3 *db, const std::string &user, const std:
         throw DbError::connection("the database file is not an embedded ERP database");
     }
     if (!matches) throw DbError::server(1017, "invalid username/password; logon denied");
+    // The session's user, for USER and UID: the name in capitals and the
+    // number of its credential row, which stays while the user exists.
+    prepareConnection(db);
+    execSql(db, "DELETE FROM NORVA__USUARIO_SESSAO");
+    SqliteStatement(db,
+                    "INSERT INTO NORVA__USUARIO_SESSAO (NOME, ID) SELECT NOME, ROWID FROM NORVA__CREDENCIAL_SERVIDOR "
+                    "WHERE TIPO = 'USUARIO' AND NOME = ?1")
+        .bind(1, upperAscii(user))
+        .run();
 }
 
 void EmbeddedServer::enableRole(sqlite3 *db, const std::string &role, const std::string &password) const {

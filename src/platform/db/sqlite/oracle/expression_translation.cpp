@@ -250,8 +250,15 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
             out += "ROW_NUMBER() OVER ()";
             return;
         }
-        if (equalsUpper(word, "LEVEL") || equalsUpper(word, "PRIOR") ||
-            equalsUpper(word, "USER") || equalsUpper(word, "UID"))
+        // USER and UID: the session's user, as the server knows it.
+        if (equalsUpper(word, "USER") || equalsUpper(word, "UID")) {
+            const std::string name = toUpper(word);
+            const FunctionDef *def = catalog_.function(name);
+            if (!def) failToken(parts[0], "pseudocoluna não suportada");
+            serverFunction(*def, name, {}, out);
+            return;
+        }
+        if (equalsUpper(word, "LEVEL") || equalsUpper(word, "PRIOR"))
             failToken(parts[0], "pseudocoluna não suportada");
     }
     // The physical names (SCHEMA__TABLE) and the engine's own tables are not
