@@ -147,6 +147,19 @@ void StatementTranslator::select(Items items, std::string &out) {
     for (const Part &p : parts) {
         if (joinsRebuilt && (p.clause == Clause::From || p.clause == Clause::Where)) continue;
         if (p.clause == Clause::Offset || p.clause == Clause::Fetch) continue;
+        if (rownumLimit && p.clause == Clause::From && !rownumWrap && !whereRest.empty()) {
+            // (+) marks beside the ROWNUM limit: the joins first, the limit
+            // counts the joined rows, as Oracle numbers them.
+            std::string joined;
+            rownumRefused_ = true;
+            const bool rebuilt = outerJoins(bodyOf(p), whereRest, joined);
+            rownumRefused_ = false;
+            if (rebuilt) {
+                out += joined;
+                joinsRebuilt = true;
+                continue;
+            }
+        }
         if (rownumLimit && p.clause == Clause::From && rownumWrap) {
             for (std::size_t k = p.keyword; k < p.body; ++k) emitToken(items[k], out);
             rownumSource(bodyOf(p), whereRest, rownumCount, out);

@@ -42,6 +42,8 @@ private:
     // --- outer joins (outer_join.cpp). Returns false when the WHERE clause
     // carries no (+) mark, so FROM and WHERE translate as they stand.
     bool outerJoins(Items from, Items where, std::string &out);
+    /// The same for a WHERE given as its AND terms (those left beside a ROWNUM limit).
+    bool outerJoins(Items from, const std::vector<Items> &where, std::string &out);
 
     // --- expressions (expression_translation.cpp)
     void expression(Items items, std::string &out);
