@@ -9,6 +9,7 @@
 #include "server_functions.h"
 #include "server_objects.h"
 #include "server_schema.h"
+#include "server_sequences.h"
 #include "sqlite_statement.h"
 
 namespace conferencia::server {
@@ -55,6 +56,12 @@ oracle::ValueType EmbeddedServer::columnType(std::string_view upperColumn) const
     return it == columnTypes_.end() ? oracle::ValueType::Unknown : it->second;
 }
 
+bool EmbeddedServer::isSequence(std::string_view qualifiedUpperName) const {
+    for (const SequenceDef &s : serverSequences())
+        if (qualifiedSequenceName(s) == qualifiedUpperName) return true;
+    return false;
+}
+
 bool EmbeddedServer::isSchema(std::string_view upperName) const {
     auto schemas = serverSchemas();
     return std::find(schemas.begin(), schemas.end(), upperName) != schemas.end();
@@ -77,6 +84,7 @@ const oracle::ProcedureDef *EmbeddedServer::procedure(std::string_view qualified
 void EmbeddedServer::prepareConnection(sqlite3 *db) {
     createSessionTables(db);
     registerServerFunctions(db);
+    registerSequenceFunctions(db);
 }
 
 void EmbeddedServer::createSchema(sqlite3 *db) {

@@ -116,6 +116,7 @@ void StatementTranslator::operand(Items items, std::string &out) {
             ++i;
         } else if (item.kind == Item::Kind::Case) {
             const Descent descent(*this, item);
+            const FlagScope conditional(sequenceConditional_, true);
             checkCaseBranches(item);
             out += "CASE";
             expression(item.children, out);
@@ -202,10 +203,10 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
 }
 
 void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &parts, std::string &out) {
-    // The server declares no sequence: NEXTVAL and CURRVAL name one that does not exist.
-    if (parts.size() >= 2 && parts.size() <= 3 && tokens_[parts.back()].kind == TokenKind::Word &&
-        (equalsUpper(text(parts.back()), "NEXTVAL") || equalsUpper(text(parts.back()), "CURRVAL")))
-        throw db::DbError::server(2289, "sequence does not exist");
+    if (isSequenceReference(parts)) {
+        sequenceReference(parts, out);
+        return;
+    }
     const bool schemaFirst =
         parts.size() >= 2 && tokens_[parts[0]].kind == TokenKind::Word && catalog_.isSchema(toUpper(text(parts[0])));
     if (schemaFirst) {
@@ -303,7 +304,12 @@ void StatementTranslator::functionCall(const std::vector<std::uint32_t> &parts, 
     }
     if (parts.size() != 1 || tokens_[parts[0]].kind != TokenKind::Word)
         failToken(parts[0], "chamada de uma função que não é função do servidor");
-    builtinFunction(toUpper(text(parts[0])), Item{Item::Kind::Token, parts[0], parts[0], {}}, args, out);
+    const std::string upper = toUpper(text(parts[0]));
+    // Arguments these evaluate only for some rows.
+    const bool conditional = upper == "DECODE" || upper == "NVL" || upper == "NVL2" || upper == "COALESCE" ||
+                             upper == "NULLIF";
+    const FlagScope scope(sequenceConditional_, sequenceConditional_ || conditional);
+    builtinFunction(upper, Item{Item::Kind::Token, parts[0], parts[0], {}}, args, out);
 }
 
 void StatementTranslator::serverFunction(const FunctionDef &def, const std::string &name,

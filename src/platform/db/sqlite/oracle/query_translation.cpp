@@ -19,6 +19,8 @@ void StatementTranslator::query(Items items, std::string &out) {
 
     // A subquery is a scope of its own: marks of an enclosing ON condition do
     // not reach into it, nor does the WHERE that holds it refuse its ROWNUM.
+    // NEXTVAL belongs to the select list of the statement's own query alone.
+    const FlagScope sequences(sequencesAllowed_, false);
     const bool savedMarks = marksAllowed_;
     const bool savedRownum = rownumRefused_;
     const bool savedCompound = compoundMember_;
@@ -185,7 +187,13 @@ void StatementTranslator::select(Items items, std::string &out) {
             }
         }
         for (std::size_t k = p.keyword; k < p.body; ++k) emitToken(items[k], out);
-        if (p.clause == Clause::Select) selectList(bodyOf(p), out);
+        if (p.clause == Clause::Select) {
+            const Items list = bodyOf(p);
+            const std::size_t first = nextSignificant(list, 0);
+            const bool distinct = first < list.size() && (isWord(list[first], "DISTINCT") || isWord(list[first], "UNIQUE"));
+            const FlagScope sequences(sequencesAllowed_, depth_ == 0 && !compoundMember_ && !grouped && !distinct);
+            selectList(list, out);
+        }
         else if (p.clause == Clause::OrderBy) orderBy(bodyOf(p), out);
         else if (p.clause == Clause::Where) {
             rownumRefused_ = true;

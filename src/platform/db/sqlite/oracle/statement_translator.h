@@ -7,6 +7,7 @@
 // expression_translation.cpp (operands, names, parameters) and
 // builtin_functions.cpp (Oracle's own functions).
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,6 +124,34 @@ private:
     static bool isAnalyticOnly(std::string_view upperName);
     void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);
     void rownumSource(Items from, const std::vector<Items> &where, const std::string &count, std::string &out);
+
+    // --- sequences (sequence_references.cpp)
+    bool isSequenceReference(const std::vector<std::uint32_t> &parts) const;
+    /// Records every NEXTVAL and CURRVAL reference of the statement, by sequence.
+    void findSequenceSites(std::size_t beginToken, std::size_t endToken);
+    void sequenceReference(const std::vector<std::uint32_t> &parts, std::string &out);
+    struct SequenceSites {
+        std::vector<std::uint32_t> tokens;  // the NEXTVAL / CURRVAL words, in the text's order
+        bool hasNext = false;
+    };
+    std::map<std::string, SequenceSites, std::less<>> sequenceSites_;  // of the statement being translated
+    long long statementKey_ = 0;
+    /// True where Oracle takes NEXTVAL and CURRVAL: the select list of the
+    /// statement's own query, VALUES of INSERT, SET of UPDATE.
+    bool sequencesAllowed_ = false;
+    bool sequenceConditional_ = false;  // inside CASE, DECODE, NVL ...
+    /// Sets a flag for the life of the object, as it was before afterwards.
+    class FlagScope {
+    public:
+        FlagScope(bool &flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+        ~FlagScope() { flag_ = saved_; }
+        FlagScope(const FlagScope &) = delete;
+        FlagScope &operator=(const FlagScope &) = delete;
+
+    private:
+        bool &flag_;
+        bool saved_;
+    };
 
     // --- helpers (statement_translator.cpp)
 public:

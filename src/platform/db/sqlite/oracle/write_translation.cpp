@@ -44,7 +44,10 @@ bool StatementTranslator::checkedInsertValues(Items rest, const std::string &tab
         if (trimmed(values[k]).empty()) fail(rest[listAt], "valor vazio em VALUES");
         if (k) out += ", ";
         std::string value;
-        expression(values[k], value);
+        {
+            const FlagScope sequences(sequencesAllowed_, true);
+            expression(values[k], value);
+        }
         appendCheck(out, value, table, columns[k]);
     }
     out += ')';
@@ -105,7 +108,10 @@ bool StatementTranslator::checkedUpdate(Items afterVerb, std::string &out) {
         out += k ? ", " : " ";
         out += '"' + assignments[k].name + "\" = ";
         std::string value;
-        expression(assignments[k].value, value);
+        {
+            const FlagScope sequences(sequencesAllowed_, true);
+            expression(assignments[k].value, value);
+        }
         appendCheck(out, value, table, assignments[k].name);
     }
     out += ' ';
