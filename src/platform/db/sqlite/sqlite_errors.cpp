@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/db/sqlite/oracle/quoted_names.h"
+
 namespace conferencia::db::sqlite {
 namespace {
 
@@ -58,7 +60,8 @@ std::string invalidIdentifier(const std::string &name) { return writtenName(uppe
 
 }  // namespace
 
-DbError serverErrorFromMessage(const std::string &message) {
+DbError serverErrorFromMessage(const std::string &markedMessage) {
+    const std::string message = oracle::withoutLetterMarks(markedMessage);
     // Messages raised by the server's own functions already carry their code.
     const size_t ora = message.find("ORA-");
     if (ora != std::string::npos && ora + 9 <= message.size() && message[ora + 9] == ':') {

@@ -259,4 +259,37 @@ TEST_F(ProductConnectionTest, OuterJoinMarksBesideRownum) {
               "5");
 }
 
+TEST_F(ProductConnectionTest, QuotedNamesKeepTheirLetterCase) {
+    // Oracle: an unquoted name is read in capitals, a quoted one as written;
+    // "x" and X are two names, "X" and X one.
+    struct Case {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"select x from (select 1 \"x\" from dual)", "ORA-00904: \"X\": invalid identifier"},
+        {"select \"x\" from (select 1 \"x\" from dual)", "1"},
+        {"select \"X\" from (select 1 x from dual)", "1"},
+        {"select \"x\" + \"X\" * 10 from (select 1 \"x\", 2 x from dual)", "21"},
+        {"with w as (select 1 \"a\" from dual) select a from w", "ORA-00904: \"A\": invalid identifier"},
+        {"with w as (select 1 \"a\" from dual) select w.\"a\" from w", "1"},
+        {"with w (\"a\") as (select 1 from dual) select \"a\" from w", "1"},
+        {"select 1 \"v\" from dual order by v", "ORA-00904: \"V\": invalid identifier"},
+        {"select 1 \"v\" from dual order by \"v\"", "1"},
+        {"select count(*) from norva_fis.empresa \"e\" where e.codigo_empresa = 1",
+         "ORA-00904: \"E\".\"CODIGO_EMPRESA\": invalid identifier"},
+        {"select count(*) from norva_fis.empresa \"e\" where \"e\".codigo_empresa = 1", "1"},
+        {"update norva_fis.empresa set \"uf\" = 'SP' where codigo_empresa = 1", "ORA-00904: \"uf\": invalid identifier"},
+    };
+    for (const Case &c : cases) {
+        const std::string error = errorOf(c.sql);
+        EXPECT_EQ(error == "no error" ? valueOf(c.sql) : error, c.expected) << c.sql;
+    }
+    // The heading keeps the letters as written.
+    db::Query q("product_connection");
+    q.setSqlText("select 1 \"Total Geral\", 2 \"x\" from dual");
+    q.open();
+    EXPECT_EQ(q.field(0).fieldName(), "Total Geral");
+    EXPECT_EQ(q.field(1).fieldName(), "x");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/number_format.h"
+#include "platform/db/sqlite/oracle/quoted_names.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/statement_translator.h"
 #include "platform/db/sqlite/oracle/text_literals.h"
@@ -229,7 +230,7 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
         if (parts.size() == 3) {
             out += '.';
             const std::string_view column = text(parts[2]);
-            if (tokens_[parts[2]].kind == TokenKind::QuotedIdentifier) out += column;
+            if (tokens_[parts[2]].kind == TokenKind::QuotedIdentifier) appendQuotedName(out, column);
             else appendUpper(out, column);
         }
         return;
@@ -281,7 +282,7 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (k) out += '.';
         const std::string_view part = text(parts[k]);
-        if (tokens_[parts[k]].kind == TokenKind::QuotedIdentifier) out += part;
+        if (tokens_[parts[k]].kind == TokenKind::QuotedIdentifier) appendQuotedName(out, part);
         else appendUpper(out, part);
     }
 }
@@ -393,6 +394,9 @@ void StatementTranslator::emitToken(const Item &item, std::string &out) {
             break;
         case TokenKind::Word:
             appendUpper(out, s);
+            break;
+        case TokenKind::QuotedIdentifier:
+            appendQuotedName(out, s);
             break;
         case TokenKind::Symbol:
             if (s == "^=") out += "<>";

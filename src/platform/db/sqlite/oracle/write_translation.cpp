@@ -3,6 +3,7 @@
 // converts it as Oracle does. Other shapes (INSERT ... SELECT, INSERT without
 // a column list, SET (a, b) = (subquery)) translate unchecked.
 
+#include "platform/db/sqlite/oracle/quoted_names.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/statement_translator.h"
 
@@ -106,7 +107,8 @@ bool StatementTranslator::checkedUpdate(Items afterVerb, std::string &out) {
     for (std::size_t k = 0; k < assignments.size(); ++k) {
         // SQLite's SET takes the column's own name; Oracle's also "alias.column".
         out += k ? ", " : " ";
-        out += '"' + assignments[k].name + "\" = ";
+        appendQuotedName(out, '"' + assignments[k].name + '"');
+        out += " = ";
         std::string value;
         {
             const FlagScope sequences(sequencesAllowed_, true);
