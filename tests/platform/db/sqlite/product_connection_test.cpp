@@ -292,4 +292,54 @@ TEST_F(ProductConnectionTest, QuotedNamesKeepTheirLetterCase) {
     EXPECT_EQ(q.field(1).fieldName(), "x");
 }
 
+TEST_F(ProductConnectionTest, WritesFromQueriesObeyTheColumns) {
+    // INSERT ... SELECT, INSERT without a column list and SET (a, b) =
+    // (subquery) check each value against its column as VALUES does.
+    struct Case {
+        const char *sql;
+        const char *error;
+    } cases[] = {
+        {"insert into norva_fis.empresa (codigo_empresa, uf) select 91, 'SPX' from dual",
+         "ORA-12899: value too large for column \"NORVA_FIS\".\"EMPRESA\".\"UF\" (actual: 3, maximum: 2)"},
+        {"insert into norva_fin.especie_cobranca select 'x', 'y' from dual", "ORA-01722: invalid number"},
+        {"insert into norva_fin.especie_cobranca values ('x', 'y')", "ORA-01722: invalid number"},
+        {"insert into norva_fin.especie_cobranca values (92, rpad('x', 61, 'y'))",
+         "ORA-12899: value too large for column \"NORVA_FIN\".\"ESPECIE_COBRANCA\".\"DESCRICAO\" (actual: 61, maximum: 60)"},
+        {"insert into norva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, valor) "
+         "select 5001, 1, 1e13 from dual",
+         "ORA-01438: value larger than specified precision allowed for this column"},
+        {"insert into norva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa) select 5001, null from dual",
+         "ORA-01400: cannot insert NULL into (\"NORVA_FIN\".\"TITULO_RECEBER\".\"CODIGO_EMPRESA\")"},
+        {"insert into norva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, data_emissao) "
+         "select 5001, 1, '31-FEB-24' from dual",
+         "ORA-01839: date not valid for month specified"},
+        {"insert into norva_fin.especie_cobranca select 93 from dual", "ORA-00947: not enough values"},
+        {"update norva_fis.empresa e set (uf, cidade) = (select 'RJX', 'Rio' from dual) where codigo_empresa = 1",
+         "ORA-12899: value too large for column \"NORVA_FIS\".\"EMPRESA\".\"UF\" (actual: 3, maximum: 2)"},
+        {"update norva_fis.empresa e set (uf, codigo_indice) = (select uf, 'x' from dual) where codigo_empresa = 1",
+         "ORA-01722: invalid number"},
+        {"update norva_fis.empresa e set (uf, codigo_indice) = (select uf, codigo_empresa from norva_fis.empresa) "
+         "where codigo_empresa = 1",
+         "ORA-01427: single-row subquery returns more than one row"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(errorOf(c.sql), c.error) << c.sql;
+
+    // What passes is converted as the column declares it (the date in the
+    // session's format, DD-MON-RR before SET_NLS_PARAMETERS).
+    execute("insert into norva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, valor, data_emissao) "
+            "select 5001, '1', 1.005, '05-MAR-24' from dual");
+    EXPECT_EQ(rowsOf("select codigo_empresa, valor, to_char(data_emissao, 'yyyy-mm-dd') from norva_fin.titulo_receber "
+                     "where sequencial_titulo_receber = 5001"),
+              "1|1.01|2024-03-05");
+    execute("insert into norva_fin.especie_cobranca values (94, 'Boleto')");
+    execute("update norva_fis.empresa e set (uf, codigo_indice) = "
+            "(select 'rj', f.codigo_empresa * 2 from norva_fis.empresa f where f.codigo_empresa = e.codigo_empresa) "
+            "where codigo_empresa = 2");
+    EXPECT_EQ(rowsOf("select uf, codigo_indice from norva_fis.empresa where codigo_empresa = 2"), "rj|4");
+    // Without a column list a query's width must be written out.
+    EXPECT_NE(errorOf("insert into norva_fin.especie_cobranca select * from norva_fin.especie_cobranca")
+                  .find("INSERT ... SELECT * sem a lista de colunas"),
+              std::string::npos);
+}
+
 }  // namespace

@@ -96,13 +96,17 @@ void StatementTranslator::translateDml(Items items, std::string &out) {
         std::string table;
         identifierChain(parts, table);
         out += table;
-        std::size_t select = i;
-        while (select < items.size() && !isWord(items[select], "SELECT")) ++select;
-        if (select < items.size() || !checkedInsertValues(items.subspan(i, select - i), table, out)) {
-            const FlagScope values(sequencesAllowed_, select == items.size());
-            expression(items.subspan(i, select - i), out);
+        if (!checkedInsertValues(items.subspan(i), table, out)) {
+            // A table the server does not have, or a shape the checks do not
+            // take: the engine's own error.
+            std::size_t select = i;
+            while (select < items.size() && !isWord(items[select], "SELECT") && !isWord(items[select], "WITH")) ++select;
+            {
+                const FlagScope values(sequencesAllowed_, select == items.size());
+                expression(items.subspan(i, select - i), out);
+            }
+            if (select < items.size()) query(items.subspan(select), out);
         }
-        if (select < items.size()) query(items.subspan(select), out);
     } else {
         fail(verb, "tipo de instrução não suportado");
     }
