@@ -342,4 +342,29 @@ TEST_F(ProductConnectionTest, WritesFromQueriesObeyTheColumns) {
               std::string::npos);
 }
 
+TEST_F(ProductConnectionTest, UngroupedColumnsAreRefusedAsOracleRefusesThem) {
+    // Oracle: a column of the select list is grouped or inside an aggregate.
+    struct Case {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"select codigo_empresa, razao_social, count(*) from norva_fis.empresa group by codigo_empresa",
+         "ORA-00979: not a GROUP BY expression"},
+        {"select upper(razao_social), count(*) from norva_fis.empresa group by codigo_empresa",
+         "ORA-00979: not a GROUP BY expression"},
+        {"select codigo_empresa, count(*) from norva_fis.empresa", "ORA-00937: not a single-group group function"},
+        {"select e.codigo_empresa + 1, count(*) from norva_fis.empresa e group by codigo_empresa", "<rows>"},
+        {"select nvl(uf, '-') || '!', count(*) from norva_fis.empresa group by nvl(uf, '-')", "<rows>"},
+        {"select count(*), max(codigo_empresa), sysdate, user from norva_fis.empresa", "<rows>"},
+        {"select codigo_empresa, sum(count(*)) over () from norva_fis.empresa group by codigo_empresa", "<rows>"},
+        {"select codigo_empresa, count(*) over () from norva_fis.empresa", "<rows>"},
+        // An alias is one name.
+        {"select count(*) from norva_fis.empresa norva_fin.cliente", "ORA-00933: SQL command not properly ended"},
+    };
+    for (const Case &c : cases) {
+        const std::string error = errorOf(c.sql);
+        EXPECT_EQ(error == "no error" ? std::string("<rows>") : error, c.expected) << c.sql;
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/statement_translator.h"
 
@@ -124,6 +125,23 @@ void StatementTranslator::select(Items items, std::string &out) {
         const std::size_t next = &p == &parts.back() ? items.size() : (&p + 1)->keyword;
         return items.subspan(p.body, next - p.body);
     };
+    {
+        const Part *groupBy = nullptr;
+        for (const Part &p : parts)
+            if (p.clause == Clause::GroupBy) groupBy = &p;
+        checkGrouping(bodyOf(parts.front()), groupBy ? bodyOf(*groupBy) : Items(), groupBy != nullptr);
+    }
+    // A table's alias is one name: "FROM a.t b.u" ends the statement too early
+    // for Oracle, where SQLite would take b.u's physical name as an alias.
+    if (from)
+        for (Items entry : splitTopLevel(bodyOf(*from), ",")) {
+            const std::size_t first = nextSignificant(entry, 0);
+            if (first >= entry.size() || !isName(entry[first])) continue;
+            std::vector<std::uint32_t> names;
+            const std::size_t alias = nextSignificant(entry, chainAt(entry, first, names));
+            if (alias < entry.size() && isName(entry[alias]) && chainAt(entry, alias, names) > alias + 1)
+                throw db::DbError::server(933, "SQL command not properly ended");
+        }
     // Columns of subqueries in FROM take their types from those subqueries.
     const FromScope fromScope(*this, from ? bodyOf(*from) : Items());
 

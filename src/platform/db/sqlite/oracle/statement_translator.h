@@ -122,6 +122,11 @@ private:
     bool checkedInsertValues(Items rest, const std::string &table, std::string &out);
     bool checkedUpdate(Items afterVerb, std::string &out);
     std::size_t selectListWidth(Items query) const;
+    // --- grouping (grouping_check.cpp)
+    std::string normalizedText(Items items) const;
+    /// ORA-00979 / ORA-00937 for a column of the select list neither grouped
+    /// nor aggregated; `grouped` when the query has GROUP BY `groupBy`.
+    void checkGrouping(Items list, Items groupBy, bool grouped) const;
     static bool isAnalyticOnly(std::string_view upperName);
     void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);
     void rownumSource(Items from, const std::vector<Items> &where, const std::string &count, std::string &out);
