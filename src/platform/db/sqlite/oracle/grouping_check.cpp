@@ -39,7 +39,10 @@ std::string StatementTranslator::normalizedText(Items items) const {
     return out;
 }
 
-void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped) const {
+void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped, Items having) const {
+    // KEEP (...) and WITHIN GROUP (...) are refused by name later.
+    for (const Item &item : list)
+        if (isWord(item, "KEEP") || isWord(item, "WITHIN")) return;
     std::set<std::string> groupTexts;
     std::set<std::string> groupColumns;
     if (grouped) {
@@ -138,6 +141,8 @@ void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped)
         if (expr.empty() || (expr.size() == 1 && isSymbol(expr[0], "*"))) continue;
         check(expr);
     }
+    // HAVING knows no aliases: only grouped columns and aggregates.
+    if (grouped && !trimmed(having).empty()) check(having);
 }
 
 }  // namespace conferencia::oracle

@@ -127,9 +127,13 @@ void StatementTranslator::select(Items items, std::string &out) {
     };
     {
         const Part *groupBy = nullptr;
-        for (const Part &p : parts)
+        const Part *having = nullptr;
+        for (const Part &p : parts) {
             if (p.clause == Clause::GroupBy) groupBy = &p;
-        checkGrouping(bodyOf(parts.front()), groupBy ? bodyOf(*groupBy) : Items(), groupBy != nullptr);
+            if (p.clause == Clause::Having) having = &p;
+        }
+        checkGrouping(bodyOf(parts.front()), groupBy ? bodyOf(*groupBy) : Items(), groupBy != nullptr,
+                      having ? bodyOf(*having) : Items());
     }
     // A table's alias is one name: "FROM a.t b.u" ends the statement too early
     // for Oracle, where SQLite would take b.u's physical name as an alias.

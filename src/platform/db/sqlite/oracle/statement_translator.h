@@ -126,7 +126,7 @@ private:
     std::string normalizedText(Items items) const;
     /// ORA-00979 / ORA-00937 for a column of the select list neither grouped
     /// nor aggregated; `grouped` when the query has GROUP BY `groupBy`.
-    void checkGrouping(Items list, Items groupBy, bool grouped) const;
+    void checkGrouping(Items list, Items groupBy, bool grouped, Items having) const;
     static bool isAnalyticOnly(std::string_view upperName);
     void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);
     void rownumSource(Items from, const std::vector<Items> &where, const std::string &count, std::string &out);
