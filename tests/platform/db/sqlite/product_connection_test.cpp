@@ -371,4 +371,27 @@ TEST_F(ProductConnectionTest, UngroupedColumnsAreRefusedAsOracleRefusesThem) {
     }
 }
 
+TEST_F(ProductConnectionTest, ScalarSubqueriesGiveOneRowOrFail) {
+    struct Case {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"select (select codigo_empresa from norva_fis.empresa) from dual",
+         "ORA-01427: single-row subquery returns more than one row"},
+        {"select count(*) from norva_fis.empresa where codigo_empresa = (select codigo_empresa from norva_fis.empresa)",
+         "ORA-01427: single-row subquery returns more than one row"},
+        {"select (select codigo_empresa from norva_fis.empresa where codigo_empresa = 2) from dual", "2"},
+        {"select nvl((select uf from norva_fis.empresa where codigo_empresa = -1), 'none') from dual", "none"},
+        {"select (select count(*) from norva_fis.empresa) from dual", "5"},
+        {"select count(*) from norva_fis.empresa where codigo_empresa in (select codigo_empresa from norva_fis.empresa)", "5"},
+        {"select count(*) from norva_fis.empresa e where exists (select 1 from norva_fis.empresa f "
+         "where f.codigo_empresa >= e.codigo_empresa)", "5"},
+        {"select count(*) from (select codigo_empresa from norva_fis.empresa)", "5"},
+    };
+    for (const Case &c : cases) {
+        const std::string error = errorOf(c.sql);
+        EXPECT_EQ(error == "no error" ? valueOf(c.sql) : error, c.expected) << c.sql;
+    }
+}
+
 }  // namespace

@@ -233,7 +233,10 @@ void StatementTranslator::rownumSource(Items from, const std::vector<Items> &whe
              "ROWNUM no WHERE de uma consulta com junção e com ORDER BY, GROUP BY, DISTINCT ou agregação não é "
              "suportado (use uma subconsulta)");
     out += " (SELECT * FROM ";
-    expression(from, out);
+    {
+        const FlagScope sources(tableSources_, true);
+        expression(from, out);
+    }
     if (!where.empty()) {
         out += " WHERE";
         whereConjuncts(where, out);

@@ -51,6 +51,15 @@ void StatementTranslator::expression(Items items, std::string &out) {
         runStart = i + 1;
     }
     runs.push_back(items.subspan(runStart));
+    // A subquery after IN, EXISTS, ANY, ALL or SOME is a set of rows, not a value.
+    for (std::size_t b = 0; b < boundaries.size(); ++b) {
+        const Item &word = *boundaries[b];
+        if (!isWord(word, "IN") && !isWord(word, "EXISTS") && !isWord(word, "ANY") && !isWord(word, "ALL") &&
+            !isWord(word, "SOME"))
+            continue;
+        const std::size_t s = nextSignificant(runs[b + 1], 0);
+        if (s < runs[b + 1].size() && isSubquery(runs[b + 1][s])) notScalar_.insert(&runs[b + 1][s]);
+    }
     if (boundaries.empty()) {
         additiveRun(items, out);
         return;
@@ -110,9 +119,25 @@ void StatementTranslator::operand(Items items, std::string &out) {
         if (item.kind == Item::Kind::Paren) {
             if (isJoinMark(item)) fail(item, "marca de junção externa (+) que não segue uma coluna");
             const Descent descent(*this, item);
+            if (isSubquery(item) && !tableSources_ && !notScalar_.count(&item) && !singleRowByShape(item)) {
+                // One row or ORA-01427, as Oracle reads a scalar subquery.
+                const std::string name = "SRV_Q" + std::to_string(++scalarSubqueries_);
+                out += "(WITH " + name + "(SRV_X) AS (";
+                {
+                    const FlagScope sources(tableSources_, false);
+                    query(item.children, out);
+                }
+                out += ") SELECT ORA_SINGLE_ROW(SRV_X) FROM " + name + ")";
+                ++i;
+                continue;
+            }
             out += '(';
-            if (isSubquery(item)) query(item.children, out);
-            else expression(item.children, out);
+            if (isSubquery(item)) {
+                const FlagScope sources(tableSources_, false);
+                query(item.children, out);
+            } else {
+                expression(item.children, out);
+            }
             out += ')';
             ++i;
         } else if (item.kind == Item::Kind::Case) {

@@ -26,6 +26,43 @@ constexpr std::string_view kNotColumns[] = {
 
 }  // namespace
 
+bool StatementTranslator::singleRowByShape(const Item &subquery) const {
+    // SELECT aggregate FROM ... without GROUP BY, HAVING or a set operator.
+    const Items inner(subquery.children);
+    const std::size_t s = nextSignificant(inner, 0);
+    if (s >= inner.size() || !isWord(inner[s], "SELECT")) return false;
+    std::size_t from = s + 1;
+    while (from < inner.size() && !isWord(inner[from], "FROM")) ++from;
+    for (std::size_t k = from; k < inner.size(); ++k)
+        if (isWord(inner[k], "GROUP") || isWord(inner[k], "HAVING") || isWord(inner[k], "UNION") ||
+            isWord(inner[k], "INTERSECT") || isWord(inner[k], "MINUS") || isWord(inner[k], "EXCEPT") ||
+            isWord(inner[k], "CONNECT"))
+            return false;
+    const Items list = inner.subspan(s + 1, from - s - 1);
+    if (splitTopLevel(list, ",").size() != 1) return true;  // a row of several columns: left as written
+    // An aggregate anywhere in the column but inside a subquery; a window
+    // (OVER) gives a row per row.
+    bool aggregate = false;
+    bool window = false;
+    std::function<void(Items)> find = [&](Items items) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].kind != Item::Kind::Token) {
+                if (!isSubquery(items[i])) find(items[i].children);
+                continue;
+            }
+            if (isWord(items[i], "OVER")) window = true;
+            if (!isName(items[i])) continue;
+            bool known = false;
+            for (std::string_view a : kAggregates)
+                if (equalsUpper(text(items[i]), a)) known = true;
+            const std::size_t args = nextSignificant(items, i + 1);
+            if (known && args < items.size() && items[args].kind == Item::Kind::Paren) aggregate = true;
+        }
+    };
+    find(list);
+    return aggregate && !window;
+}
+
 std::string StatementTranslator::normalizedText(Items items) const {
     std::string out;
     for (const Item &item : items) {

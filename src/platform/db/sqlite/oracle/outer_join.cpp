@@ -237,11 +237,15 @@ bool StatementTranslator::outerJoins(Items from, const std::vector<Items> &where
         if (!e->outer) {
             if (!firstInner) out += ',';
             firstInner = false;
+            const FlagScope sources(tableSources_, true);
             expression(e->items, out);
             continue;
         }
         out += " LEFT JOIN ";
-        expression(e->items, out);
+        {
+            const FlagScope sources(tableSources_, true);
+            expression(e->items, out);
+        }
         out += " ON (";
         const bool saved = marksAllowed_;
         marksAllowed_ = true;

@@ -221,6 +221,9 @@ void StatementTranslator::select(Items items, std::string &out) {
             rownumRefused_ = true;
             expression(bodyOf(p), out);
             rownumRefused_ = false;
+        } else if (p.clause == Clause::From) {
+            const FlagScope sources(tableSources_, true);
+            expression(bodyOf(p), out);
         } else expression(bodyOf(p), out);
     }
     out += limit;

@@ -8,6 +8,7 @@
 // builtin_functions.cpp (Oracle's own functions).
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,12 @@ private:
     bool checkedInsertValues(Items rest, const std::string &table, std::string &out);
     bool checkedUpdate(Items afterVerb, std::string &out);
     std::size_t selectListWidth(Items query) const;
+    // --- scalar subqueries (grouping_check.cpp): one whose single column is
+    // an aggregate without GROUP BY gives one row by its shape.
+    bool singleRowByShape(const Item &subquery) const;
+    std::set<const Item *> notScalar_;  // subqueries after IN, EXISTS, ANY, ALL, SOME
+    bool tableSources_ = false;         // translating a FROM clause: its subqueries are tables
+    std::size_t scalarSubqueries_ = 0;
     // --- grouping (grouping_check.cpp)
     std::string normalizedText(Items items) const;
     /// ORA-00979 / ORA-00937 for a column of the select list neither grouped
