@@ -6,6 +6,7 @@
 #include "demo_context.h"
 #include "server_credentials.h"
 #include "server_schema.h"
+#include "server_sequences.h"
 #include "sqlite_statement.h"
 
 namespace conferencia::server {
@@ -90,6 +91,8 @@ void createDemoDatabase(const std::filesystem::path &path, const DemoOptions &op
             fill(file.db, options, options.today.value_or(localToday()));
         }
         std::filesystem::rename(partial, path);
+        // The sequences of a database replaced start again after its keys.
+        std::filesystem::remove(sequenceStateFile(path.string()));
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(partial, ignored);

@@ -9,6 +9,7 @@
 #include "server_functions.h"
 #include "server_objects.h"
 #include "server_schema.h"
+#include "server_sequences.h"
 #include "sqlite_statement.h"
 
 namespace conferencia::server {
@@ -55,6 +56,12 @@ oracle::ValueType EmbeddedServer::columnType(std::string_view upperColumn) const
     return it == columnTypes_.end() ? oracle::ValueType::Unknown : it->second;
 }
 
+bool EmbeddedServer::isSequence(std::string_view qualifiedUpperName) const {
+    for (const SequenceDef &s : serverSequences())
+        if (qualifiedSequenceName(s) == qualifiedUpperName) return true;
+    return false;
+}
+
 bool EmbeddedServer::isSchema(std::string_view upperName) const {
     auto schemas = serverSchemas();
     return std::find(schemas.begin(), schemas.end(), upperName) != schemas.end();
@@ -77,6 +84,7 @@ const oracle::ProcedureDef *EmbeddedServer::procedure(std::string_view qualified
 void EmbeddedServer::prepareConnection(sqlite3 *db) {
     createSessionTables(db);
     registerServerFunctions(db);
+    registerSequenceFunctions(db);
 }
 
 void EmbeddedServer::createSchema(sqlite3 *db) {
@@ -100,6 +108,15 @@ void EmbeddedServer::checkLogin(sqlite3 *db, const std::string &user, const std:
         throw DbError::connection("the database file is not an embedded ERP database");
     }
     if (!matches) throw DbError::server(1017, "invalid username/password; logon denied");
+    // The session's user, for USER and UID: the name in capitals and the
+    // number of its credential row, which stays while the user exists.
+    prepareConnection(db);
+    execSql(db, "DELETE FROM NORVA__USUARIO_SESSAO");
+    SqliteStatement(db,
+                    "INSERT INTO NORVA__USUARIO_SESSAO (NOME, ID) SELECT NOME, ROWID FROM NORVA__CREDENCIAL_SERVIDOR "
+                    "WHERE TIPO = 'USUARIO' AND NOME = ?1")
+        .bind(1, upperAscii(user))
+        .run();
 }
 
 void EmbeddedServer::enableRole(sqlite3 *db, const std::string &role, const std::string &password) const {

@@ -25,6 +25,7 @@ public:
     const oracle::FunctionDef *function(std::string_view qualifiedUpperName) const override;
     const oracle::ProcedureDef *procedure(std::string_view qualifiedUpperName) const override;
     oracle::ValueType columnType(std::string_view upperColumn) const override;
+    bool isSequence(std::string_view qualifiedUpperName) const override;
 
     /// Makes a connection a server session: creates its private tables
     /// (NORVA.NORVA_SESSION, NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO, the

@@ -14,10 +14,16 @@ constexpr const char *kRole = "PAPEL";
 
 void store(sqlite3 *db, const char *kind, const std::string &name, const std::string &password) {
     PasswordHash hash = hashPassword(password);
-    SqliteStatement(db, "DELETE FROM NORVA__CREDENCIAL_SERVIDOR WHERE TIPO = ?1 AND NOME = ?2")
+    // A new password keeps the row (and with it the user's UID).
+    SqliteStatement(db, "UPDATE NORVA__CREDENCIAL_SERVIDOR SET SAL = ?3, HASH = ?4, ITERACOES = ?5 "
+                        "WHERE TIPO = ?1 AND NOME = ?2")
         .bind(1, kind)
         .bind(2, upperAscii(name))
+        .bind(3, hash.saltHex)
+        .bind(4, hash.hashHex)
+        .bind(5, hash.iterations)
         .run();
+    if (sqlite3_changes(db) > 0) return;
     SqliteStatement(db,
                     "INSERT INTO NORVA__CREDENCIAL_SERVIDOR (TIPO, NOME, SAL, HASH, ITERACOES) "
                     "VALUES (?1, ?2, ?3, ?4, ?5)")

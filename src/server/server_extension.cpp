@@ -5,6 +5,7 @@
 //
 //   NORVA_SERVIDOR_CATALOGO()        the catalog the dialect translation needs, as JSON:
 //                                    {"schemas": [...], "objects": [[schema, name, physical name], ...],
+//                                     "sequences": [[schema, name], ...],
 //                                     "functions": [{"name", "min", "max", "sql"}, ...],
 //                                     "procedures": [{"name", "min", "max", "steps": [...]}, ...]}
 //   NORVA_SERVIDOR_LOGIN(user, pw)   1, or fails with ORA-01017
@@ -22,6 +23,7 @@
 #include "server/embedded_server.h"
 #include "server/server_objects.h"
 #include "server/server_schema.h"
+#include "server/server_sequences.h"
 
 SQLITE_EXTENSION_INIT1
 
@@ -69,6 +71,17 @@ std::string catalogJson() {
         appendJson(out, object.name);
         out += ',';
         appendJson(out, physicalName(object.schema, object.name));
+        out += ']';
+        comma = ",";
+    }
+    out += "],\"sequences\":[";
+    comma = "";
+    for (const auto &sequence : serverSequences()) {
+        out += comma;
+        out += '[';
+        appendJson(out, sequence.schema);
+        out += ',';
+        appendJson(out, sequence.name);
         out += ']';
         comma = ",";
     }

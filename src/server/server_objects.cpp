@@ -55,6 +55,9 @@ const std::string kRegistraPagarSemRateio =
 std::vector<oracle::FunctionDef> serverFunctionDefinitions() {
     std::vector<oracle::FunctionDef> functions = {
         {"SYSDATE", 0, 0, kServerNow},
+        // The session's user (NULL on a connection that did not log in).
+        {"USER", 0, 0, "SELECT SRV_U.NOME FROM NORVA__USUARIO_SESSAO SRV_U LIMIT 1"},
+        {"UID", 0, 0, "SELECT SRV_U.ID FROM NORVA__USUARIO_SESSAO SRV_U LIMIT 1"},
         {"NORVA.PKG_NORVA.GET_EMPRESA", 0, 0,
          "SELECT SRV_E.CODIGO_EMPRESA FROM NORVA__PKG_NORVA_ESTADO SRV_E LIMIT 1"},
         {"NORVA.PKG_ERRO.MENSAGEM_ERRO", 1, 1, "SRV_MENSAGEM_ERRO($1)"},

@@ -56,6 +56,8 @@ std::string copyOfDemoDatabase(const std::string &name) {
     const auto &f = demoFixture();
     const std::string path = f.folder + "/" + name;
     std::filesystem::copy_file(f.databasePath, path, std::filesystem::copy_options::overwrite_existing);
+    // A fresh copy has fresh sequences.
+    std::filesystem::remove(path + "-sequencias");
     return path;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/db/connection_params.h"
 #include "platform/db/date_time.h"
+#include "platform/db/sqlite/oracle/quoted_names.h"
 #include "wide_text.h"
 
 namespace conferencia::db::odbc {
@@ -219,6 +220,8 @@ void ResultReader::describe(const Handle &statement) {
                         dialect_, "SQLDescribeCol");
         ColumnPlan plan;
         plan.name.assign(reinterpret_cast<const char *>(name));
+        // The embedded server's headings carry the translation's marks of small letters.
+        if (dialect_ == Dialect::Sqlite) plan.name = oracle::withoutLetterMarks(plan.name);
         if (dialect_ == Dialect::Sqlite) {
             // Everything comes as text; the declared type of a table's column
             // decides as on the embedded connection, expressions have none.

@@ -52,6 +52,8 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
     run(kDocumentStatement, {}, [&](const CatalogRow &r) { document = textOf(r, 0); });
     run("SELECT value FROM json_each(?, '$.schemas')", document,
         [&](const CatalogRow &r) { schemas_.insert(textOf(r, 0)); });
+    run("SELECT json_extract(value, '$[0]') || '.' || json_extract(value, '$[1]') FROM json_each(?, '$.sequences')",
+        document, [&](const CatalogRow &r) { sequences_.insert(textOf(r, 0)); });
     run("SELECT json_extract(value, '$[0]') || '.' || json_extract(value, '$[1]'), "
         "json_extract(value, '$[2]') FROM json_each(?, '$.objects')",
         document, [&](const CatalogRow &r) { objects_[textOf(r, 0)] = textOf(r, 1); });
@@ -101,6 +103,10 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
 oracle::ValueType ConnectionCatalog::columnType(std::string_view upperColumn) const {
     const auto it = columnTypes_.find(upperColumn);
     return it == columnTypes_.end() ? oracle::ValueType::Unknown : it->second;
+}
+
+bool ConnectionCatalog::isSequence(std::string_view qualifiedUpperName) const {
+    return sequences_.count(qualifiedUpperName) > 0;
 }
 
 bool ConnectionCatalog::isSchema(std::string_view upperName) const { return schemas_.count(upperName) > 0; }

@@ -42,6 +42,7 @@ public:
     const oracle::FunctionDef *function(std::string_view qualifiedUpperName) const override;
     const oracle::ProcedureDef *procedure(std::string_view qualifiedUpperName) const override;
     oracle::ValueType columnType(std::string_view upperColumn) const override;
+    bool isSequence(std::string_view qualifiedUpperName) const override;
 
 private:
     bool loaded_ = false;
@@ -50,6 +51,7 @@ private:
     std::map<std::string, oracle::FunctionDef, std::less<>> functions_;
     std::map<std::string, oracle::ProcedureDef, std::less<>> procedures_;
     std::map<std::string, oracle::ValueType, std::less<>> columnTypes_;  // upper column name
+    std::set<std::string, std::less<>> sequences_;                        // "SCHEMA.NAME"
 };
 
 }  // namespace conferencia::db

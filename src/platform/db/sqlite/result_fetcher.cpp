@@ -7,6 +7,7 @@
 #include "platform/db/date_time.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/number_format.h"
+#include "platform/db/sqlite/oracle/quoted_names.h"
 #include "sqlite_errors.h"
 
 namespace conferencia::db::sqlite {
@@ -81,7 +82,7 @@ std::vector<ColumnInfo> describeColumns(sqlite3_stmt *stmt, std::vector<ColumnSe
     seen.assign(static_cast<size_t>(n), ColumnSeen{});
     for (int c = 0; c < n; ++c) {
         const char *name = sqlite3_column_name(stmt, c);
-        columns[static_cast<size_t>(c)].name = name ? name : "";
+        columns[static_cast<size_t>(c)].name = oracle::withoutLetterMarks(name ? name : "");
         const Declared declared = declaredKind(sqlite3_column_decltype(stmt, c));
         seen[static_cast<size_t>(c)].declared = declared;
         columns[static_cast<size_t>(c)].type = declared == Declared::Date     ? FieldType::DateTime

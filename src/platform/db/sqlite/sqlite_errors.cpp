@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/db/sqlite/oracle/quoted_names.h"
+
 namespace conferencia::db::sqlite {
 namespace {
 
@@ -37,12 +39,29 @@ std::string writtenName(const std::string &physical) {
     return text;
 }
 
+// Any physical name in a message of the engine (NORVA_FIN__TITULO_RECEBER)
+// becomes the name the statement wrote (NORVA_FIN.TITULO_RECEBER).
+std::string writtenNames(std::string message) {
+    auto isNameChar = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+               c == '#';
+    };
+    for (std::size_t at = message.find("__"); at != std::string::npos; at = message.find("__", at + 1)) {
+        std::size_t start = at;
+        while (start > 0 && isNameChar(message[start - 1])) --start;
+        if (upper(message.substr(start, 5)) != "NORVA" || at == start) continue;
+        message.replace(at, 2, ".");
+    }
+    return message;
+}
+
 // ORA-00904's text: the identifier in double quotes.
 std::string invalidIdentifier(const std::string &name) { return writtenName(upper(name)) + ": invalid identifier"; }
 
 }  // namespace
 
-DbError serverErrorFromMessage(const std::string &message) {
+DbError serverErrorFromMessage(const std::string &markedMessage) {
+    const std::string message = oracle::withoutLetterMarks(markedMessage);
     // Messages raised by the server's own functions already carry their code.
     const size_t ora = message.find("ORA-");
     if (ora != std::string::npos && ora + 9 <= message.size() && message[ora + 9] == ':') {
@@ -62,7 +81,30 @@ DbError serverErrorFromMessage(const std::string &message) {
     if (startsWith(message, "FOREIGN KEY constraint failed"))
         return DbError::server(2291, "integrity constraint violated - parent key not found");
     if (message.find("syntax error") != std::string::npos || startsWith(message, "incomplete input"))
-        return DbError::server(900, "invalid SQL statement (" + message + ")");
+        return DbError::server(900, "invalid SQL statement (" + writtenNames(message) + ")");
+    // INSERT with fewer or more values than columns, a subquery with more
+    // columns than its place takes.
+    if (message.find(" values were supplied") != std::string::npos ||
+        (message.find(" values for ") != std::string::npos && message.find(" columns") != std::string::npos) ||
+        startsWith(message, "sub-select returns ")) {
+        const bool fewer = [&] {
+            long first = -1, second = -1;
+            for (std::size_t i = 0; i < message.size(); ++i) {
+                if (message[i] < '0' || message[i] > '9' || (i > 0 && message[i - 1] != ' ')) continue;
+                (first < 0 ? first : second) = std::strtol(message.c_str() + i, nullptr, 10);
+                if (second >= 0) break;
+            }
+            // "table T has N columns but M values", "M values for N columns",
+            // "sub-select returns M columns - expected N"
+            if (message.find(" values were supplied") != std::string::npos) return second < first;
+            return first < second;
+        }();
+        return fewer ? DbError::server(947, "not enough values") : DbError::server(913, "too many values");
+    }
+    if (startsWith(message, "table ") && message.find(" has no column named ") != std::string::npos)
+        return DbError::server(904, invalidIdentifier(message.substr(message.find(" has no column named ") + 21)));
+    if (startsWith(message, "cannot modify ") && message.find(" because it is a view") != std::string::npos)
+        return DbError::server(1732, "data manipulation operation not legal on this view");
     if (startsWith(message, "database is locked") || startsWith(message, "database table is locked"))
         return DbError::server(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     if (startsWith(message, "attempt to write a readonly database"))
@@ -75,7 +117,7 @@ DbError serverErrorFromMessage(const std::string &message) {
     if (startsWith(message, "too many ") || startsWith(message, "at most ") || startsWith(message, "string or blob too big"))
         return DbError(ErrorCategory::Translation, 0,
                        "não é possível executar a instrução: ela é maior do que o banco embutido aceita (" + message + ")");
-    return DbError::server(600, "internal error code, arguments: [" + message + "]");
+    return DbError::server(600, "internal error code, arguments: [" + writtenNames(message) + "]");
 }
 
 DbError serverErrorFrom(sqlite3 *db, int rc) {

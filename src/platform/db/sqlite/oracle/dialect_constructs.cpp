@@ -235,6 +235,7 @@ void StatementTranslator::rownumSource(Items from, const std::vector<Items> &whe
     out += " (SELECT * FROM ";
     {
         const FromSources sources(*this);
+        const FlagScope tables(tableSources_, true);
         expression(from, out);
     }
     if (!where.empty()) {

@@ -5,6 +5,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/number_format.h"
+#include "platform/db/sqlite/oracle/quoted_names.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/statement_translator.h"
 #include "platform/db/sqlite/oracle/text_literals.h"
@@ -50,6 +51,15 @@ void StatementTranslator::expression(Items items, std::string &out) {
         runStart = i + 1;
     }
     runs.push_back(items.subspan(runStart));
+    // A subquery after IN, EXISTS, ANY, ALL or SOME is a set of rows, not a value.
+    for (std::size_t b = 0; b < boundaries.size(); ++b) {
+        const Item &word = *boundaries[b];
+        if (!isWord(word, "IN") && !isWord(word, "EXISTS") && !isWord(word, "ANY") && !isWord(word, "ALL") &&
+            !isWord(word, "SOME"))
+            continue;
+        const std::size_t s = nextSignificant(runs[b + 1], 0);
+        if (s < runs[b + 1].size() && isSubquery(runs[b + 1][s])) notScalar_.insert(&runs[b + 1][s]);
+    }
     if (boundaries.empty()) {
         additiveRun(items, out);
         return;
@@ -113,13 +123,30 @@ void StatementTranslator::operand(Items items, std::string &out) {
         if (item.kind == Item::Kind::Paren) {
             if (isJoinMark(item)) fail(item, "marca de junção externa (+) que não segue uma coluna");
             const Descent descent(*this, item);
+            if (isSubquery(item) && !tableSources_ && !notScalar_.count(&item) && !singleRowByShape(item)) {
+                // One row or ORA-01427, as Oracle reads a scalar subquery.
+                const std::string name = "SRV_Q" + std::to_string(++scalarSubqueries_);
+                out += "(WITH " + name + "(SRV_X) AS (";
+                {
+                    const FlagScope sources(tableSources_, false);
+                    query(item.children, out);
+                }
+                out += ") SELECT ORA_SINGLE_ROW(SRV_X) FROM " + name + ")";
+                ++i;
+                continue;
+            }
             out += '(';
-            if (isSubquery(item)) query(item.children, out);
-            else expression(item.children, out);
+            if (isSubquery(item)) {
+                const FlagScope sources(tableSources_, false);
+                query(item.children, out);
+            } else {
+                expression(item.children, out);
+            }
             out += ')';
             ++i;
         } else if (item.kind == Item::Kind::Case) {
             const Descent descent(*this, item);
+            const FlagScope conditional(sequenceConditional_, true);
             checkCaseBranches(item);
             out += "CASE";
             expression(item.children, out);
@@ -206,10 +233,10 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
 }
 
 void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &parts, std::string &out) {
-    // The server declares no sequence: NEXTVAL and CURRVAL name one that does not exist.
-    if (parts.size() >= 2 && parts.size() <= 3 && tokens_[parts.back()].kind == TokenKind::Word &&
-        (equalsUpper(text(parts.back()), "NEXTVAL") || equalsUpper(text(parts.back()), "CURRVAL")))
-        throw db::DbError::server(2289, "sequence does not exist");
+    if (isSequenceReference(parts)) {
+        sequenceReference(parts, out);
+        return;
+    }
     const bool schemaFirst =
         parts.size() >= 2 && tokens_[parts[0]].kind == TokenKind::Word && catalog_.isSchema(toUpper(text(parts[0])));
     if (schemaFirst) {
@@ -232,7 +259,7 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
         if (parts.size() == 3) {
             out += '.';
             const std::string_view column = text(parts[2]);
-            if (tokens_[parts[2]].kind == TokenKind::QuotedIdentifier) out += column;
+            if (tokens_[parts[2]].kind == TokenKind::QuotedIdentifier) appendQuotedName(out, column);
             else appendUpper(out, column);
         }
         return;
@@ -254,8 +281,15 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
             out += "ROW_NUMBER() OVER ()";
             return;
         }
-        if (equalsUpper(word, "LEVEL") || equalsUpper(word, "PRIOR") ||
-            equalsUpper(word, "USER") || equalsUpper(word, "UID"))
+        // USER and UID: the session's user, as the server knows it.
+        if (equalsUpper(word, "USER") || equalsUpper(word, "UID")) {
+            const std::string name = toUpper(word);
+            const FunctionDef *def = catalog_.function(name);
+            if (!def) failToken(parts[0], "pseudocoluna não suportada");
+            serverFunction(*def, name, {}, out);
+            return;
+        }
+        if (equalsUpper(word, "LEVEL") || equalsUpper(word, "PRIOR"))
             failToken(parts[0], "pseudocoluna não suportada");
     }
     // The physical names (SCHEMA__TABLE) and the engine's own tables are not
@@ -277,7 +311,7 @@ void StatementTranslator::identifierChain(const std::vector<std::uint32_t> &part
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (k) out += '.';
         const std::string_view part = text(parts[k]);
-        if (tokens_[parts[k]].kind == TokenKind::QuotedIdentifier) out += part;
+        if (tokens_[parts[k]].kind == TokenKind::QuotedIdentifier) appendQuotedName(out, part);
         else appendUpper(out, part);
     }
 }
@@ -300,7 +334,12 @@ void StatementTranslator::functionCall(const std::vector<std::uint32_t> &parts, 
     }
     if (parts.size() != 1 || tokens_[parts[0]].kind != TokenKind::Word)
         failToken(parts[0], "chamada de uma função que não é função do servidor");
-    builtinFunction(toUpper(text(parts[0])), Item{Item::Kind::Token, parts[0], parts[0], {}}, args, out);
+    const std::string upper = toUpper(text(parts[0]));
+    // Arguments these evaluate only for some rows.
+    const bool conditional = upper == "DECODE" || upper == "NVL" || upper == "NVL2" || upper == "COALESCE" ||
+                             upper == "NULLIF";
+    const FlagScope scope(sequenceConditional_, sequenceConditional_ || conditional);
+    builtinFunction(upper, Item{Item::Kind::Token, parts[0], parts[0], {}}, args, out);
 }
 
 void StatementTranslator::serverFunction(const FunctionDef &def, const std::string &name,
@@ -385,6 +424,9 @@ void StatementTranslator::emitToken(const Item &item, std::string &out) {
             break;
         case TokenKind::Word:
             appendUpper(out, s);
+            break;
+        case TokenKind::QuotedIdentifier:
+            appendQuotedName(out, s);
             break;
         case TokenKind::Symbol:
             if (s == "^=") out += "<>";

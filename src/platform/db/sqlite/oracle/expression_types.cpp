@@ -161,7 +161,8 @@ ValueType StatementTranslator::typeOfPrimary(Items items, std::size_t i) const {
         const std::string_view word = text(parts[0]);
         if (equalsUpper(word, "SYSDATE") || equalsUpper(word, "SYSTIMESTAMP") || equalsUpper(word, "CURRENT_DATE"))
             return ValueType::Date;
-        if (equalsUpper(word, "ROWNUM") || equalsUpper(word, "LEVEL")) return ValueType::Number;
+        if (equalsUpper(word, "ROWNUM") || equalsUpper(word, "LEVEL") || equalsUpper(word, "UID")) return ValueType::Number;
+        if (equalsUpper(word, "USER")) return ValueType::Text;
     }
     if (schemaFirst && catalog_.function(upperName(parts))) return ValueType::Unknown;
     if (tokens_[parts.back()].kind != TokenKind::Word || parts.size() > 3) return ValueType::Unknown;

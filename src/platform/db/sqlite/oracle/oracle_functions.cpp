@@ -14,6 +14,7 @@
 #include "platform/db/sqlite/oracle/decimal_arithmetic.h"
 #include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/text_functions.h"
+#include "platform/db/sqlite/oracle/single_row.h"
 #include "platform/db/sqlite/oracle/write_checks.h"
 
 namespace conferencia::oracle {
@@ -256,6 +257,7 @@ void registerOracleFunctions(sqlite3 *db) {
     NlsSettings *nls = registerDateFunctions(db);
     registerTextFunctions(db);
     registerWriteChecks(db, nls);
+    registerSingleRow(db);
 }
 
 }  // namespace conferencia::oracle

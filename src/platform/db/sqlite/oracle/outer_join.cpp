@@ -142,13 +142,22 @@ std::string entryAlias(const StatementTranslator &t, Items entry) {
 }  // namespace
 
 bool StatementTranslator::outerJoins(Items from, Items where, std::string &out) {
-    if (!containsMark(*this, where)) return false;
+    return outerJoins(from, std::vector<Items>{where}, out);
+}
+
+bool StatementTranslator::outerJoins(Items from, const std::vector<Items> &where, std::string &out) {
+    if (std::none_of(where.begin(), where.end(), [&](Items w) { return containsMark(*this, w); })) return false;
 
     std::vector<FromEntry> entries;
     for (Items entry : splitTopLevel(from, ",")) {
         for (const Item &item : entry)
             if (isWord(item, "JOIN")) fail(item, "marca de junção externa (+) junto com JOIN");
-        if (trimmed(entry).empty()) fail(from.empty() ? where[0] : from[0], "entrada vazia no FROM");
+        if (trimmed(entry).empty()) {
+            if (from.empty())
+                for (Items w : where)
+                    if (!w.empty()) fail(w[0], "entrada vazia no FROM");
+            fail(from[0], "entrada vazia no FROM");
+        }
         entries.push_back({entry, entryAlias(*this, entry), false, false, {}, {}});
     }
     auto findEntry = [&](const std::string &alias) -> FromEntry * {
@@ -158,7 +167,7 @@ bool StatementTranslator::outerJoins(Items from, Items where, std::string &out) 
     };
 
     std::vector<Items> conditions;
-    splitConjunction(*this, where, conditions);
+    for (Items w : where) splitConjunction(*this, w, conditions);
     std::vector<Items> remaining;
     std::vector<Mark> marks;
     const Item *firstMark = nullptr;
@@ -229,12 +238,14 @@ bool StatementTranslator::outerJoins(Items from, Items where, std::string &out) 
             if (!firstInner) out += ',';
             firstInner = false;
             const FromSources sources(*this);
+            const FlagScope tables(tableSources_, true);
             expression(e->items, out);
             continue;
         }
         out += " LEFT JOIN ";
         {
             const FromSources sources(*this);
+            const FlagScope tables(tableSources_, true);
             expression(e->items, out);
         }
         out += " ON (";

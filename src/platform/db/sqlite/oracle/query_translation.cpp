@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/statement_translator.h"
 
@@ -19,6 +20,8 @@ void StatementTranslator::query(Items items, std::string &out) {
 
     // A subquery is a scope of its own: marks of an enclosing ON condition do
     // not reach into it, nor does the WHERE that holds it refuse its ROWNUM.
+    // NEXTVAL belongs to the select list of the statement's own query alone.
+    const FlagScope sequences(sequencesAllowed_, false);
     const bool savedMarks = marksAllowed_;
     const bool savedRownum = rownumRefused_;
     const bool savedCompound = compoundMember_;
@@ -125,6 +128,27 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         const std::size_t next = &p == &parts.back() ? items.size() : (&p + 1)->keyword;
         return items.subspan(p.body, next - p.body);
     };
+    {
+        const Part *groupBy = nullptr;
+        const Part *having = nullptr;
+        for (const Part &p : parts) {
+            if (p.clause == Clause::GroupBy) groupBy = &p;
+            if (p.clause == Clause::Having) having = &p;
+        }
+        checkGrouping(bodyOf(parts.front()), groupBy ? bodyOf(*groupBy) : Items(), groupBy != nullptr,
+                      having ? bodyOf(*having) : Items());
+    }
+    // A table's alias is one name: "FROM a.t b.u" ends the statement too early
+    // for Oracle, where SQLite would take b.u's physical name as an alias.
+    if (from)
+        for (Items entry : splitTopLevel(bodyOf(*from), ",")) {
+            const std::size_t first = nextSignificant(entry, 0);
+            if (first >= entry.size() || !isName(entry[first])) continue;
+            std::vector<std::uint32_t> names;
+            const std::size_t alias = nextSignificant(entry, chainAt(entry, first, names));
+            if (alias < entry.size() && isName(entry[alias]) && chainAt(entry, alias, names) > alias + 1)
+                throw db::DbError::server(933, "SQL command not properly ended");
+        }
     // Columns of subqueries in FROM take their types from those subqueries.
     const FromScope fromScope(*this, from ? bodyOf(*from) : Items());
 
@@ -151,6 +175,19 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
     for (const Part &p : parts) {
         if (joinsRebuilt && (p.clause == Clause::From || p.clause == Clause::Where)) continue;
         if (p.clause == Clause::Offset || p.clause == Clause::Fetch) continue;
+        if (rownumLimit && p.clause == Clause::From && !rownumWrap && !whereRest.empty()) {
+            // (+) marks beside the ROWNUM limit: the joins first, the limit
+            // counts the joined rows, as Oracle numbers them.
+            std::string joined;
+            rownumRefused_ = true;
+            const bool rebuilt = outerJoins(bodyOf(p), whereRest, joined);
+            rownumRefused_ = false;
+            if (rebuilt) {
+                out += joined;
+                joinsRebuilt = true;
+                continue;
+            }
+        }
         if (rownumLimit && p.clause == Clause::From && rownumWrap) {
             for (std::size_t k = p.keyword; k < p.body; ++k) emitToken(items[k], out);
             rownumSource(bodyOf(p), whereRest, rownumCount, out);
@@ -177,17 +214,23 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         }
         for (std::size_t k = p.keyword; k < p.body; ++k) emitToken(items[k], out);
         if (p.clause == Clause::Select) {
+            const Items list = bodyOf(p);
+            const std::size_t first = nextSignificant(list, 0);
+            const bool distinct = first < list.size() && (isWord(list[first], "DISTINCT") || isWord(list[first], "UNIQUE"));
+            const FlagScope sequences(sequencesAllowed_, depth_ == 0 && !compoundMember_ && !grouped && !distinct);
             const std::size_t callsBefore = serverCalls_;
-            selectList(bodyOf(p), out);
+            selectList(list, out);
             callsServer = serverCalls_ != callsBefore;
-        } else if (p.clause == Clause::OrderBy) orderBy(bodyOf(p), out);
-        else if (p.clause == Clause::From) {
-            const FromSources sources(*this);
-            expression(bodyOf(p), out);
-        } else if (p.clause == Clause::Where) {
+        }
+        else if (p.clause == Clause::OrderBy) orderBy(bodyOf(p), out);
+        else if (p.clause == Clause::Where) {
             rownumRefused_ = true;
             expression(bodyOf(p), out);
             rownumRefused_ = false;
+        } else if (p.clause == Clause::From) {
+            const FromSources sources(*this);
+            const FlagScope tables(tableSources_, true);
+            expression(bodyOf(p), out);
         } else expression(bodyOf(p), out);
     }
     // SQLite flattens a subquery of FROM into the query around it, and each

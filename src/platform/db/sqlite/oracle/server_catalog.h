@@ -70,6 +70,12 @@ public:
         (void)upperColumn;
         return ValueType::Unknown;
     }
+    /// True for a sequence the server declares, by its qualified upper-case
+    /// name ("NORVA_FIN.SEQ_TITULO_RECEBER").
+    virtual bool isSequence(std::string_view qualifiedUpperName) const {
+        (void)qualifiedUpperName;
+        return false;
+    }
 };
 
 }  // namespace conferencia::oracle

@@ -56,6 +56,7 @@ std::string StatementTranslator::translateSql(std::size_t begin, std::size_t end
     if (last > first && tokens_[last - 1].kind == TokenKind::Symbol && text(static_cast<std::uint32_t>(last - 1)) == ";")
         end = last - 1;
 
+    findSequenceSites(begin, end);
     const std::vector<Item> items = buildItems(sql_, tokens_, begin, end);
     std::string out;
     out.reserve((sql_.size() * 5) / 4 + 64);
@@ -95,11 +96,17 @@ void StatementTranslator::translateDml(Items items, std::string &out) {
         std::string table;
         identifierChain(parts, table);
         out += table;
-        std::size_t select = i;
-        while (select < items.size() && !isWord(items[select], "SELECT")) ++select;
-        if (select < items.size() || !checkedInsertValues(items.subspan(i, select - i), table, out))
-            expression(items.subspan(i, select - i), out);
-        if (select < items.size()) query(items.subspan(select), out);
+        if (!checkedInsertValues(items.subspan(i), table, out)) {
+            // A table the server does not have, or a shape the checks do not
+            // take: the engine's own error.
+            std::size_t select = i;
+            while (select < items.size() && !isWord(items[select], "SELECT") && !isWord(items[select], "WITH")) ++select;
+            {
+                const FlagScope values(sequencesAllowed_, select == items.size());
+                expression(items.subspan(i, select - i), out);
+            }
+            if (select < items.size()) query(items.subspan(select), out);
+        }
     } else {
         fail(verb, "tipo de instrução não suportado");
     }

@@ -7,6 +7,8 @@
 // expression_translation.cpp (operands, names, parameters) and
 // builtin_functions.cpp (Oracle's own functions).
 
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,8 @@ private:
     // --- outer joins (outer_join.cpp). Returns false when the WHERE clause
     // carries no (+) mark, so FROM and WHERE translate as they stand.
     bool outerJoins(Items from, Items where, std::string &out);
+    /// The same for a WHERE given as its AND terms (those left beside a ROWNUM limit).
+    bool outerJoins(Items from, const std::vector<Items> &where, std::string &out);
 
     // --- expressions (expression_translation.cpp)
     void expression(Items items, std::string &out);
@@ -138,9 +142,49 @@ private:
     // --- column checks of writes (write_translation.cpp)
     bool checkedInsertValues(Items rest, const std::string &table, std::string &out);
     bool checkedUpdate(Items afterVerb, std::string &out);
+    std::size_t selectListWidth(Items query) const;
+    // --- scalar subqueries (grouping_check.cpp): one whose single column is
+    // an aggregate without GROUP BY gives one row by its shape.
+    bool singleRowByShape(const Item &subquery) const;
+    std::set<const Item *> notScalar_;  // subqueries after IN, EXISTS, ANY, ALL, SOME
+    bool tableSources_ = false;         // translating a FROM clause: its subqueries are tables
+    std::size_t scalarSubqueries_ = 0;
+    // --- grouping (grouping_check.cpp)
+    std::string normalizedText(Items items) const;
+    /// ORA-00979 / ORA-00937 for a column of the select list neither grouped
+    /// nor aggregated; `grouped` when the query has GROUP BY `groupBy`.
+    void checkGrouping(Items list, Items groupBy, bool grouped, Items having) const;
     static bool isAnalyticOnly(std::string_view upperName);
     void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);
     void rownumSource(Items from, const std::vector<Items> &where, const std::string &count, std::string &out);
+
+    // --- sequences (sequence_references.cpp)
+    bool isSequenceReference(const std::vector<std::uint32_t> &parts) const;
+    /// Records every NEXTVAL and CURRVAL reference of the statement, by sequence.
+    void findSequenceSites(std::size_t beginToken, std::size_t endToken);
+    void sequenceReference(const std::vector<std::uint32_t> &parts, std::string &out);
+    struct SequenceSites {
+        std::vector<std::uint32_t> tokens;  // the NEXTVAL / CURRVAL words, in the text's order
+        bool hasNext = false;
+    };
+    std::map<std::string, SequenceSites, std::less<>> sequenceSites_;  // of the statement being translated
+    long long statementKey_ = 0;
+    /// True where Oracle takes NEXTVAL and CURRVAL: the select list of the
+    /// statement's own query, VALUES of INSERT, SET of UPDATE.
+    bool sequencesAllowed_ = false;
+    bool sequenceConditional_ = false;  // inside CASE, DECODE, NVL ...
+    /// Sets a flag for the life of the object, as it was before afterwards.
+    class FlagScope {
+    public:
+        FlagScope(bool &flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+        ~FlagScope() { flag_ = saved_; }
+        FlagScope(const FlagScope &) = delete;
+        FlagScope &operator=(const FlagScope &) = delete;
+
+    private:
+        bool &flag_;
+        bool saved_;
+    };
 
     // --- helpers (statement_translator.cpp)
 public:

@@ -126,11 +126,41 @@ void checkDate(sqlite3_context *ctx, sqlite3_value *v) {
     sqlite3_result_text(ctx, stored.data(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
 }
 
+// The name of the table's column at `place` (0 for the first); empty when
+// the table has no such column.
+std::string columnAt(sqlite3 *db, const std::string &table, sqlite3_int64 place) {
+    sqlite3_stmt *stmt = nullptr;
+    std::string name;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1) WHERE cid = ?2", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, table.data(), static_cast<int>(table.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 2, place);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+            if (text) name = text;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return name;
+}
+
 void oraColumnValue(sqlite3_context *ctx, int, sqlite3_value **argv) {
     sqlite3_value *v = argv[0];
     if (sqlite3_value_type(v) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const std::string table(textOf(argv[1]));
-    const std::string column(textOf(argv[2]));
+    std::string column;
+    if (sqlite3_value_type(argv[2]) == SQLITE_INTEGER) {
+        // A column by its place (INSERT without a column list): looked up
+        // once per statement.
+        if (const auto *known = static_cast<const std::string *>(sqlite3_get_auxdata(ctx, 2))) {
+            column = *known;
+        } else {
+            column = columnAt(sqlite3_context_db_handle(ctx), table, sqlite3_value_int64(argv[2]));
+            sqlite3_set_auxdata(ctx, 2, new std::string(column), [](void *p) { delete static_cast<std::string *>(p); });
+        }
+        if (column.empty()) return sqlite3_result_value(ctx, v);
+    } else {
+        column = std::string(textOf(argv[2]));
+    }
     const char *declared = nullptr;
     // The main file's tables first, then the session's TEMP tables.
     sqlite3 *db = sqlite3_context_db_handle(ctx);

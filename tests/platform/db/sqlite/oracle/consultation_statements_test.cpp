@@ -148,6 +148,9 @@ TEST_P(ConsultationStatementTest, TranslatesAndPreparesWithOraclesColumnNames) {
     std::vector<std::string> names;
     ASSERT_NO_THROW(names = db.columnNames(t.steps[0])) << t.steps[0];
     EXPECT_EQ(names, c.columns) << t.steps[0];
+    // Their scalar subqueries are aggregates, one row by their shape: none
+    // pays for the check of a second row.
+    EXPECT_EQ(t.steps[0].find("ORA_SINGLE_ROW"), std::string::npos) << t.steps[0];
     // And it runs on empty tables.
     EXPECT_NO_THROW(db.run(t.steps[0], std::vector<Value>(t.parameterNames.size(), std::string("2024-01-01 00:00:00"))));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/sqlite/oracle/oracle_functions.h"
+#include "platform/db/sqlite/oracle/quoted_names.h"
 #include "platform/db/sqlite/oracle/translator.h"
 #include "fake_catalog.h"
 
@@ -74,13 +75,14 @@ public:
         return rows;
     }
 
-    /// Result column names of a prepared statement.
+    /// Result column names of a prepared statement, as the driver reads them
+    /// (without the marks of small letters in quoted names).
     std::vector<std::string> columnNames(const std::string &sql) {
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
         std::vector<std::string> names;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) names.emplace_back(sqlite3_column_name(stmt, c));
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) names.push_back(withoutLetterMarks(sqlite3_column_name(stmt, c)));
         sqlite3_finalize(stmt);
         return names;
     }
