@@ -72,9 +72,13 @@ public:
         std::snprintf(number, sizeof number, "A%07lld/1", static_cast<long long>(t.seq));
         t.number = number;
         t.customer = c.customer.value_or(1);
-        t.issueDay = std::min(day, c.day) - static_cast<int>(ctx_.rng.between(5, 40));
-        // A title settled after the base date is open at it: issued within the default period.
-        if (day > 0) t.issueDay = std::max(t.issueDay, -kDefaultPeriodDays);
+        int latest = std::min(day, c.day) - 5, earliest = latest - 35;
+        if (day > 0) {
+            // Settled after the base date, so open on it: issued within the default period.
+            latest = c.day;
+            earliest = std::max(latest - 35, -kDefaultPeriodDays);
+        }
+        t.issueDay = static_cast<int>(ctx_.rng.between(earliest, latest));
         t.dueDay = t.issueDay + 30;
         t.cents = cents;
         t.settledDay = day;
