@@ -205,7 +205,8 @@ void writePurchaseReturns(DemoContext &ctx, ReceivableWriter &writer) {
             t.dueDay = t.issueDay + 30;
             t.cents = cents / titles;
             double state = rng.unit();
-            if (state < 0.3 || !mayStayOpen(t.issueDay)) {
+            // The list of purchase returns goes by the invoice's date: of before the default period, settled.
+            if (state < 0.3 || !mayStayOpen(day)) {
                 t.settledDay = static_cast<int>(rng.between(t.issueDay, 0));
                 writer.title(t);
                 writer.receipt({t.seq, std::nullopt, *t.settledDay, t.cents});

@@ -216,6 +216,11 @@ const NeverCase kNever[] = {
                                          " AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
     {"PayablesOfBeforeOpenAtTheBase", "SELECT count(*) FROM NORVA_FIN__TITULO_PAGAR t WHERE t.DATA_EMISSAO < {P0}"
                                       " AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
+    {"PurchaseReturnsOfBeforeWithOpenTitles",
+     "SELECT count(*) FROM NORVA_MAT__NOTA_SAIDA n JOIN NORVA_FIN__RELACIONAMENTO_TITULO_RECEBER r ON"
+     " r.SEQUENCIAL_NOTA_SAIDA = n.SEQUENCIAL_NOTA_SAIDA JOIN NORVA_FIN__TITULO_RECEBER t ON"
+     " t.SEQUENCIAL_TITULO_RECEBER = r.SEQUENCIAL_TITULO_RECEBER WHERE n.DATA_EMISSAO < {P0}"
+     " AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
     {"BulletinsOfBeforeWithBalance", "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV b WHERE b.DATA < {P0}"
                                      " AND {SALDO_BO} > 0"},
     {"AdvancesOfBeforeOpenAtTheBase",
