@@ -18,18 +18,28 @@ namespace conferencia::cli {
 
 namespace {
 
-// An existing database is somebody's data: it is replaced only when asked.
-void checkTarget(const std::string &out, bool force) {
-    requireTargetFolder(out, "--out");
+// A file that is there is somebody's data: replaced only when asked.
+// `option` says where the path came from ("--out", or empty beside it).
+void checkReplaceable(const std::string &path, const std::string &option, bool force) {
+    const std::string named = (option.empty() ? "" : option + " ") + pathForMessage(path);
     struct stat st {};
-    if (::lstat(out.c_str(), &st) != 0) {
+    if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return;
-        throw UsageError("--out " + pathForMessage(out) + ": " + data::systemErrorText(errno));
+        throw UsageError(named + ": " + data::systemErrorText(errno));
     }
-    if (S_ISDIR(st.st_mode)) throw UsageError("--out " + pathForMessage(out) + " é uma pasta, não um arquivo");
-    if (!S_ISREG(st.st_mode)) throw UsageError("--out " + pathForMessage(out) + " não é um arquivo comum");
+    if (S_ISDIR(st.st_mode)) throw UsageError(named + " é uma pasta, não um arquivo");
+    if (!S_ISREG(st.st_mode)) throw UsageError(named + " não é um arquivo comum");
     if (!force)
-        throw UsageError("o arquivo " + pathForMessage(out) + " já existe; use --force para substituí-lo");
+        throw UsageError("o arquivo " + pathForMessage(path) + " já existe; use --force para substituí-lo");
+}
+
+// The database and the trial balance and map written beside it, all checked
+// before anything is written.
+void checkTargets(const std::string &out, bool force) {
+    requireTargetFolder(out, "--out");
+    checkReplaceable(out, "--out", force);
+    checkReplaceable(demoTrialBalancePath(out).string(), "", force);
+    checkReplaceable(demoMapPath(out).string(), "", force);
 }
 
 // The window starts with the demo's map for company 1 unless the user has
@@ -53,7 +63,7 @@ int runDemoDb(const std::vector<std::string> &args) {
     const std::string out = a.required("out");
     if (auto scale = a.integer("scale", server::kMinimumDemoScale, kMaxInt)) options.scale = *scale;
     if (auto seed = a.integer("seed", 0, LLONG_MAX)) options.seed = static_cast<uint64_t>(*seed);
-    checkTarget(out, a.flag("force"));
+    checkTargets(out, a.flag("force"));
     const data::Settings settings = settingsWithSecrets();
     options.rolePassword = *settings.value(data::Settings::kRolePassword);
     options.users.push_back({*settings.value(data::Settings::kUserName), *settings.value(data::Settings::kPassword)});
@@ -72,12 +82,12 @@ int runDemoDb(const std::vector<std::string> &args) {
 
 const CommandRegistration registration({"demo-db",
                                         "  demo-db --out ARQUIVO [--scale N] [--seed S] [--force]\n"
-                                        "      cria o banco de demonstração; um arquivo que já existe só é\n"
-                                        "      substituído com --force; ao lado dele grava ARQUIVO.balancete.csv,\n"
+                                        "      cria o banco de demonstração; ao lado dele grava ARQUIVO.balancete.csv,\n"
                                         "      o balancete da empresa 1 na data base de hoje com algumas diferenças\n"
                                         "      propositais (um lançamento que falta, um título lançado na conta\n"
                                         "      errada, um centavo de arredondamento), e ARQUIVO.mapa.txt, as contas\n"
-                                        "      das listas 3, 5, 6 e 7 (para exportar --balancete ... --mapa ...)\n",
+                                        "      das listas 3, 5, 6 e 7 (para exportar --balancete ... --mapa ...);\n"
+                                        "      arquivos que já existem só são substituídos com --force\n",
                                         runDemoDb});
 
 }  // namespace

@@ -174,10 +174,6 @@ DemoReconciliation writeDemoReconciliation(const std::filesystem::path &database
         ledger[rounded->normalizedAccount].debitBalance -= 1;  // one cent more on the credit side
         result.differences.push_back("conta " + rounded->account + ": um centavo de arredondamento a mais no balancete");
     }
-    for (const SummaryRow &row : finance.rows)
-        if (row.kind == SummaryRow::Kind::WithoutAccount && row.differs())
-            result.differences.push_back(row.description + ": rateios numa conta que o plano de contas não tem (" +
-                                         formatCents(row.financeTotal) + ")");
 
     // The file: group totals first as accounting systems print them, then the accounts.
     std::vector<TrialBalanceAccount> lines;

@@ -28,7 +28,9 @@ std::filesystem::path demoMapPath(const std::filesystem::path &database);
 
 /// Runs the consultation of company 1 on the default period around `today`
 /// (today - 30 to today, base today) on the demo database and writes the
-/// trial balance and the map beside it.
+/// trial balance and the map beside it. Whatever the demo has open at
+/// `today` lies in that period, so the ledger agrees with every period that
+/// takes it in (a month, a year) at the base date `today`.
 DemoReconciliation writeDemoReconciliation(const std::filesystem::path &database, std::chrono::sys_days today);
 
 }  // namespace conferencia::cli

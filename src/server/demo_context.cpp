@@ -45,8 +45,8 @@ int DemoContext::pickCompany() {
 }
 
 int DemoContext::eventDay(double inPeriodShare) {
-    if (rng.chance(inPeriodShare)) return -static_cast<int>(rng.between(0, 30));
-    return -static_cast<int>(rng.between(31, 364));
+    if (rng.chance(inPeriodShare)) return -static_cast<int>(rng.between(0, kDefaultPeriodDays));
+    return -static_cast<int>(rng.between(kDefaultPeriodDays + 1, 364));
 }
 
 int64_t DemoContext::pickCustomer() {

@@ -31,6 +31,14 @@ private:
     std::vector<std::string> texts_;
 };
 
+/// The default period is the last kDefaultPeriodDays days up to the base date.
+/// Whatever is still open at the base date was issued (or received) within
+/// it, so that every period that takes it in shows the same open items, the
+/// ones a ledger at the base date holds.
+inline constexpr int kDefaultPeriodDays = 30;
+
+inline bool mayStayOpen(int day) { return day >= -kDefaultPeriodDays; }
+
 struct Company {
     int code;
     double share;  // part of the generated rows that belong to it
@@ -51,7 +59,7 @@ struct DemoContext {
     int64_t productCount = 0;
     std::vector<std::string> receivableAccounts;   // of titles not of origin 'D'
     std::vector<std::string> otherReceivableAccounts;  // origin 'D', some not in the chart
-    std::vector<std::string> expenseAccounts;      // apportionment lines, some not in the chart
+    std::vector<std::string> expenseAccounts;      // apportionment lines, all in the chart
     std::map<int, std::vector<int64_t>> bankAccountsByCompany;
 
     // Next free keys.
@@ -63,6 +71,7 @@ struct DemoContext {
     /// Day offset of an event: most in the default period, the rest earlier in the year.
     int eventDay(double inPeriodShare);
     int64_t pickCustomer();  // now and then one that does not exist
+    int64_t pickExistingCustomer() { return rng.between(1, customerCount); }
     std::string pickUser();
     int workingSeconds() { return static_cast<int>(rng.between(8 * 3600, 18 * 3600)); }
 };

@@ -1,6 +1,7 @@
 // Bank credits of the demo: customer advances (type A) and unidentified
 // credits (types I and V), identified by title receipts, pre-dated cheques
-// and returns, before and after the base date, some reversed.
+// and returns, before and after the base date, some reversed. Credits
+// received before the default period are settled by the base date.
 //
 // Their amounts are whole quarters of a real so that a credit identified in
 // parts adds up exactly to its value in binary floating point too.
@@ -71,7 +72,13 @@ public:
         std::snprintf(number, sizeof number, "A%07lld/1", static_cast<long long>(t.seq));
         t.number = number;
         t.customer = c.customer.value_or(1);
-        t.issueDay = std::min(day, c.day) - static_cast<int>(ctx_.rng.between(5, 40));
+        int latest = std::min(day, c.day) - 5, earliest = latest - 35;
+        if (day > 0) {
+            // Settled after the base date, so open on it: issued within the default period.
+            latest = c.day;
+            earliest = std::max(latest - 35, -kDefaultPeriodDays);
+        }
+        t.issueDay = static_cast<int>(ctx_.rng.between(earliest, latest));
         t.dueDay = t.issueDay + 30;
         t.cents = cents;
         t.settledDay = day;
@@ -114,6 +121,23 @@ int64_t partOf(DemoRandom &rng, int64_t cents) { return cents / 25 * rng.between
 
 void advance(CreditWriter &w, DemoRandom &rng, CreditWriter::Credit &c) {
     auto dayFrom = [&](int from) { return static_cast<int>(rng.between(from, 0)); };
+    if (!mayStayOpen(c.day)) {
+        // Received before the default period: identified in full by the base date, or reversed.
+        double r = rng.unit();
+        if (r < 0.5) {
+            int day = dayFrom(c.day);
+            w.receipt(c, day, c.cents, false);
+            c.identifiedDay = day;
+        } else if (r < 0.8) {
+            // Identified in full by receipts, not yet marked: listed with balance 0.
+            int64_t first = partOf(rng, c.cents);
+            w.receipt(c, dayFrom(c.day), first, false);
+            w.receipt(c, dayFrom(c.day), c.cents - first, false);
+        } else {
+            c.reversedDay = dayFrom(c.day);
+        }
+        return;
+    }
     double r = rng.unit();
     if (r < 0.35) {
         // Neither identified nor reversed: listed with its whole value.
@@ -143,13 +167,22 @@ void advance(CreditWriter &w, DemoRandom &rng, CreditWriter::Credit &c) {
 
 void unidentified(CreditWriter &w, DemoRandom &rng, CreditWriter::Credit &c) {
     auto dayFrom = [&](int from) { return static_cast<int>(rng.between(from, 0)); };
-    double r = rng.unit();
-    if (r < 0.30) {
-        // Nothing identifies it: listed with its whole value.
-    } else if (r < 0.45) {
+    auto identifyInFull = [&] {
         int64_t first = partOf(rng, c.cents);
         w.receipt(c, dayFrom(c.day), first, true);
         w.receipt(c, dayFrom(c.day), c.cents - first, true);
+    };
+    double r = rng.unit();
+    if (!mayStayOpen(c.day)) {
+        // Received before the default period: identified in full by the base date, or reversed.
+        if (r < 0.6) identifyInFull();
+        else c.reversedDay = dayFrom(c.day);
+        return;
+    }
+    if (r < 0.30) {
+        // Nothing identifies it: listed with its whole value.
+    } else if (r < 0.45) {
+        identifyInFull();
     } else if (r < 0.55) {
         w.receipt(c, static_cast<int>(rng.between(1, 5)), c.cents, true);
     } else if (r < 0.70) {
@@ -165,9 +198,10 @@ void unidentified(CreditWriter &w, DemoRandom &rng, CreditWriter::Credit &c) {
 
 void wrongDeposit(DemoRandom &rng, CreditWriter::Credit &c) {
     double r = rng.unit();
-    if (r < 0.5) return;                                              // not returned yet: listed in full
+    if (!mayStayOpen(c.day)) r = 0.5;                     // received before the default period: returned
+    if (r < 0.5) return;                                  // not returned yet: listed in full
     if (r < 0.8 && c.day < 0) c.returnDay = static_cast<int>(rng.between(c.day, -1));  // returned: balance 0
-    else c.returnDay = static_cast<int>(rng.between(1, 10));          // returned after the base date
+    else c.returnDay = static_cast<int>(rng.between(1, 10));  // returned after the base date
 }
 
 }  // namespace
@@ -186,11 +220,7 @@ void writeCredits(DemoContext &ctx, ReceivableWriter &receivables) {
         double r = rng.unit();
         c.type = r < 0.4 ? 'A' : r < 0.8 ? 'I' : 'V';
         c.cents = rng.between(400, 200000) * 25;
-        if (c.type == 'A') {
-            double who = rng.unit();
-            if (who < 0.9) c.customer = ctx.pickCustomer();
-            else if (who < 0.95) c.customer = ctx.customerCount + 2000;  // a customer that does not exist
-        }
+        if (c.type == 'A') c.customer = ctx.pickExistingCustomer();  // an advance is always a customer's
         c.movement = writer.movement(c.account, c.day, 'C', c.cents,
                                      c.type == 'A' ? "Adiantamento de cliente" : "Crédito não identificado");
         if (c.type == 'A') advance(writer, rng, c);

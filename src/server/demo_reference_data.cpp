@@ -72,10 +72,11 @@ const AccountRow kAccounts[] = {
     {"3.2.4.02.0001", "Manutenção Predial", 99, 'E'},
 };
 
-// Accounts that titles use but the chart lacks: their rows keep the account
-// code and lose the description.
+// An account that other receivables use but the chart lacks: the list of
+// other receivables leaves their titles out, and the online posting refuses
+// them. Apportionment lines only name accounts of the chart, so that every
+// open payable reaches a ledger account.
 const char *const kMissingOtherReceivable = "1.1.3.99.9999";
-const char *const kMissingExpense = "3.9.9.99.9999";
 
 const char *const kCollectionKinds[] = {"Carteira", "Boleto Bancário", "Duplicata Descontada", "Cartão de Crédito",
                                         "Depósito em Conta", "Cheque Pré-datado"};
@@ -156,7 +157,6 @@ void writeChartOfAccounts(DemoContext &ctx) {
         if (a.use == 'E') ctx.expenseAccounts.emplace_back(a.code);
     }
     ctx.otherReceivableAccounts.emplace_back(kMissingOtherReceivable);
-    ctx.expenseAccounts.emplace_back(kMissingExpense);
 }
 
 void writeCollectionKinds(DemoContext &ctx) {

@@ -22,6 +22,17 @@ struct BulletinItem {
     int64_t unitPriceCents;
 };
 
+// The foreign currency's rate, 5.25 reais. Prices, ICMS-ST and accessory
+// expenses of its bulletins are multiples of 21 cents (525 = 21 x 25), so
+// that what the rate divides comes out in whole cents (21 / 5.25 = 4 cents).
+constexpr double kForeignRate = 5.25;
+constexpr int64_t kForeignRateCents = 525;
+constexpr int64_t kForeignStepCents = 21;
+
+int64_t convertible(int64_t cents, bool foreign) {
+    return foreign ? cents / kForeignStepCents * kForeignStepCents : cents;
+}
+
 // Value of an item in cents as the server counts it: weight for KG or no
 // unit, quantity otherwise. Whole quantities, weights in whole kilograms and
 // prices in cents keep the amount exact.
@@ -64,6 +75,13 @@ void writeSalesReturns(DemoContext &ctx) {
         int day = ctx.eventDay(0.6);
         int64_t customer = rng.chance(0.02) ? ctx.customerCount + 3000 : rng.between(1, ctx.customerCount);
 
+        // A bulletin in a foreign currency now and then: its rate divides the amounts.
+        double rateShape = rng.unit();
+        std::optional<double> rate;
+        if (rateShape < 0.05) rate = kForeignRate;
+        else if (rateShape < 0.15) rate = 1.0;
+        const bool foreign = rate && *rate != 1.0;
+
         // Items: a few bulletins have none, or only products that do not exist.
         std::vector<BulletinItem> items;
         double shape = rng.unit();
@@ -77,11 +95,13 @@ void writeSalesReturns(DemoContext &ctx) {
             else if (u < 0.9) it.unit = kUnits[rng.between(1, 3)];
             it.quantity = rng.between(1, 40);
             it.weightGrams = rng.between(5, 900) * 1000;
-            it.unitPriceCents = rng.between(150, 9000);
+            it.unitPriceCents = foreign ? kForeignStepCents * rng.between(8, 430) : rng.between(150, 9000);
             items.push_back(it);
         }
         int64_t itemsCents = 0;
         for (const auto &it : items) itemsCents += itemCents(it);
+        // What the server counts of the items: their value in the bulletin's currency.
+        const int64_t itemsInCurrencyCents = foreign ? itemsCents * 100 / kForeignRateCents : itemsCents;
 
         std::optional<int64_t> orderSeq, entrySeq, entryNumber;
         if (rng.chance(0.85)) {
@@ -98,16 +118,11 @@ void writeSalesReturns(DemoContext &ctx) {
             for (int i = 0, n = static_cast<int>(rng.between(1, 3)); i < n; ++i) {
                 entryItem.bind(1, entryItemId++).bind(2, *entrySeq).bind(3, rng.between(1, ctx.productCount));
                 entryItem.bind(4, rng.between(1, 40)).bind(5, money(itemsCents / n));
-                if (rng.chance(0.5)) entryItem.bind(6, money(itemsCents / n / 20));
-                if (rng.chance(0.5)) entryItem.bind(7, money(rng.between(0, 5000)));
+                if (rng.chance(0.5)) entryItem.bind(6, money(convertible(itemsCents / n / 20, foreign)));
+                if (rng.chance(0.5)) entryItem.bind(7, money(convertible(rng.between(0, 5000), foreign)));
                 entryItem.run();
             }
         }
-        // A bulletin in a foreign currency now and then: its rate divides the amounts.
-        double rateShape = rng.unit();
-        std::optional<double> rate;
-        if (rateShape < 0.05) rate = 5.25;
-        else if (rateShape < 0.15) rate = 1.0;
         std::optional<int64_t> additional, discount;
         if (rng.chance(0.3)) additional = rng.between(10'00, 500'00);
         if (rng.chance(0.2)) discount = itemsCents / 20;
@@ -124,12 +139,12 @@ void writeSalesReturns(DemoContext &ctx) {
             item.bind(7, money(it.unitPriceCents)).run();
         }
 
-        // Refunds: a quarter are refunded in full (balance 0), a third in part.
-        // A full refund is only arranged in the bulletin's own currency.
-        int64_t balance = itemsCents + additional.value_or(0) - discount.value_or(0);
+        // Refunds: a quarter are refunded in full (balance 0), a third in part;
+        // those of before the default period in full.
+        int64_t balance = itemsInCurrencyCents + additional.value_or(0) - discount.value_or(0);
         double r = rng.unit();
         int64_t refunded = 0;
-        if (r < 0.25 && !(rate && *rate != 1.0)) refunded = balance;
+        if (r < 0.25 || !mayStayOpen(day)) refunded = balance;
         else if (r < 0.60) refunded = balance * rng.between(10, 60) / 100;
         if (refunded > 0) {
             refund.bind(1, refundId++).bind(2, id).bind(3, cal.date(std::min(0, day + 5)));
@@ -190,7 +205,8 @@ void writePurchaseReturns(DemoContext &ctx, ReceivableWriter &writer) {
             t.dueDay = t.issueDay + 30;
             t.cents = cents / titles;
             double state = rng.unit();
-            if (state < 0.3) {
+            // The list of purchase returns goes by the invoice's date: of before the default period, settled.
+            if (state < 0.3 || !mayStayOpen(day)) {
                 t.settledDay = static_cast<int>(rng.between(t.issueDay, 0));
                 writer.title(t);
                 writer.receipt({t.seq, std::nullopt, *t.settledDay, t.cents});

@@ -1,5 +1,6 @@
 // Receivable and payable titles of the demo, in every state relative to the
 // base date: open, settled before, on and after it, partly received or paid.
+// Titles issued before the default period are settled by the base date.
 
 #include <algorithm>
 #include <cstdio>
@@ -28,8 +29,26 @@ struct Settlement {
 
 Settlement settle(DemoRandom &rng, int issueDay, int64_t cents) {
     Settlement s;
-    double r = rng.unit();
     auto dayUpTo = [&](int last) { return static_cast<int>(rng.between(std::min(issueDay, last), last)); };
+    if (!mayStayOpen(issueDay)) {
+        // Issued before the default period: settled by the base date.
+        double r = rng.unit();
+        if (r < 0.75) {                            // settled before the base date
+            s.settledDay = dayUpTo(-1);
+            s.parts.push_back({*s.settledDay, cents});
+        } else if (r < 0.85) {                     // settled on the base date
+            s.settledDay = 0;
+            s.parts.push_back({0, cents});
+        } else {                                   // in two receipts, the last by the base date
+            int64_t first = cents / 2;
+            int firstDay = dayUpTo(-1);
+            s.settledDay = static_cast<int>(rng.between(firstDay, 0));
+            s.parts.push_back({firstDay, first});
+            s.parts.push_back({*s.settledDay, cents - first});
+        }
+        return s;
+    }
+    double r = rng.unit();
     if (r < 0.40) return s;                        // open
     if (r < 0.65 && issueDay < 0) {                // settled before the base date
         int day = dayUpTo(-1);
@@ -118,7 +137,8 @@ void writePayableTitles(DemoContext &ctx) {
     const char *const origins[] = {"E", "E", "E", "M", "I"};
     int64_t lineId = 1, paymentId = 1;
     for (int64_t seq = 1; seq <= count; ++seq) {
-        int issueDay = -static_cast<int>(rng.between(0, 364));
+        // As many in the default period as receivables, where they may stay open.
+        int issueDay = ctx.eventDay(0.25);
         int64_t cents = rng.between(100'00, 50'000'00);
         int64_t supplier = rng.chance(0.003) ? ctx.supplierCount + 500 : rng.between(1, ctx.supplierCount);
         Settlement s = settle(rng, issueDay, cents);
@@ -129,10 +149,9 @@ void writePayableTitles(DemoContext &ctx) {
         if (s.settledDay) title.bind(9, cal.date(*s.settledDay));
         title.run();
 
-        // Apportionment: none for a fifth of the titles, else one to three
-        // lines that add up to the title's value to the cent.
-        double r = rng.unit();
-        int lines = r < 0.2 ? 0 : r < 0.7 ? 1 : static_cast<int>(rng.between(2, 3));
+        // Apportionment: one to three lines on accounts of the chart that
+        // add up to the title's value to the cent.
+        int lines = rng.chance(0.6) ? 1 : static_cast<int>(rng.between(2, 3));
         int64_t left = cents;
         for (int i = 1; i <= lines; ++i) {
             int64_t part = i == lines ? left : left * rng.between(30, 60) / 100;

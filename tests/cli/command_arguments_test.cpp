@@ -91,4 +91,27 @@ TEST(DemoDbCommand, ExistingFileIsReplacedOnlyWithForce) {
     EXPECT_EQ(count.exitCode, 0) << count.err;
 }
 
+// The trial balance and the map beside the database are somebody's files too:
+// any of them there stops the command before it writes anything.
+TEST(DemoDbCommand, ExistingCompanionFilesAreReplacedOnlyWithForce) {
+    for (const char *companion : {"banco.balancete.csv", "banco.mapa.txt"}) {
+        SCOPED_TRACE(companion);
+        const std::string folder = scratchFolder(std::string("demo-db-") + companion);
+        const std::string out = folder + "/banco.db";
+        const std::string kept = folder + "/" + companion;
+        std::ofstream(kept) << "arquivo do usuário";
+        const CommandRun refused = runConferencia({"demo-db", "--out", out, "--scale", "1000"});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find("o arquivo " + kept + " já existe; use --force para substituí-lo"), std::string::npos)
+            << refused.err;
+        EXPECT_EQ(fileContent(kept), "arquivo do usuário");
+        EXPECT_FALSE(std::filesystem::exists(out)) << "nothing is written";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+
+        const CommandRun forced = runConferencia({"demo-db", "--out", out, "--force", "--scale", "1000"});
+        EXPECT_EQ(forced.exitCode, 0) << forced.err;
+        EXPECT_NE(fileContent(kept), "arquivo do usuário");
+    }
+}
+
 }  // namespace

@@ -50,8 +50,8 @@ const Demo &demo() {
     return d;
 }
 
-std::vector<std::string> exportar(const std::string &target, std::vector<std::string> more) {
-    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", localDate(-30),
+std::vector<std::string> exportar(const std::string &target, std::vector<std::string> more, int firstDay = -30) {
+    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", localDate(firstDay),
                                       "--ate", localDate(0), "--base", localDate(0), "--saida", target};
     words.insert(words.end(), more.begin(), more.end());
     return words;
@@ -72,14 +72,12 @@ std::map<std::string, long long> deliberateDifferences(const std::string &report
     const std::regex missing(R"(- conta (\S+): falta o lançamento do título \S+ \(([-0-9.,]+)\))");
     const std::regex misposted(R"(- conta (\S+): o título \S+ \(([-0-9.,]+)\) foi lançado na conta (\S+))");
     const std::regex cent(R"(- conta (\S+): um centavo de arredondamento a mais)");
-    const std::regex withoutAccount(R"(- (Sem conta contábil: [^:]+): rateios .*\(([-0-9.,]+)\))");
     for (std::sregex_iterator i(report.begin(), report.end(), missing), e; i != e; ++i) expected["conta " + (*i)[1].str()] += cents((*i)[2]);
     for (std::sregex_iterator i(report.begin(), report.end(), misposted), e; i != e; ++i) {
         expected["conta " + (*i)[1].str()] += cents((*i)[2]);
         expected["conta " + (*i)[3].str()] -= cents((*i)[2]);
     }
     for (std::sregex_iterator i(report.begin(), report.end(), cent), e; i != e; ++i) expected["conta " + (*i)[1].str()] -= 1;
-    for (std::sregex_iterator i(report.begin(), report.end(), withoutAccount), e; i != e; ++i) expected[(*i)[1].str()] += cents((*i)[2]);
     return expected;
 }
 
@@ -101,8 +99,8 @@ std::map<std::string, long long> reportedDifferences(const std::string &err) {
 
 TEST(ExportarBalancete, TheDemoShowsExactlyItsDeliberateDifferences) {
     const std::map<std::string, long long> expected = deliberateDifferences(demo().report);
-    // A missing posting, a misposted title (two accounts) and a rounding cent at least.
-    ASSERT_GE(expected.size(), 4u) << demo().report;
+    // A missing posting, a misposted title (two accounts) and a rounding cent, nothing else.
+    ASSERT_EQ(expected.size(), 4u) << demo().report;
     EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](auto &e) { return e.second == -1; }), 1);
     for (const char *ext : {"xlsx", "xls"}) {
         SCOPED_TRACE(ext);
@@ -117,6 +115,56 @@ TEST(ExportarBalancete, TheDemoShowsExactlyItsDeliberateDifferences) {
     const CommandRun r = run(exportar(demo().folder + "/sem-mapa.xlsx", {"--balancete", demo().balancete}));
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_EQ(reportedDifferences(r.err), expected) << r.err;
+}
+
+// The trial balance is the ledger at the base date: every period up to it
+// that takes in the default one (two months, a year, since long before the
+// demo) shows the same deliberate differences and nothing else.
+TEST(ExportarBalancete, LongerPeriodsUpToTheBaseDateShowTheSameDifferences) {
+    const std::map<std::string, long long> expected = deliberateDifferences(demo().report);
+    for (const int firstDay : {-61, -365, -3650}) {
+        SCOPED_TRACE(firstDay);
+        const std::string target = demo().folder + "/periodo.xlsx";
+        const CommandRun r = run(exportar(target, {"--balancete", demo().balancete, "--mapa", demo().mapa}, firstDay));
+        EXPECT_EQ(r.exitCode, 3) << r.err;
+        EXPECT_EQ(reportedDifferences(r.err), expected) << r.err;
+    }
+}
+
+// Through the SQLite ODBC driver, with the server extension loaded into its
+// connection, the same lines differ and the eighth sheet is the same, cell
+// for cell, as through the embedded database.
+TEST(ExportarBalancete, ThroughOdbcTheSameDifferencesAndTheSameSheet) {
+    const std::string connection = std::string("Driver=") + CONFERENCIA_SQLITE_ODBC_DRIVER + ";Database=" +
+                                   demo().database + ";LoadExt=" + CONFERENCIA_SERVER_EXTENSION;
+    const std::string embedded = demo().folder + "/resumo-embutido.xlsx", odbc = demo().folder + "/resumo-odbc.xlsx";
+    const CommandRun viaFile = run(exportar(embedded, {"--balancete", demo().balancete, "--mapa", demo().mapa}));
+    ASSERT_EQ(viaFile.exitCode, 3) << viaFile.err;
+    std::vector<std::string> words = exportar(odbc, {"--balancete", demo().balancete, "--mapa", demo().mapa});
+    const auto database = std::find(words.begin(), words.end(), "--database");
+    ASSERT_NE(database, words.end());
+    *database = "--odbc";
+    *(database + 1) = connection;
+    const CommandRun viaOdbc = run(words);
+    EXPECT_EQ(viaOdbc.exitCode, 3) << viaOdbc.err;
+    EXPECT_EQ(reportedDifferences(viaOdbc.err), deliberateDifferences(demo().report)) << viaOdbc.err;
+
+    // The summary sheet as text; numbers to 15 digits, as the ODBC driver hands doubles over.
+    const std::string script = demo().folder + "/resumo.py";
+    std::ofstream(script) << R"(import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[7]
+for row in ws.iter_rows(values_only=True):
+    print(' | '.join('%.15g' % v if isinstance(v, float) else repr(v) for v in row))
+)";
+    auto sheet = [&](const std::string &file) {
+        const std::string out = file + ".txt";
+        EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + file + " >" + out + " 2>&1").c_str()), 0)
+            << fileContent(out);
+        return fileContent(out);
+    };
+    const std::string expected = sheet(embedded);
+    EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 5) << expected;
+    EXPECT_EQ(sheet(odbc), expected);
 }
 
 // The eighth sheet read back: its columns in the window's order, its list columns add up to the seven sheets'

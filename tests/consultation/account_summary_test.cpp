@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -457,13 +459,38 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     EXPECT_TRUE(dialogs->messages.empty()) << "every line of the demo's trial balance reads";
 
-    // Every line that differs is an account the demo names among its deliberate differences.
-    EXPECT_GT(summary->summary().differingRows, 0);
+    // Every line that differs is an account the demo names among its deliberate differences:
+    // the missing posting, the misposted title's two accounts and the rounding cent.
+    EXPECT_EQ(summary->summary().differingRows, 4) << told.str();
     for (const SummaryRow &row : summary->summary().rows) {
         if (!row.differs()) continue;
         EXPECT_EQ(row.kind, SummaryRow::Kind::Account);
         EXPECT_NE(told.str().find(row.account), std::string::npos) << row.account << " differs by " << row.difference
                                                                    << " but is not among:\n" << told.str();
+    }
+    // The list columns add up to the seven tabs' own footers to the cent.
+    const char *const tabColumns[] = {"Valor Aberto", "Valor Aberto", "Saldo", "Valor Rateio", "Ressarcimento Aberto",
+                                      "Saldo", "Saldo"};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(footer(("LISTA_" + std::to_string(k + 1)).c_str()), tabFooter(k, tabColumns[k]));
+
+    // The trial balance is the ledger on the base date: a year up to it shows the same
+    // lines that differ, by the same amounts; then back to the window's own period.
+    std::map<std::string, reconciliation::Cents> differences;
+    for (const SummaryRow &row : summary->summary().rows)
+        if (row.differs()) differences[row.account] = row.difference;
+    const QDate today = QDate::currentDate();
+    for (const int firstDay : {-365, -30}) {
+        SCOPED_TRACE(firstDay);
+        window->EdtDataInicial->setText(today.addDays(firstDay).toString("dd/MM/yyyy"));
+        window->B_Localiza->click();
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+        ASSERT_TRUE(summary->summary().hasTrialBalance);
+        std::map<std::string, reconciliation::Cents> again;
+        for (const SummaryRow &row : summary->summary().rows)
+            if (row.differs()) again[row.account] = row.difference;
+        EXPECT_EQ(again, differences);
+        for (int k = 0; k < 7; ++k)
+            EXPECT_EQ(footer(("LISTA_" + std::to_string(k + 1)).c_str()), tabFooter(k, tabColumns[k]));
     }
 
     const char *folderText = std::getenv("CONFERENCIA_SCREENSHOT_DIR");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "consultation/consultation_statements.h"
 #include "data/datamodule_library.h"
@@ -52,6 +53,27 @@ TEST_P(ConsultationStatements, RunOnTheDemoDatabaseWithRowsForTheDefaultCompanyA
     EXPECT_EQ(money.dataType(), db::FieldType::Float) << c.name << " " << c.moneyField;
     auto &date = q.fieldByName(c.dateField);
     EXPECT_EQ(date.dataType(), db::FieldType::DateTime) << c.name << " " << c.dateField;
+}
+
+// Money is whole cents: what a tab shows and sums has no fraction of a cent
+// (a bulletin in a foreign currency included), over a year of the demo.
+TEST_P(ConsultationStatements, EveryAmountOfAYearOfTheDemoIsInWholeCents) {
+    const auto &f = conferencia::testing::demoFixture();
+    data::TDataModule_Library module(f.settings, f.folder, [](const std::exception &) {});
+    const StatementCase &c = GetParam();
+
+    db::Query q("data_base");
+    q.setSql(*c.lines);
+    q.bindFloat("codigo_empresa", 1);
+    q.bindDate("data_inicial", today() - 365);
+    q.bindDate("data_final", today());
+    if (c.hasBaseDate) q.bindDate("data_base", today());
+    q.open();
+    ASSERT_GT(q.recordCount(), 0u) << c.name;
+    for (q.first(); !q.eof(); q.next()) {
+        const double value = q.fieldByName(c.moneyField).asFloat();
+        EXPECT_NEAR(value * 100, std::round(value * 100), 1e-6) << c.name << " " << c.moneyField << " " << value;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

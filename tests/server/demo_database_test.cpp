@@ -123,11 +123,6 @@ const CoverageCase kCoverage[] = {
     {"Tab4PayablesWithLines", "SELECT count(*) FROM NORVA_FIN__TITULO_PAGAR t JOIN NORVA_FIN__CUSTO_TITULO_PAGAR l"
                               " ON l.SEQUENCIAL_TITULO_PAGAR = t.SEQUENCIAL_TITULO_PAGAR WHERE t.CODIGO_EMPRESA = 1"
                               " AND t.DATA_EMISSAO BETWEEN {P0} AND {B} {OPEN}"},
-    {"Tab4PayablesWithoutLines", "SELECT count(*) FROM NORVA_FIN__TITULO_PAGAR t WHERE t.CODIGO_EMPRESA = 1"
-                                 " AND t.DATA_EMISSAO BETWEEN {P0} AND {B} {OPEN} AND NOT EXISTS (SELECT 1 FROM"
-                                 " NORVA_FIN__CUSTO_TITULO_PAGAR l WHERE l.SEQUENCIAL_TITULO_PAGAR = t.SEQUENCIAL_TITULO_PAGAR)"},
-    {"LinesWithoutAccount", "SELECT count(*) FROM NORVA_FIN__CUSTO_TITULO_PAGAR l WHERE NOT EXISTS (SELECT 1 FROM"
-                            " NORVA_FIS__CONTA_CONTABIL a WHERE a.CONTA = l.CODIGO_EMPENHO)"},
     {"LinesWhoseAccountHasNoGroup", "SELECT count(*) FROM NORVA_FIN__CUSTO_TITULO_PAGAR l JOIN NORVA_FIS__CONTA_CONTABIL a"
                                     " ON a.CONTA = l.CODIGO_EMPENHO WHERE NOT EXISTS (SELECT 1 FROM NORVA_GER__GRUPO_EMPENHO g"
                                     " WHERE g.CODIGO_GRUPO_EMPENHO = a.CODIGO_GRUPO_EMPENHO)"},
@@ -189,6 +184,78 @@ TEST_F(DemoDatabaseContentTest, EveryReadTableHasRowsForCompanyOneInTheDefaultPe
         auto count = conn.number(fill(sql, conn));
         ASSERT_TRUE(count);
         EXPECT_GT(*count, 0) << sql;
+    }
+}
+
+// What the demo never holds, so that its trial balance agrees with the
+// consultation on every period that takes in the default one: nothing of
+// before the default period is open at the base date, every payable reaches
+// accounts of the chart, every advance is a customer's, and what the
+// exchange rate divides comes out in whole cents.
+// How far an amount is from whole cents, in cents.
+std::string offWholeCents(const std::string &amount) {
+    return "abs((" + amount + ") * 100 - round((" + amount + ") * 100))";
+}
+
+struct NeverCase {
+    const char *name;
+    std::string countSql;
+};
+
+const NeverCase kNever[] = {
+    {"PayablesWithoutLines", "SELECT count(*) FROM NORVA_FIN__TITULO_PAGAR t WHERE NOT EXISTS (SELECT 1 FROM"
+                             " NORVA_FIN__CUSTO_TITULO_PAGAR l WHERE l.SEQUENCIAL_TITULO_PAGAR = t.SEQUENCIAL_TITULO_PAGAR)"},
+    {"LinesWithoutAccount", "SELECT count(*) FROM NORVA_FIN__CUSTO_TITULO_PAGAR l WHERE NOT EXISTS (SELECT 1 FROM"
+                            " NORVA_FIS__CONTA_CONTABIL a WHERE a.CONTA = l.CODIGO_EMPENHO)"},
+    {"LinesNotAddingUpToTheTitle", "SELECT count(*) FROM NORVA_FIN__TITULO_PAGAR t WHERE abs(t.VALOR - (SELECT"
+                                   " sum(l.VALOR) FROM NORVA_FIN__CUSTO_TITULO_PAGAR l WHERE l.SEQUENCIAL_TITULO_PAGAR ="
+                                   " t.SEQUENCIAL_TITULO_PAGAR)) >= 0.005"},
+    {"AdvancesOfNoCustomer", "SELECT count(*) FROM NORVA_FIN__CREDITO_INDEFINIDO i WHERE i.TIPO = 'A' AND NOT EXISTS"
+                             " (SELECT 1 FROM NORVA_FIN__CLIENTE c WHERE c.CODIGO_CLIENTE = i.CODIGO_CLIENTE)"},
+    {"ReceivablesOfBeforeOpenAtTheBase", "SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.DATA_EMISSAO < {P0}"
+                                         " AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
+    {"PayablesOfBeforeOpenAtTheBase", "SELECT count(*) FROM NORVA_FIN__TITULO_PAGAR t WHERE t.DATA_EMISSAO < {P0}"
+                                      " AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
+    {"PurchaseReturnsOfBeforeWithOpenTitles",
+     "SELECT count(*) FROM NORVA_MAT__NOTA_SAIDA n JOIN NORVA_FIN__RELACIONAMENTO_TITULO_RECEBER r ON"
+     " r.SEQUENCIAL_NOTA_SAIDA = n.SEQUENCIAL_NOTA_SAIDA JOIN NORVA_FIN__TITULO_RECEBER t ON"
+     " t.SEQUENCIAL_TITULO_RECEBER = r.SEQUENCIAL_TITULO_RECEBER WHERE n.DATA_EMISSAO < {P0}"
+     " AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
+    {"BulletinsOfBeforeWithBalance", "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV b WHERE b.DATA < {P0}"
+                                     " AND {SALDO_BO} > 0"},
+    {"AdvancesOfBeforeOpenAtTheBase",
+     "SELECT count(*) FROM NORVA_FIN__CREDITO_INDEFINIDO i JOIN NORVA_FIN__MOVIMENTO_BANCARIO m ON"
+     " m.SEQUENCIAL_MOVIMENTO_BANCARIO = i.SEQUENCIAL_MOVIMENTO_BANCARIO WHERE i.TIPO = 'A' AND m.DATA < {P0}"
+     " AND i.USUARIO_ESTORNO IS NULL AND (i.DATA_IDENTIFICACAO IS NULL OR i.DATA_IDENTIFICACAO > {B}) AND"
+     " coalesce((SELECT sum(r.VALOR_LIQUIDO) FROM NORVA_FIN__RECEBIMENTO_TITULO r WHERE"
+     " r.SEQUENCIAL_MOVIMENTO_BANCARIO = m.SEQUENCIAL_MOVIMENTO_BANCARIO AND r.DATA <= {B}), 0) < i.VALOR"},
+    {"UnidentifiedCreditsOfBeforeOpenAtTheBase",
+     "SELECT count(*) FROM NORVA_FIN__CREDITO_INDEFINIDO i JOIN NORVA_FIN__MOVIMENTO_BANCARIO m ON"
+     " m.SEQUENCIAL_MOVIMENTO_BANCARIO = i.SEQUENCIAL_MOVIMENTO_BANCARIO WHERE i.TIPO = 'I' AND m.DATA < {P0}"
+     " AND i.USUARIO_ESTORNO IS NULL AND coalesce((SELECT sum(r.VALOR_LIQUIDO) FROM NORVA_FIN__CREDITO_IDENTIFICADO"
+     " ci JOIN NORVA_FIN__RECEBIMENTO_TITULO r ON r.ID_RECEBIMENTO_TITULO = ci.ID_RECEBIMENTO_TITULO WHERE"
+     " ci.ID_CREDITO_INDEFINIDO = i.ID_CREDITO_INDEFINIDO AND r.DATA <= {B}), 0) < i.VALOR"},
+    {"WrongDepositsOfBeforeNotReturned",
+     "SELECT count(*) FROM NORVA_FIN__CREDITO_INDEFINIDO i JOIN NORVA_FIN__MOVIMENTO_BANCARIO m ON"
+     " m.SEQUENCIAL_MOVIMENTO_BANCARIO = i.SEQUENCIAL_MOVIMENTO_BANCARIO WHERE i.TIPO = 'V' AND m.DATA < {P0}"
+     " AND (i.DATA_DEVOLUCAO IS NULL OR i.DATA_DEVOLUCAO >= {B})"},
+    {"ConvertedAmountsInFractionsOfACent",
+     "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV b JOIN NORVA_MAT__ITEM_ENTRADA e ON"
+     " e.SEQUENCIAL_NOTA_ENTRADA = b.SEQUENCIAL_NOTA_ENTRADA JOIN NORVA_VEN__BOLETIM_OCORRENCIA_DEV_ITEM i ON"
+     " i.ID_BOLETIM_OCORRENCIA_DEV = b.ID_BOLETIM_OCORRENCIA_DEV WHERE b.TAXA_CAMBIO > 0 AND (" +
+         offWholeCents("coalesce(e.VALOR_ICMS_ST, 0) / b.TAXA_CAMBIO") + " > 1e-6 OR " +
+         offWholeCents("coalesce(e.DESPESAS_ACESSORIAS, 0) / b.TAXA_CAMBIO") + " > 1e-6 OR " +
+         offWholeCents("i.VALOR_UNITARIO / b.TAXA_CAMBIO") + " > 1e-6)"},
+};
+
+TEST_F(DemoDatabaseContentTest, NothingOfBeforeTheDefaultPeriodIsOpenAndEveryAmountReachesAnAccount) {
+    TestConnection conn(file->path());
+    for (const auto &c : kNever) {
+        SCOPED_TRACE(c.name);
+        const std::string &sql = c.countSql;
+        auto count = conn.number(fill(sql, conn));
+        ASSERT_TRUE(count) << sql;
+        EXPECT_EQ(*count, 0.0) << sql;
     }
 }
 
