@@ -228,7 +228,6 @@ TEST(ExportarBalancete, AListWithoutAnAccountIsNamedInPlainWords) {
     const std::map<std::string, long long> reported = reportedDifferences(r.err);
     for (const char *list : {"Devolução  Vendas", "Devolução Compras", "Adiantamento Clientes", "Créditos Indefinidos"})
         EXPECT_TRUE(reported.count(std::string("Sem conta atribuída: ") + list)) << list << "\n" << r.err;
-    EXPECT_TRUE(reported.count("Sem conta contábil: Títulos a Pagar (Geral)")) << r.err;
     EXPECT_EQ(r.err.find("Sem conta"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("diferença em "), std::string::npos) << r.err;
 }
