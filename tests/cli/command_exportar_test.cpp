@@ -27,16 +27,6 @@ std::vector<std::string> exportar(const std::string &empresa, const std::string 
             "--ate", "2001-03-31", "--base", "2001-03-20", "--saida", target};
 }
 
-// yyyy-mm-dd of today plus `offsetDays`: the demo's titles are around its creation date.
-std::string localDate(int offsetDays) {
-    std::time_t t = std::time(nullptr) + static_cast<std::time_t>(offsetDays) * 86400;
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
-
 std::string lastLine(const std::string &text) {
     const size_t end = text.find_last_not_of('\n');
     if (end == std::string::npos) return {};

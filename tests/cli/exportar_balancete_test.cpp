@@ -19,15 +19,6 @@ using namespace conferencia::testing;
 
 namespace {
 
-std::string localDate(int offsetDays) {
-    std::time_t t = std::time(nullptr) + static_cast<std::time_t>(offsetDays) * 86400;
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
-
 // A demo database of its own, with its trial balance and map beside it.
 struct Demo {
     std::string folder, database, config, balancete, mapa, report;
@@ -264,7 +255,9 @@ TEST(ExportarBalancete, BadInputsAreRefusedBeforeAnythingRuns) {
         EXPECT_EQ(r.exitCode, 1) << r.err;
         for (const std::string &part : c.err) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("Aguarde carregando"), std::string::npos) << r.err;
-        if (c.absent) EXPECT_EQ(r.err.find(c.absent), std::string::npos) << r.err;
+        if (c.absent) {
+            EXPECT_EQ(r.err.find(c.absent), std::string::npos) << r.err;
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "/nada.xlsx"));
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,6 +73,15 @@ CommandRun runConferencia(const std::vector<std::string> &words, const std::vect
     run.out = fileContent(outFile);
     run.err = fileContent(errFile);
     return run;
+}
+
+std::string localDate(int offsetDays) {
+    std::time_t t = std::time(nullptr) + static_cast<std::time_t>(offsetDays) * 86400;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
 }
 
 }  // namespace conferencia::testing

@@ -23,4 +23,8 @@ std::string scratchFolder(const std::string &name);
 
 std::string fileContent(const std::string &path);
 
+/// yyyy-mm-dd of today plus `offsetDays` (the demo's data lies around the
+/// day it was made).
+std::string localDate(int offsetDays);
+
 }  // namespace conferencia::testing

@@ -31,6 +31,17 @@ db::DateTime today() {
 
 void PrintTo(const StatementCase &c, std::ostream *out) { *out << c.name; }
 
+// Runs the case's statement for company 1 over the last `days` days up to
+// today, the base date.
+void openForCompanyOne(db::Query &q, const StatementCase &c, int days) {
+    q.setSql(*c.lines);
+    q.bindFloat("codigo_empresa", 1);
+    q.bindDate("data_inicial", today() - days);
+    q.bindDate("data_final", today());
+    if (c.hasBaseDate) q.bindDate("data_base", today());
+    q.open();
+}
+
 class ConsultationStatements : public ::testing::TestWithParam<StatementCase> {};
 
 }  // namespace
@@ -41,12 +52,7 @@ TEST_P(ConsultationStatements, RunOnTheDemoDatabaseWithRowsForTheDefaultCompanyA
     const StatementCase &c = GetParam();
 
     db::Query q("data_base");
-    q.setSql(*c.lines);
-    q.bindFloat("codigo_empresa", 1);
-    q.bindDate("data_inicial", today() - 30);
-    q.bindDate("data_final", today());
-    if (c.hasBaseDate) q.bindDate("data_base", today());
-    q.open();
+    openForCompanyOne(q, c, 30);
 
     EXPECT_GT(q.recordCount(), 0u) << c.name;
     auto &money = q.fieldByName(c.moneyField);
@@ -63,12 +69,7 @@ TEST_P(ConsultationStatements, EveryAmountOfAYearOfTheDemoIsInWholeCents) {
     const StatementCase &c = GetParam();
 
     db::Query q("data_base");
-    q.setSql(*c.lines);
-    q.bindFloat("codigo_empresa", 1);
-    q.bindDate("data_inicial", today() - 365);
-    q.bindDate("data_final", today());
-    if (c.hasBaseDate) q.bindDate("data_base", today());
-    q.open();
+    openForCompanyOne(q, c, 365);
     ASSERT_GT(q.recordCount(), 0u) << c.name;
     for (q.first(); !q.eof(); q.next()) {
         const double value = q.fieldByName(c.moneyField).asFloat();
