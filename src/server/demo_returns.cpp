@@ -197,7 +197,7 @@ void writePurchaseReturns(DemoContext &ctx, ReceivableWriter &writer) {
             t.origin = "R";
             t.especie = 1;
             t.account = ctx.otherReceivableAccounts[3];
-            char text[24];
+            char text[32];
             std::snprintf(text, sizeof text, "R%07lld/%d", static_cast<long long>(number), i);
             t.number = text;
             t.customer = rng.between(1, ctx.customerCount);
