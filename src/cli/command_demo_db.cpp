@@ -82,10 +82,11 @@ int runDemoDb(const std::vector<std::string> &args) {
 
 const CommandRegistration registration({"demo-db",
                                         "  demo-db --out ARQUIVO [--scale N] [--seed S] [--force]\n"
-                                        "      cria o banco de demonstração; ao lado dele grava ARQUIVO.balancete.csv,\n"
+                                        "      cria o banco de demonstração; ao lado dele grava NOME.balancete.csv\n"
+                                        "      (NOME é ARQUIVO sem a extensão: demo.db dá demo.balancete.csv),\n"
                                         "      o balancete da empresa 1 na data base de hoje com algumas diferenças\n"
                                         "      propositais (um lançamento que falta, um título lançado na conta\n"
-                                        "      errada, um centavo de arredondamento), e ARQUIVO.mapa.txt, as contas\n"
+                                        "      errada, um centavo de arredondamento), e NOME.mapa.txt, as contas\n"
                                         "      das listas 3, 5, 6 e 7 (para exportar --balancete ... --mapa ...);\n"
                                         "      arquivos que já existem só são substituídos com --force\n",
                                         runDemoDb});
