@@ -84,7 +84,9 @@ int runSql(const std::vector<std::string> &args) {
     }
     TsvWriter writer(std::cout);
     // A block reports its success as SQL*Plus does; its row count means nothing.
-    if (!q.executeForward(writer)) {
+    if (q.executeForward(writer)) {
+        writer.finish();
+    } else {
         if (isPlsqlBlock(statement)) std::cout << "Procedimento PL/SQL concluído com sucesso.\n";
         else std::cout << q.rowsAffected() << '\n';
     }

@@ -1,6 +1,7 @@
 #include "tsv_output.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "platform/db/date_time.h"
@@ -37,14 +38,24 @@ void writeCell(const db::ForwardRow &row, const db::Cell &cell, std::ostream &ou
 }  // namespace
 
 void TsvWriter::columns(const std::vector<db::ColumnInfo> &columns) {
+    std::ostringstream header;
     for (size_t c = 0; c < columns.size(); ++c) {
-        if (c) out_ << '\t';
-        writeEscaped(columns[c].name, out_);
+        if (c) header << '\t';
+        writeEscaped(columns[c].name, header);
     }
-    out_ << '\n';
+    header << '\n';
+    header_ = header.str();
 }
 
+void TsvWriter::flushHeader() {
+    out_ << header_;
+    header_.clear();
+}
+
+void TsvWriter::finish() { flushHeader(); }
+
 void TsvWriter::row(const db::ForwardRow &row) {
+    flushHeader();
     for (size_t c = 0; c < row.size(); ++c) {
         if (c) out_ << '\t';
         writeCell(row, row.cell(c), out_);

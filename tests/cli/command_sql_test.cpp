@@ -28,6 +28,7 @@ TEST(SqlCommand, WritesAHeaderAndOneTabSeparatedLinePerRow) {
               "N\tF\tT\tZ\tD\tH\n"
               "1\t1.5\ta\\tb\\\\c\t\t2026-02-28\t2026-02-28 13:45:07\n"
               "2\t-0.25\tx\ty\t\t\n");
+    EXPECT_EQ(sql({"select 1 n from dual where 1 = 0"}).out, "N\n");
 }
 
 TEST(SqlCommand, StatementThatTouchesRowsPrintsTheirCount) {
@@ -101,6 +102,7 @@ TEST(SqlCommand, ExitCodesAndMessages) {
         {"parameter the statement lacks", {"--param", "x=1", "select 1 y from dual"}, 1, "não tem o parâmetro :x"},
         {"no statement", {}, 1, "dê uma instrução"},
         {"server error", {"select * from tabela_que_nao_existe"}, 1, "ORA-00942"},
+        {"error on the first row", {"select 1/0 x from dual"}, 1, "ORA-01476"},
         {"server credentials", {"select * from norva.credencial_servidor"}, 1, "ORA-00942"},
         {"parameter without value", {"select :y y from dual"}, 1, "sem valor para o parâmetro"},
         {"unsupported clause", {"select 1 x from dual connect by level < 3"}, 1, "cláusula não suportada na linha 1"},
@@ -110,6 +112,10 @@ TEST(SqlCommand, ExitCodesAndMessages) {
     for (const Case &c : cases) {
         const CommandRun r = sql(c.words);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err;
+        // A script reading the output must not take a failure for an empty result.
+        if (c.exitCode != 0) {
+            EXPECT_EQ(r.out, "") << c.name;
+        }
         if (*c.err) {
             EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
             EXPECT_EQ(r.err.rfind("conferencia sql: ", 0), 0u) << c.name << ": " << r.err;
