@@ -105,6 +105,8 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
         if (m.emptyIsNull) out += ", '')";
         return;
     }
+    // JOIN ... USING (col) reaches here looking like a call.
+    if (upperName == "USING") fail(nameItem, "junção com USING não suportada (use ON)");
     fail(nameItem, "função não suportada");
 }
 

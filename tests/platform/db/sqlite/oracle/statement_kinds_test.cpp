@@ -159,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnsupportedCase{"RownumWithJoinAndOrder", "select 1 from dual a, dual b where rownum < 3 order by 1",
                         "linha 1, coluna 15", "dual a, dual b"},
         UnsupportedCase{"UnterminatedQQuote", "select q'[abc] from dual", "linha 1, coluna 8", "q'[abc]"},
+        UnsupportedCase{"JoinUsing", "select 1 from dual a join dual b using (dummy)", "linha 1, coluna 34", "using (dummy)"},
         UnsupportedCase{"Pivot", "select * from dual pivot (count(*) for dummy in ('X'))", "linha 1, coluna 20", "pivot"}),
     [](const auto &info) { return std::string(info.param.name); });
 
