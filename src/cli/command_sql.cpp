@@ -20,10 +20,22 @@
 namespace conferencia::cli {
 namespace {
 
+// A script written for SQL*Plus ends its statement with a line holding only
+// "/": that line is the tool's "run it", not part of the statement.
+std::string withoutRunLine(std::string text) {
+    std::size_t end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos || text[end] != '/') return text;
+    const std::size_t lineStart = text.find_last_of('\n', end);
+    if (lineStart == std::string::npos) return text;
+    if (text.find_first_not_of(" \t\r", lineStart + 1) != end) return text;
+    text.erase(lineStart + 1);
+    return text;
+}
+
 std::string readStatement(const Arguments &a) {
     if (auto file = a.value("file")) {
         if (!a.positional().empty()) throw UsageError("dê a instrução por --file ou na linha de comando, não as duas");
-        return readTextFile(*file);
+        return withoutRunLine(readTextFile(*file));
     }
     if (a.positional().size() != 1) throw UsageError("dê uma instrução SQL (entre aspas) ou --file ARQUIVO");
     return a.positional()[0];
@@ -103,7 +115,8 @@ const CommandRegistration registration(
      "      --param: aaaa-mm-dd (ou aaaa-mm-dd hh:mm:ss) é uma data, 123 ou -4.5 é um número,\n"
      "               o resto é texto; uma data inválida (2026-02-30, 31/12/2026) é um erro.\n"
      "               TIPO força o tipo: texto (--param codigo:texto=007), data ou numero\n"
-     "      --file: texto em UTF-8 (com ou sem a marca BOM)\n"
+     "      --file: texto em UTF-8 (com ou sem a marca BOM); a última linha pode ser \"/\",\n"
+     "              como nos scripts do SQL*Plus\n"
      "      --: termina as opções (uma instrução que começa com \"-- comentário\" vem depois dele)\n"
      "      saída 0, ou 1 com o erro na saída de erros\n",
      runSql});

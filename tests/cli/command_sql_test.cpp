@@ -129,6 +129,8 @@ TEST(SqlCommand, StatementFileMayHaveAUtf8MarkButNotBeUtf16) {
     const std::string statement = "select 'ção' x from dual\n";
     std::ofstream(folder + "/plain.sql", std::ios::binary) << statement;
     std::ofstream(folder + "/bom.sql", std::ios::binary) << "\xEF\xBB\xBF" << statement;
+    // As SQL*Plus scripts end: a line with "/" alone runs the statement.
+    std::ofstream(folder + "/sqlplus.sql", std::ios::binary) << statement << "/\r\n\n";
     std::string utf16 = "\xFF\xFE";
     for (const char c : std::string("select 1 x from dual")) utf16 += std::string{c, '\0'};
     std::ofstream(folder + "/utf16.sql", std::ios::binary) << utf16;
@@ -136,7 +138,7 @@ TEST(SqlCommand, StatementFileMayHaveAUtf8MarkButNotBeUtf16) {
     for (const char c : std::string("select 1 x from dual")) utf16be += std::string{'\0', c};
     std::ofstream(folder + "/utf16-sem-marca.sql", std::ios::binary) << utf16be;
 
-    for (const char *name : {"plain.sql", "bom.sql"}) {
+    for (const char *name : {"plain.sql", "bom.sql", "sqlplus.sql"}) {
         const CommandRun r = sql({"--file", folder + "/" + name});
         EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
         EXPECT_EQ(r.out, "X\nção\n") << name;
