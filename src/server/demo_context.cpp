@@ -45,11 +45,6 @@ int DemoContext::pickCompany() {
     return companies.front().code;
 }
 
-int DemoContext::eventDay(double inPeriodShare) {
-    if (rng.chance(inPeriodShare)) return -static_cast<int>(rng.between(0, kDefaultPeriodDays));
-    return -static_cast<int>(rng.between(kDefaultPeriodDays + 1, 364));
-}
-
 EventTime DemoContext::orderedEventTime(double inPeriodShare, int64_t position, int64_t count) {
     // The quantile of the middle of the item's slot, over the year before the
     // default period and then over the period itself.

@@ -74,10 +74,9 @@ struct DemoContext {
     int64_t nextBankMovement = 1;
 
     int pickCompany();
-    /// Day offset of an event: most in the default period, the rest earlier in the year.
-    int eventDay(double inPeriodShare);
-    /// The time of the position-th (from 0) of count items spread over the days
-    /// as eventDay spreads them, in chronological order. Items keyed in that
+    /// When the position-th (from 0) of count items was created, the items
+    /// spread evenly over the year up to the base date with inPeriodShare of
+    /// them in the default period, in chronological order. Items keyed in that
     /// order have keys that follow their dates, as an ERP that numbers items as
     /// they are created gives them: a period's items are a run of keys.
     static EventTime orderedEventTime(double inPeriodShare, int64_t position, int64_t count);
