@@ -1,5 +1,6 @@
 #include "demo_context.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -44,9 +45,18 @@ int DemoContext::pickCompany() {
     return companies.front().code;
 }
 
-int DemoContext::eventDay(double inPeriodShare) {
-    if (rng.chance(inPeriodShare)) return -static_cast<int>(rng.between(0, kDefaultPeriodDays));
-    return -static_cast<int>(rng.between(kDefaultPeriodDays + 1, 364));
+EventTime DemoContext::orderedEventTime(double inPeriodShare, int64_t position, int64_t count) {
+    // The quantile of the middle of the item's slot, over the year before the
+    // default period and then over the period itself.
+    const double u = (static_cast<double>(position) + 0.5) / static_cast<double>(std::max<int64_t>(count, 1));
+    const double earlierShare = 1.0 - inPeriodShare;
+    const bool inPeriod = u >= earlierShare;
+    const int first = inPeriod ? -kDefaultPeriodDays : -364;
+    const int days = inPeriod ? kDefaultPeriodDays + 1 : 364 - kDefaultPeriodDays;
+    const double x = inPeriod ? (u - earlierShare) / inPeriodShare * days : u / earlierShare * days;
+    const int whole = std::clamp(static_cast<int>(x), 0, days - 1);
+    const double partOfDay = std::clamp(x - whole, 0.0, 1.0);
+    return {first + whole, 8 * 3600 + static_cast<int>(partOfDay * 10 * 3600)};
 }
 
 int64_t DemoContext::pickCustomer() {
@@ -81,7 +91,7 @@ void ReceivableWriter::title(const ReceivableTitle &t) {
         .bind(8, cal.date(t.issueDay))
         .bind(9, cal.date(t.dueDay))
         .bind(10, money(t.cents))
-        .bind(12, cal.dateTime(t.issueDay, ctx_.workingSeconds()))
+        .bind(12, cal.dateTime(t.issueDay, t.createdSeconds ? *t.createdSeconds : ctx_.workingSeconds()))
         .bind(13, ctx_.pickUser());
     if (t.settledDay) insertTitle_.bind(11, cal.date(*t.settledDay));
     insertTitle_.run();

@@ -39,6 +39,12 @@ inline constexpr int kDefaultPeriodDays = 30;
 
 inline bool mayStayOpen(int day) { return day >= -kDefaultPeriodDays; }
 
+/// When, in days from the base date and seconds of the day, an item was created.
+struct EventTime {
+    int day;
+    int seconds;
+};
+
 struct Company {
     int code;
     double share;  // part of the generated rows that belong to it
@@ -68,8 +74,12 @@ struct DemoContext {
     int64_t nextBankMovement = 1;
 
     int pickCompany();
-    /// Day offset of an event: most in the default period, the rest earlier in the year.
-    int eventDay(double inPeriodShare);
+    /// When the position-th (from 0) of count items was created, the items
+    /// spread evenly over the year up to the base date with inPeriodShare of
+    /// them in the default period, in chronological order. Items keyed in that
+    /// order have keys that follow their dates, as an ERP that numbers items as
+    /// they are created gives them: a period's items are a run of keys.
+    static EventTime orderedEventTime(double inPeriodShare, int64_t position, int64_t count);
     int64_t pickCustomer();  // now and then one that does not exist
     int64_t pickExistingCustomer() { return rng.between(1, customerCount); }
     std::string pickUser();
@@ -89,6 +99,7 @@ struct ReceivableTitle {
     int dueDay;
     int64_t cents;
     std::optional<int> settledDay;
+    std::optional<int> createdSeconds;  // time of day of creation; drawn when not given
 };
 
 struct Receipt {

@@ -72,7 +72,7 @@ void writeSalesReturns(DemoContext &ctx) {
     int64_t itemId = 1, refundId = 1, entryItemId = 1;
     for (int64_t id = 1; id <= count; ++id) {
         int company = rng.chance(0.6) ? 1 : ctx.pickCompany();
-        int day = ctx.eventDay(0.6);
+        int day = DemoContext::orderedEventTime(0.6, id - 1, count).day;  // keys follow the dates
         int64_t customer = rng.chance(0.02) ? ctx.customerCount + 3000 : rng.between(1, ctx.customerCount);
 
         // A bulletin in a foreign currency now and then: its rate divides the amounts.
@@ -170,7 +170,7 @@ void writePurchaseReturns(DemoContext &ctx, ReceivableWriter &writer) {
     int64_t linkId = 1;
     for (int64_t seq = 1; seq <= count; ++seq) {
         int company = rng.chance(0.6) ? 1 : ctx.pickCompany();
-        int day = ctx.eventDay(0.6);
+        int day = DemoContext::orderedEventTime(0.6, seq - 1, count).day;  // keys follow the dates
         int64_t number = 20000 + seq;
         int64_t cents = rng.between(200'00, 30'000'00);
         invoice.bind(1, seq).bind(2, company).bind(3, number).bind(4, "1").bind(5, cal.date(day));

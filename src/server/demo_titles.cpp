@@ -87,13 +87,17 @@ std::string pickOrigin(DemoRandom &rng) {
 void writeReceivableTitles(DemoContext &ctx, ReceivableWriter &writer) {
     auto &rng = ctx.rng;
     int64_t document = 100000;
+    const int64_t firstSeq = ctx.nextTitleReceivable;
     while (ctx.nextTitleReceivable <= ctx.scale) {
         ReceivableTitle t;
         t.company = ctx.pickCompany();
         t.origin = pickOrigin(rng);
-        // A quarter of the titles fall in the default period, so that both
-        // receivable tabs have rows at the smallest scale too.
-        t.issueDay = ctx.eventDay(0.25);
+        // Created in key order. A quarter of the titles fall in the default
+        // period, so that both receivable tabs have rows at the smallest scale too.
+        EventTime created = DemoContext::orderedEventTime(0.25, ctx.nextTitleReceivable - firstSeq,
+                                                          ctx.scale - firstSeq + 1);
+        t.issueDay = created.day;
+        t.createdSeconds = created.seconds;
         t.customer = ctx.pickCustomer();
         t.especie = rng.chance(0.005) ? 99 : rng.between(1, 6);
         bool other = t.origin == "D";
@@ -137,15 +141,17 @@ void writePayableTitles(DemoContext &ctx) {
     const char *const origins[] = {"E", "E", "E", "M", "I"};
     int64_t lineId = 1, paymentId = 1;
     for (int64_t seq = 1; seq <= count; ++seq) {
-        // As many in the default period as receivables, where they may stay open.
-        int issueDay = ctx.eventDay(0.25);
+        // Created in key order; as many in the default period as receivables,
+        // where they may stay open.
+        EventTime created = DemoContext::orderedEventTime(0.25, seq - 1, count);
+        int issueDay = created.day;
         int64_t cents = rng.between(100'00, 50'000'00);
         int64_t supplier = rng.chance(0.003) ? ctx.supplierCount + 500 : rng.between(1, ctx.supplierCount);
         Settlement s = settle(rng, issueDay, cents);
         title.bind(1, seq).bind(2, ctx.pickCompany()).bind(3, origins[rng.between(0, 4)]);
         title.bind(4, titleNumber('P', 500000 + seq, 1)).bind(5, supplier).bind(6, cal.date(issueDay));
         title.bind(7, cal.date(issueDay + kDueTerms[rng.between(0, std::size(kDueTerms) - 1)]));
-        title.bind(8, money(cents)).bind(10, cal.dateTime(issueDay, ctx.workingSeconds())).bind(11, ctx.pickUser());
+        title.bind(8, money(cents)).bind(10, cal.dateTime(issueDay, created.seconds)).bind(11, ctx.pickUser());
         if (s.settledDay) title.bind(9, cal.date(*s.settledDay));
         title.run();
 

@@ -268,6 +268,40 @@ TEST_F(DemoDatabaseContentTest, HoldsTheScaleTheServerSettingsAndTheCredentials)
     EXPECT_EQ(conn.number("SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER WHERE NUMERO_TITULO = ''"), 0.0);
 }
 
+// Keys are handed out as items are created, so they follow the dates: a
+// period's titles are a run of keys, and so are their receipts and payments.
+const NeverCase kOutOfKeyOrder[] = {
+    {"ReceivableTitlesIssued",
+     "SELECT count(*) FROM (SELECT DATA_EMISSAO AS d, DATA_CRIACAO AS c, lag(DATA_EMISSAO) OVER w AS pd,"
+     " lag(DATA_CRIACAO) OVER w AS pc FROM NORVA_FIN__TITULO_RECEBER WHERE NUMERO_TITULO GLOB '[FD]0*'"
+     " WINDOW w AS (ORDER BY SEQUENCIAL_TITULO_RECEBER)) WHERE d < pd OR c < pc"},
+    {"PayableTitlesIssued",
+     "SELECT count(*) FROM (SELECT DATA_EMISSAO AS d, DATA_CRIACAO AS c, lag(DATA_EMISSAO) OVER w AS pd,"
+     " lag(DATA_CRIACAO) OVER w AS pc FROM NORVA_FIN__TITULO_PAGAR WINDOW w AS (ORDER BY SEQUENCIAL_TITULO_PAGAR))"
+     " WHERE d < pd OR c < pc"},
+    {"ReceiptsOfTheseTitles",
+     "SELECT count(*) FROM (SELECT r.SEQUENCIAL_TITULO_RECEBER AS t, lag(r.SEQUENCIAL_TITULO_RECEBER) OVER"
+     " (ORDER BY r.ID_RECEBIMENTO_TITULO) AS pt FROM NORVA_FIN__RECEBIMENTO_TITULO r JOIN NORVA_FIN__TITULO_RECEBER x"
+     " ON x.SEQUENCIAL_TITULO_RECEBER = r.SEQUENCIAL_TITULO_RECEBER WHERE x.NUMERO_TITULO GLOB '[FD]0*') WHERE t < pt"},
+    {"Payments",
+     "SELECT count(*) FROM (SELECT SEQUENCIAL_TITULO_PAGAR AS t, lag(SEQUENCIAL_TITULO_PAGAR) OVER"
+     " (ORDER BY ID_PAGAMENTO_TITULO) AS pt FROM NORVA_FIN__PAGAMENTO_TITULO) WHERE t < pt"},
+};
+
+TEST_F(DemoDatabaseContentTest, TitleKeysAndTheirReceiptsAndPaymentsFollowTheIssueDates) {
+    TestConnection conn(file->path());
+    for (const auto &c : kOutOfKeyOrder) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(conn.number(c.countSql), 0.0) << c.countSql;
+    }
+    // Still spread over the year, a quarter in the default period.
+    EXPECT_GT(conn.number("SELECT count(DISTINCT DATA_EMISSAO) FROM NORVA_FIN__TITULO_PAGAR"), 300.0);
+    auto inPeriod = conn.number(std::string("SELECT 1.0 * count(*) FILTER (WHERE DATA_EMISSAO >= ") + kFirstDay +
+                                ") / count(*) FROM NORVA_FIN__TITULO_RECEBER WHERE NUMERO_TITULO GLOB '[FD]0*'");
+    ASSERT_TRUE(inPeriod);
+    EXPECT_NEAR(*inPeriod, 0.25, 0.02);
+}
+
 TEST_F(DemoDatabaseContentTest, PostingOfCompanyOneOnTheBaseDateFailsWithCtbOnline) {
     TestConnection conn(file->path());
     try {
