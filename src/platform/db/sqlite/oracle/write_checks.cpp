@@ -72,7 +72,7 @@ void checkNumber(sqlite3_context *ctx, sqlite3_value *v, const DeclaredType &typ
     const int vt = sqlite3_value_type(v);
     if (vt == SQLITE_INTEGER && type.second <= 0 && type.first < 0) return sqlite3_result_value(ctx, v);
     if (vt == SQLITE_INTEGER || vt == SQLITE_FLOAT) n = sqlite3_value_double(v);
-    else n = parseNumber(textOf(v));
+    else n = parseSessionNumber(textOf(v), nlsOf(ctx));
     if (!n) return sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
     if (!withinNumberRange(*n)) return sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
     double x = *n;
@@ -91,7 +91,7 @@ void checkText(sqlite3_context *ctx, sqlite3_value *v, const DeclaredType &type,
     std::string s;
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER: s = std::to_string(sqlite3_value_int64(v)); break;
-        case SQLITE_FLOAT: s = plainNumberText(sqlite3_value_double(v)); break;
+        case SQLITE_FLOAT: s = plainNumberText(sqlite3_value_double(v), nlsOf(ctx).decimal); break;
         default: s = std::string(textOf(v)); break;
     }
     if (s.empty()) return sqlite3_result_null(ctx);
