@@ -357,7 +357,14 @@ TEST_F(ProductConnectionTest, NumbersAsTextFollowTheSessionsDecimalCharacter) {
     execute("update norva_fin.titulo_receber set valor = '12,50'" + where);
     EXPECT_EQ(valueOf("select valor from norva_fin.titulo_receber" + where), "12.5");
     EXPECT_EQ(errorOf("update norva_fin.titulo_receber set valor = '1.250'" + where), "ORA-01722: invalid number");
-    EXPECT_EQ(valueOf("select count(*) from norva_fin.titulo_receber" + where + " and to_char(valor) = '12,5'"), "1");
+    // SET (a, b) = (subquery) and INSERT ... SELECT read text the same way;
+    // a number written into VARCHAR2 is the text TO_CHAR gives.
+    execute("update norva_fin.titulo_receber set (valor, codigo_empenho) = (select '0,5', 1.25 from dual)" + where);
+    EXPECT_EQ(rowsOf("select valor, codigo_empenho from norva_fin.titulo_receber" + where), "0.5|1,25");
+    EXPECT_EQ(errorOf("insert into norva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, valor) "
+                      "select 5001, 1, '2.5' from dual"),
+              "ORA-01722: invalid number");
+    EXPECT_EQ(valueOf("select count(*) from norva_fin.titulo_receber" + where + " and to_char(valor) = ',5'"), "1");
     EXPECT_EQ(rowsOf("select to_char(1234.5), 'R$ ' || 1234.5, to_char(0.5), to_number(to_char(2.5)) from dual"),
               "1234,5|R$ 1234,5|,5|2.5");
 }

@@ -72,8 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "ORA-01722: invalid number", true},
         WriteCase{"InsertWithoutColumnList", "insert into norva_fin.w values (2, '1.5', null, null, null)",
                   "ORA-01722: invalid number", true},
-        WriteCase{"TupleUpdateDecimalComma", "update norva_fin.w set (n, v) = (select '0,5', 'x' from dual) where k = 1",
-                  "0.5|x|", true},
         // A number into VARCHAR2 is written as TO_CHAR writes it.
         WriteCase{"NumberIntoTextDecimalComma", "update norva_fin.w set v = 0.5 where k = 1", "|,5|", true}),
     [](const auto &info) { return std::string(info.param.name); });
