@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NumberIntoDate", "update norva_fin.w set d = 5 where k = 1", "ORA-00932"},
         WriteCase{"InsertChecksToo", "insert into norva_fin.w (k, v) values (2, 'abc')", "ORA-12899"},
         WriteCase{"HalfCentRoundsUp", "update norva_fin.w set n = 0.005 where k = 1", "0.01|"},
+        WriteCase{"UpdateToNullNotNull", "update norva_fin.w set n = 1, k = null where k = 1",
+                  "ORA-01407: cannot update (\"NORVA_FIN\".\"W\".\"K\") to NULL"},
+        WriteCase{"UpdateToNullNullable", "update norva_fin.w set n = null where k = 1", "<null>|<null>"},
         WriteCase{"TwoAssignments", "update norva_fin.w set n = 1, v = 'ab' where k = 1", "1|ab|<null>|<null>"},
         // Text into NUMBER is read with the session's decimal character, as
         // '12,50' + 0 is; group separators are no part of it.
