@@ -257,7 +257,7 @@ void registerOracleFunctions(sqlite3 *db) {
         if (rc != SQLITE_OK)
             throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));
     }
-    registerDecimalArithmetic(db);
+    registerDecimalArithmetic(db, nls);
     registerTextFunctions(db, nls);
     registerWriteChecks(db, nls);
     registerSingleRow(db);
