@@ -225,6 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"SubstrOfNumber", BR, "select substr(12.5, 3) from dual", ",5"},
         TypedCase{"LpadOfNumber", BR, "select lpad(2.5, 5, '0') from dual", "002,5"},
         TypedCase{"ReplaceInNumber", BR, "select replace(2.5, ',', ';') from dual", "2;5"},
+        TypedCase{"TrimOfNumber", BR, "select trim(2.5) || ltrim(-0.5, '-') || rtrim(1.5, '5') from dual", "2,5,51,"},
         TypedCase{"NumericFunctionOfText", BR, "select ceil('2,5') from dual", "3"},
         TypedCase{"SumOfTextSessionDecimal", BR, "select sum(x) from (select '1,5' x from dual)", "1.5"},
         TypedCase{"SumOfTextPointUnderComma", BR, "select sum(x) from (select '1.5' x from dual)", "ORA-01722"},
