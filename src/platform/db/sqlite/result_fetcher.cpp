@@ -105,7 +105,7 @@ void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows) {
         Cell *cells = rows.appendRow();
         for (int c = 0; c < n; ++c) readCell(stmt, c, cells[c], seen[static_cast<size_t>(c)], rows);
     }
-    if (rc != SQLITE_DONE) throw serverErrorFrom(db, rc);
+    if (rc != SQLITE_DONE) throw serverErrorFrom(db, rc, stmt);
 
     // Decide each column's type now that every value has been seen.
     auto &cols = rows.columns();
@@ -150,7 +150,7 @@ void fetchRowsForward(sqlite3 *db, sqlite3_stmt *stmt, RowReceiver &receiver) {
         }
         receiver.row(row);
     }
-    if (rc != SQLITE_DONE) throw serverErrorFrom(db, rc);
+    if (rc != SQLITE_DONE) throw serverErrorFrom(db, rc, stmt);
 }
 
 }  // namespace conferencia::db::sqlite

@@ -154,7 +154,7 @@ ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::
     int step;
     while ((step = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
     }
-    if (step != SQLITE_DONE) throw serverErrorFrom(db_, step);
+    if (step != SQLITE_DONE) throw serverErrorFrom(db_, step, guard.stmt);
     result.hasRows = sqlite3_column_count(guard.stmt) > 0;
     result.rowsAffected = sqlite3_stmt_readonly(guard.stmt) ? 0 : sqlite3_changes64(db_);
     return result;

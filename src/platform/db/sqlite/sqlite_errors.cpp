@@ -55,12 +55,19 @@ std::string writtenNames(std::string message) {
     return message;
 }
 
+// The statement's first word is UPDATE.
+bool isUpdate(const char *sql) {
+    std::string_view s = sql ? sql : "";
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    return s.size() > 6 && upper(std::string(s.substr(0, 6))) == "UPDATE" && (s[6] == ' ' || s[6] == '\n' || s[6] == '\t');
+}
+
 // ORA-00904's text: the identifier in double quotes.
 std::string invalidIdentifier(const std::string &name) { return writtenName(upper(name)) + ": invalid identifier"; }
 
 }  // namespace
 
-DbError serverErrorFromMessage(const std::string &markedMessage) {
+DbError serverErrorFromMessage(const std::string &markedMessage, bool updating) {
     const std::string message = oracle::withoutLetterMarks(markedMessage);
     // Messages raised by the server's own functions already carry their code.
     const size_t ora = message.find("ORA-");
@@ -76,8 +83,11 @@ DbError serverErrorFromMessage(const std::string &markedMessage) {
         return DbError::server(904, invalidIdentifier(after(message, "no such function: ")));
     if (startsWith(message, "ambiguous column name: ")) return DbError::server(918, "column ambiguously defined");
     if (startsWith(message, "UNIQUE constraint failed")) return DbError::server(1, "unique constraint violated");
-    if (startsWith(message, "NOT NULL constraint failed: "))
-        return DbError::server(1400, "cannot insert NULL into (" + writtenName(upper(after(message, "NOT NULL constraint failed: "))) + ")");
+    if (startsWith(message, "NOT NULL constraint failed: ")) {
+        const std::string column = writtenName(upper(after(message, "NOT NULL constraint failed: ")));
+        if (updating) return DbError::server(1407, "cannot update (" + column + ") to NULL");
+        return DbError::server(1400, "cannot insert NULL into (" + column + ")");
+    }
     if (startsWith(message, "FOREIGN KEY constraint failed"))
         return DbError::server(2291, "integrity constraint violated - parent key not found");
     if (message.find("syntax error") != std::string::npos || startsWith(message, "incomplete input"))
@@ -120,9 +130,9 @@ DbError serverErrorFromMessage(const std::string &markedMessage) {
     return DbError::server(600, "internal error code, arguments: [" + writtenNames(message) + "]");
 }
 
-DbError serverErrorFrom(sqlite3 *db, int rc) {
+DbError serverErrorFrom(sqlite3 *db, int rc, sqlite3_stmt *failed) {
     const char *msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    DbError error = serverErrorFromMessage(msg ? msg : "unknown error");
+    DbError error = serverErrorFromMessage(msg ? msg : "unknown error", failed && isUpdate(sqlite3_sql(failed)));
     // A busy file is named, so the user knows which database another
     // program holds.
     const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;

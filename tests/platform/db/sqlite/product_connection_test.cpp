@@ -310,6 +310,12 @@ TEST_F(ProductConnectionTest, WritesFromQueriesObeyTheColumns) {
          "ORA-01438: value larger than specified precision allowed for this column"},
         {"insert into norva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa) select 5001, null from dual",
          "ORA-01400: cannot insert NULL into (\"NORVA_FIN\".\"TITULO_RECEBER\".\"CODIGO_EMPRESA\")"},
+        {"update norva_fin.titulo_receber set codigo_empresa = null where sequencial_titulo_receber > 0",
+         "ORA-01407: cannot update (\"NORVA_FIN\".\"TITULO_RECEBER\".\"CODIGO_EMPRESA\") to NULL"},
+        {"update norva_fin.titulo_receber t set t.codigo_empresa = null",
+         "ORA-01407: cannot update (\"NORVA_FIN\".\"TITULO_RECEBER\".\"CODIGO_EMPRESA\") to NULL"},
+        {"update norva_fin.titulo_receber set (codigo_empresa) = (select null from dual)",
+         "ORA-01407: cannot update (\"NORVA_FIN\".\"TITULO_RECEBER\".\"CODIGO_EMPRESA\") to NULL"},
         {"insert into norva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, data_emissao) "
          "select 5001, 1, '31-FEB-24' from dual",
          "ORA-01839: date not valid for month specified"},
@@ -340,6 +346,27 @@ TEST_F(ProductConnectionTest, WritesFromQueriesObeyTheColumns) {
     EXPECT_NE(errorOf("insert into norva_fin.especie_cobranca select * from norva_fin.especie_cobranca")
                   .find("INSERT ... SELECT * sem a lista de colunas"),
               std::string::npos);
+}
+
+TEST_F(ProductConnectionTest, NumbersAsTextFollowTheSessionsDecimalCharacter) {
+    // Before SET_NLS_PARAMETERS the American defaults: "." is the decimal.
+    EXPECT_EQ(valueOf("select to_char(1234.5) from dual"), "1234.5");
+    execute("BEGIN NORVA.SET_NLS_PARAMETERS; END;");
+    const std::string first = valueOf("select min(sequencial_titulo_receber) from norva_fin.titulo_receber");
+    const std::string where = " where sequencial_titulo_receber = " + first;
+    execute("update norva_fin.titulo_receber set valor = '12,50'" + where);
+    EXPECT_EQ(valueOf("select valor from norva_fin.titulo_receber" + where), "12.5");
+    EXPECT_EQ(errorOf("update norva_fin.titulo_receber set valor = '1.250'" + where), "ORA-01722: invalid number");
+    // SET (a, b) = (subquery) and INSERT ... SELECT read text the same way;
+    // a number written into VARCHAR2 is the text TO_CHAR gives.
+    execute("update norva_fin.titulo_receber set (valor, codigo_empenho) = (select '0,5', 1.25 from dual)" + where);
+    EXPECT_EQ(rowsOf("select valor, codigo_empenho from norva_fin.titulo_receber" + where), "0.5|1,25");
+    EXPECT_EQ(errorOf("insert into norva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, valor) "
+                      "select 5001, 1, '2.5' from dual"),
+              "ORA-01722: invalid number");
+    EXPECT_EQ(valueOf("select count(*) from norva_fin.titulo_receber" + where + " and to_char(valor) = ',5'"), "1");
+    EXPECT_EQ(rowsOf("select to_char(1234.5), 'R$ ' || 1234.5, to_char(0.5), to_number(to_char(2.5)) from dual"),
+              "1234,5|R$ 1234,5|,5|2.5");
 }
 
 TEST_F(ProductConnectionTest, UngroupedColumnsAreRefusedAsOracleRefusesThem) {

@@ -71,7 +71,7 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
             fail(child, "forma de chamada de função não suportada");
     }
 
-    const std::vector<std::string> values = translatedArguments(args);
+    std::vector<std::string> values = translatedArguments(args);
     const int count = static_cast<int>(values.size());
     auto checkCount = [&](int min, int max) {
         if (count < min || count > max) throw db::DbError::server(909, "invalid number of arguments");
@@ -94,7 +94,14 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
     for (const Mapping &m : kMappings) {
         if (upperName != m.oracle) continue;
         checkCount(m.minArgs, m.maxArgs);
-        if (m.emptyIsNull) out += "NULLIF(";
+        if (m.emptyIsNull) {
+            // Text functions SQLite runs itself: a number argument is first
+            // written as TO_CHAR writes it, in the session's decimal character.
+            const std::vector<Items> argItems = splitTopLevel(args.children, ",");
+            for (std::size_t k = 0; k < values.size() && k < argItems.size(); ++k)
+                if (typeOfExpression(argItems[k]) == ValueType::Number) values[k] = "ORA_TO_CHAR(" + values[k] + ")";
+            out += "NULLIF(";
+        }
         out += m.sqlite;
         out += '(';
         for (std::size_t k = 0; k < values.size(); ++k) {

@@ -64,7 +64,7 @@ std::optional<double> numberArg(sqlite3_context *ctx, sqlite3_value *v) {
         case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
         case SQLITE_FLOAT: return sqlite3_value_double(v);
         default:
-            if (auto n = parseNumber(textOf(v))) return n;
+            if (auto n = parseSessionNumber(ctx, textOf(v))) return n;
             sqlite3_result_error(ctx, kInvalidNumber, -1);
             return std::nullopt;
     }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/db/db_error.h"
+#include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
 
 namespace conferencia::oracle {
@@ -224,7 +225,7 @@ std::optional<double> numberOf(sqlite3_context *ctx, sqlite3_value *v) {
             const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
             const std::string_view text =
                 p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
-            if (auto n = parseNumber(text)) return n;
+            if (auto n = parseSessionNumber(ctx, text)) return n;
             sqlite3_result_error(ctx, kInvalidNumber, -1);
             return std::nullopt;
         }
@@ -311,7 +312,7 @@ void avgValue(sqlite3_context *ctx) {
 
 }  // namespace
 
-void registerDecimalArithmetic(sqlite3 *db) {
+void registerDecimalArithmetic(sqlite3 *db, NlsSettings *nls) {
     struct Scalar {
         const char *name;
         void (*fn)(sqlite3_context *, int, sqlite3_value **);
@@ -324,7 +325,7 @@ void registerDecimalArithmetic(sqlite3 *db) {
     };
     constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (const Scalar &s : kScalars) {
-        const int rc = sqlite3_create_function_v2(db, s.name, 2, kFlags, nullptr, s.fn, nullptr, nullptr, nullptr);
+        const int rc = sqlite3_create_function_v2(db, s.name, 2, kFlags, nls, s.fn, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             throw db::DbError::connection(std::string("cannot register SQL function ") + s.name + ": " + sqlite3_errstr(rc));
     }
@@ -334,7 +335,7 @@ void registerDecimalArithmetic(sqlite3 *db) {
     };
     static constexpr Aggregate kAggregates[] = {{"ORA_SUM", sumValue}, {"ORA_AVG", avgValue}};
     for (const Aggregate &a : kAggregates) {
-        const int rc = sqlite3_create_window_function(db, a.name, 1, kFlags, nullptr, sumStep, a.value, a.value,
+        const int rc = sqlite3_create_window_function(db, a.name, 1, kFlags, nls, sumStep, a.value, a.value,
                                                       sumInverse, nullptr);
         if (rc != SQLITE_OK)
             throw db::DbError::connection(std::string("cannot register SQL function ") + a.name + ": " + sqlite3_errstr(rc));

@@ -11,6 +11,8 @@ struct sqlite3;
 
 namespace conferencia::oracle {
 
+struct NlsSettings;
+
 // A compiler extension (GCC, Clang): __extension__ keeps -Wpedantic quiet.
 __extension__ typedef __int128 WideInteger;
 __extension__ typedef unsigned __int128 UnsignedWideInteger;
@@ -63,8 +65,9 @@ private:
 /// b) (ORA-01476 for a zero divisor), and the aggregates ORA_SUM(x) and
 /// ORA_AVG(x), usable with OVER. Integers stay integers in ORA_ADD, ORA_SUB,
 /// ORA_MUL and ORA_SUM while they fit 64 bits; texts are read as TO_NUMBER
-/// reads them (ORA-01722 otherwise); results beyond NUMBER's range fail with
-/// ORA-01426.
-void registerDecimalArithmetic(sqlite3 *db);
+/// reads them, in the decimal character of `nls` (the connection's settings,
+/// American defaults without them; ORA-01722 otherwise); results beyond
+/// NUMBER's range fail with ORA-01426.
+void registerDecimalArithmetic(sqlite3 *db, NlsSettings *nls = nullptr);
 
 }  // namespace conferencia::oracle

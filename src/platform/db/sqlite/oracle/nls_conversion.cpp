@@ -65,18 +65,6 @@ bool usesNlsCharacters(std::string_view picture) {
     return false;
 }
 
-// A text as TO_NUMBER reads it without a picture: the session's decimal
-// character, no group separators.
-std::optional<double> parseSessionNumber(std::string_view text, const NlsSettings &nls) {
-    std::string s(trimmedView(text));
-    if (nls.decimal != '.') {
-        if (s.find('.') != std::string::npos) return std::nullopt;
-        for (char &c : s)
-            if (c == nls.decimal) c = '.';
-    }
-    return parseNumber(s);
-}
-
 // A text read by a number picture: group characters where the picture has
 // them, its decimal character, a currency sign, a trailing MI or <> for PR.
 std::optional<double> parsePictureNumber(std::string_view text, std::string_view picture, const NlsSettings &nls) {
@@ -138,7 +126,8 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         if (!isNumber) return resultText(ctx, std::string(textOf(x)));
         const double d = sqlite3_value_double(x);
         if (!withinNumberRange(d)) return sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
-        return resultText(ctx, type == SQLITE_INTEGER ? std::to_string(sqlite3_value_int64(x)) : plainNumberText(d));
+        return resultText(ctx, type == SQLITE_INTEGER ? std::to_string(sqlite3_value_int64(x))
+                                                      : plainNumberText(d, nlsOf(ctx).decimal));
     }
     NlsSettings nls;
     if (!callSettings(ctx, argc, argv, nls)) return;
@@ -181,7 +170,7 @@ void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     NlsSettings nls;
     if (!callSettings(ctx, argc, argv, nls)) return;
     const std::string text = type == SQLITE_INTEGER   ? std::to_string(sqlite3_value_int64(x))
-                             : type == SQLITE_FLOAT ? plainNumberText(sqlite3_value_double(x))
+                             : type == SQLITE_FLOAT ? plainNumberText(sqlite3_value_double(x), nlsOf(ctx).decimal)
                                                     : std::string(textOf(x));
     const auto n = argc >= 2 ? parsePictureNumber(text, textOf(argv[1]), nls) : parseSessionNumber(text, nls);
     if (!n) return sqlite3_result_error(ctx, kInvalidNumber, -1);
@@ -190,6 +179,21 @@ void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 }
 
 }  // namespace
+
+std::optional<double> parseSessionNumber(std::string_view text, const NlsSettings &nls) {
+    std::string s(trimmedView(text));
+    if (nls.decimal != '.') {
+        if (s.find('.') != std::string::npos) return std::nullopt;
+        for (char &c : s)
+            if (c == nls.decimal) c = '.';
+    }
+    return parseNumber(s);
+}
+
+std::optional<double> parseSessionNumber(sqlite3_context *ctx, std::string_view text) {
+    const auto *settings = static_cast<const NlsSettings *>(sqlite3_user_data(ctx));
+    return parseSessionNumber(text, settings ? *settings : NlsSettings{});
+}
 
 std::optional<std::string> NlsSettings::set(std::string_view name, std::string_view value) {
     const std::string upperName = upperAscii(trimmedView(name));

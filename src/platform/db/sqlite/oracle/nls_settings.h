@@ -34,6 +34,21 @@ struct NlsSettings {
 /// The connection's settings, handed to every function that reads them.
 inline NlsSettings &nlsOf(sqlite3_context *ctx) { return *static_cast<NlsSettings *>(sqlite3_user_data(ctx)); }
 
+/// The session's decimal character for a function registered with the
+/// settings as its user data: the character of a number Oracle turns into
+/// text implicitly (TO_CHAR without a picture, "||", LENGTH of a number).
+inline char sessionDecimal(sqlite3_context *ctx) {
+    const auto *settings = static_cast<const NlsSettings *>(sqlite3_user_data(ctx));
+    return settings ? settings->decimal : '.';
+}
+
+/// A text as Oracle reads a number without a picture: the session's decimal
+/// character, no group separators, blanks around allowed.
+std::optional<double> parseSessionNumber(std::string_view text, const NlsSettings &nls);
+/// The same for a function registered with the settings as its user data
+/// (American defaults without them).
+std::optional<double> parseSessionNumber(sqlite3_context *ctx, std::string_view text);
+
 /// The local date and time now, for the defaults of TO_DATE.
 DateTimeFields localNow();
 

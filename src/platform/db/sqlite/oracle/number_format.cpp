@@ -84,7 +84,7 @@ double toDouble(const DecimalDigits &d) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-std::string plainNumberText(double value) {
+std::string plainNumberText(double value, char decimal) {
     if (value == 0) return "0";
     // Enough places for all 15 significant digits, then trailing zeros off.
     const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
@@ -92,7 +92,7 @@ std::string plainNumberText(double value) {
     while (!d.fraction.empty() && d.fraction.back() == '0') d.fraction.pop_back();
     std::string out = d.negative ? "-" : "";
     if (d.integer != "0" || d.fraction.empty()) out += d.integer;
-    if (!d.fraction.empty()) out += "." + d.fraction;
+    if (!d.fraction.empty()) out += decimal + d.fraction;
     return out;
 }
 

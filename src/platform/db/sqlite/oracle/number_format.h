@@ -30,8 +30,9 @@ DecimalDigits decimalDigits(double value, int decimals, bool truncate = false);
 /// The digits as a double ("-12.50" -> -12.5).
 double toDouble(const DecimalDigits &d);
 
-/// TO_CHAR(number) without a picture: "30", "2.5", ".5", "-.25".
-std::string plainNumberText(double value);
+/// TO_CHAR(number) without a picture: "30", "2.5", ".5", "-.25"; with the
+/// session's decimal character (',' gives "2,5"), and never group separators.
+std::string plainNumberText(double value, char decimal = '.');
 
 /// TO_CHAR(number, picture) for pictures of 9, 0, ",", ".", G, D and a
 /// leading FM. Without FM the result has one leading place for the sign

@@ -12,6 +12,7 @@
 #include "platform/db/sqlite/oracle/date_format.h"
 #include "platform/db/sqlite/oracle/date_functions.h"
 #include "platform/db/sqlite/oracle/decimal_arithmetic.h"
+#include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/text_functions.h"
 #include "platform/db/sqlite/oracle/single_row.h"
@@ -38,7 +39,7 @@ std::optional<double> numberArg(sqlite3_context *ctx, sqlite3_value *v) {
         case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
         case SQLITE_FLOAT: n = sqlite3_value_double(v); break;
         default:
-            n = parseNumber(textOf(v));
+            n = parseSessionNumber(ctx, textOf(v));
             if (!n) {
                 sqlite3_result_error(ctx, kInvalidNumber, -1);
                 return std::nullopt;
@@ -125,7 +126,7 @@ std::optional<std::string> numberText(sqlite3_context *ctx, sqlite3_value *v) {
         sqlite3_result_error(ctx, kNumericOverflow, -1);
         return std::nullopt;
     }
-    return plainNumberText(d);
+    return plainNumberText(d, sessionDecimal(ctx));
 }
 
 // Byte offset of the character `index` (0-based) of UTF-8 text, or its size.
@@ -247,15 +248,17 @@ void registerOracleFunctions(sqlite3 *db) {
         {"ORA_CONCAT", -1, oraConcat, true},      {"ORA_MOD", 2, oraMod, true},
         {"ORA_SIGN", 1, oraSign, true},           {"ORA_SYSDATE", 0, oraSysdate, false},
     };
+    // The session's settings first: numbers these functions turn into text
+    // take the session's decimal character.
+    NlsSettings *nls = registerDateFunctions(db);
     for (const Definition &d : kFunctions) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
-        const int rc = sqlite3_create_function_v2(db, d.name, d.argc, flags, nullptr, d.fn, nullptr, nullptr, nullptr);
+        const int rc = sqlite3_create_function_v2(db, d.name, d.argc, flags, nls, d.fn, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));
     }
-    registerDecimalArithmetic(db);
-    NlsSettings *nls = registerDateFunctions(db);
-    registerTextFunctions(db);
+    registerDecimalArithmetic(db, nls);
+    registerTextFunctions(db, nls);
     registerWriteChecks(db, nls);
     registerSingleRow(db);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/db_error.h"
+#include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/utf8_text.h"
 
@@ -29,11 +30,12 @@ std::string_view rawText(sqlite3_value *v) {
     return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
 }
 
-// A character argument: numbers as TO_CHAR writes them.
-std::string textArg(sqlite3_value *v) {
+// A character argument: numbers as TO_CHAR writes them, with the session's
+// decimal character.
+std::string textArg(sqlite3_context *ctx, sqlite3_value *v) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return plainNumberText(sqlite3_value_double(v));
+        case SQLITE_FLOAT: return plainNumberText(sqlite3_value_double(v), sessionDecimal(ctx));
         default: return std::string(rawText(v));
     }
 }
@@ -43,7 +45,7 @@ std::optional<double> numberArg(sqlite3_context *ctx, sqlite3_value *v) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
         case SQLITE_FLOAT: n = sqlite3_value_double(v); break;
-        default: n = parseNumber(rawText(v)); break;
+        default: n = parseSessionNumber(ctx, rawText(v)); break;
     }
     if (!n) {
         sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
@@ -85,7 +87,7 @@ void resultNumber(sqlite3_context *ctx, double v) {
 }
 
 void outOfRange(sqlite3_context *ctx, sqlite3_value *v) {
-    const std::string message = "ORA-01428: argument '" + textArg(v) + "' is out of range";
+    const std::string message = "ORA-01428: argument '" + textArg(ctx, v) + "' is out of range";
     sqlite3_result_error(ctx, message.c_str(), -1);
 }
 
@@ -94,14 +96,14 @@ void outOfRange(sqlite3_context *ctx, sqlite3_value *v) {
 template <char32_t (*Map)(char32_t)>
 void caseFunction(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    CodePoints cs = decode(textArg(argv[0]));
+    CodePoints cs = decode(textArg(ctx, argv[0]));
     for (char32_t &c : cs) c = Map(c);
     resultText(ctx, encode(cs));
 }
 
 void oraInitcap(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    CodePoints cs = decode(textArg(argv[0]));
+    CodePoints cs = decode(textArg(ctx, argv[0]));
     bool wordStart = true;
     for (char32_t &c : cs) {
         const bool word = isWordChar(c);
@@ -132,8 +134,8 @@ void oraInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         occurrence = *o;
     }
     if (position == 0) return sqlite3_result_int(ctx, 0);
-    const CodePoints s = decode(textArg(argv[0]));
-    const CodePoints sub = decode(textArg(argv[1]));
+    const CodePoints s = decode(textArg(ctx, argv[0]));
+    const CodePoints sub = decode(textArg(ctx, argv[1]));
     const auto length = static_cast<long long>(s.size());
     if (position > 0) {
         for (long long i = position - 1; i < length; ++i) {
@@ -154,8 +156,8 @@ void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left) {
     if (*n < 1) return sqlite3_result_null(ctx);
     // Oracle builds at most a 32767-byte text here.
     const auto width = static_cast<std::size_t>(std::min(*n, 32767LL));
-    const CodePoints s = decode(textArg(argv[0]));
-    const CodePoints filler = argc == 3 ? decode(textArg(argv[2])) : CodePoints{U' '};
+    const CodePoints s = decode(textArg(ctx, argv[0]));
+    const CodePoints filler = argc == 3 ? decode(textArg(ctx, argv[2])) : CodePoints{U' '};
     if (s.size() >= width || filler.empty()) return resultText(ctx, encode(s, 0, width));
     CodePoints padding;
     for (std::size_t k = 0; padding.size() < width - s.size(); ++k) padding.push_back(filler[k % filler.size()]);
@@ -167,10 +169,10 @@ void oraRpad(sqlite3_context *ctx, int argc, sqlite3_value **argv) { pad(ctx, ar
 
 void oraReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    const std::string s = textArg(argv[0]);
+    const std::string s = textArg(ctx, argv[0]);
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return resultText(ctx, s);
-    const std::string search = textArg(argv[1]);
-    const std::string by = argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? textArg(argv[2]) : std::string();
+    const std::string search = textArg(ctx, argv[1]);
+    const std::string by = argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? textArg(ctx, argv[2]) : std::string();
     std::string out;
     std::size_t from = 0;
     for (std::size_t at; (at = s.find(search, from)) != std::string::npos; from = at + search.size()) {
@@ -184,9 +186,9 @@ void oraReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 
 void oraTranslate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-    const CodePoints s = decode(textArg(argv[0]));
-    const CodePoints from = decode(textArg(argv[1]));
-    const CodePoints to = decode(textArg(argv[2]));
+    const CodePoints s = decode(textArg(ctx, argv[0]));
+    const CodePoints from = decode(textArg(ctx, argv[1]));
+    const CodePoints to = decode(textArg(ctx, argv[2]));
     CodePoints out;
     for (char32_t c : s) {
         const auto at = static_cast<std::size_t>(std::find(from.begin(), from.end(), c) - from.begin());
@@ -198,7 +200,7 @@ void oraTranslate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 
 void oraLength(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    const auto n = static_cast<long long>(decode(textArg(argv[0])).size());
+    const auto n = static_cast<long long>(decode(textArg(ctx, argv[0])).size());
     if (n == 0) return sqlite3_result_null(ctx);
     sqlite3_result_int64(ctx, n);
 }
@@ -218,7 +220,7 @@ void oraChr(sqlite3_context *ctx, int, sqlite3_value **argv) {
 
 void oraAscii(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    const std::string s = textArg(argv[0]);
+    const std::string s = textArg(ctx, argv[0]);
     const CodePoints cs = decode(s);
     if (cs.empty()) return sqlite3_result_null(ctx);
     std::string first;
@@ -230,9 +232,9 @@ void oraAscii(sqlite3_context *ctx, int, sqlite3_value **argv) {
 
 void oraTrimChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-    const CodePoints set = decode(textArg(argv[1]));
+    const CodePoints set = decode(textArg(ctx, argv[1]));
     if (set.size() != 1) return sqlite3_result_error(ctx, "ORA-30001: trim set should have only one character", -1);
-    const CodePoints s = decode(textArg(argv[0]));
+    const CodePoints s = decode(textArg(ctx, argv[0]));
     const std::string_view mode = rawText(argv[2]);
     std::size_t b = 0;
     std::size_t e = s.size();
@@ -294,7 +296,7 @@ void oraSqrt(sqlite3_context *ctx, int, sqlite3_value **argv) {
 
 }  // namespace
 
-void registerTextFunctions(sqlite3 *db) {
+void registerTextFunctions(sqlite3 *db, NlsSettings *nls) {
     struct Definition {
         const char *name;
         int argc;
@@ -325,7 +327,7 @@ void registerTextFunctions(sqlite3 *db) {
         {"ORA_SQRT", 1, oraSqrt},
     };
     for (const Definition &d : kFunctions) {
-        const int rc = sqlite3_create_function_v2(db, d.name, d.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, d.fn,
+        const int rc = sqlite3_create_function_v2(db, d.name, d.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nls, d.fn,
                                                   nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));

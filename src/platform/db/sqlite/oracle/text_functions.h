@@ -7,6 +7,7 @@
 struct sqlite3;
 
 namespace conferencia::oracle {
+struct NlsSettings;
 
 /// Registers on `db`, all deterministic:
 /// - ORA_UPPER(s), ORA_LOWER(s), ORA_INITCAP(s): letters of ASCII, Latin-1
@@ -18,13 +19,15 @@ namespace conferencia::oracle {
 ///   cutting s when it is longer.
 /// - ORA_REPLACE(s, search [, by]): a NULL search gives s; a NULL `by` removes.
 /// - ORA_TRANSLATE(s, from, to): characters of `from` beyond `to` are removed.
-/// - ORA_LENGTH(s): characters; numbers as TO_CHAR writes them.
+/// - ORA_LENGTH(s): characters; numbers as TO_CHAR writes them (in every
+///   function taking text: the session's decimal character).
 /// - ORA_CHR(n), ORA_ASCII(s): codes as AL32UTF8 bytes (CHR(50087) is 'ç').
 /// - ORA_TRIM_CHAR(s, c, mode): TRIM(LEADING|TRAILING|BOTH c FROM s), mode
 ///   'L', 'T' or 'B'; ORA-30001 when c is not one character.
 /// - ORA_REMAINDER(a, b): a - b * N, N the integer nearest a / b (even on .5).
 /// - ORA_CEIL(x), ORA_FLOOR(x), ORA_POWER(x, y), ORA_SQRT(x): ORA-01428 for
 ///   an argument outside the function's domain.
-void registerTextFunctions(sqlite3 *db);
+/// `nls` is the connection's settings (owned by the connection).
+void registerTextFunctions(sqlite3 *db, NlsSettings *nls);
 
 }  // namespace conferencia::oracle

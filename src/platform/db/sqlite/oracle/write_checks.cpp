@@ -72,7 +72,7 @@ void checkNumber(sqlite3_context *ctx, sqlite3_value *v, const DeclaredType &typ
     const int vt = sqlite3_value_type(v);
     if (vt == SQLITE_INTEGER && type.second <= 0 && type.first < 0) return sqlite3_result_value(ctx, v);
     if (vt == SQLITE_INTEGER || vt == SQLITE_FLOAT) n = sqlite3_value_double(v);
-    else n = parseNumber(textOf(v));
+    else n = parseSessionNumber(textOf(v), nlsOf(ctx));
     if (!n) return sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
     if (!withinNumberRange(*n)) return sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
     double x = *n;
@@ -91,7 +91,7 @@ void checkText(sqlite3_context *ctx, sqlite3_value *v, const DeclaredType &type,
     std::string s;
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER: s = std::to_string(sqlite3_value_int64(v)); break;
-        case SQLITE_FLOAT: s = plainNumberText(sqlite3_value_double(v)); break;
+        case SQLITE_FLOAT: s = plainNumberText(sqlite3_value_double(v), nlsOf(ctx).decimal); break;
         default: s = std::string(textOf(v)); break;
     }
     if (s.empty()) return sqlite3_result_null(ctx);
@@ -143,9 +143,25 @@ std::string columnAt(sqlite3 *db, const std::string &table, sqlite3_int64 place)
     return name;
 }
 
-void oraColumnValue(sqlite3_context *ctx, int, sqlite3_value **argv) {
+// UPDATE's NULL into a NOT NULL column: ORA-01407 naming the column.
+void checkUpdatedNull(sqlite3_context *ctx, const std::string &table, const std::string &column) {
+    int notNull = 0;
+    if (sqlite3_table_column_metadata(sqlite3_context_db_handle(ctx), nullptr, table.c_str(), column.c_str(), nullptr,
+                                      nullptr, &notNull, nullptr, nullptr) == SQLITE_OK &&
+        notNull) {
+        const std::string message = "ORA-01407: cannot update (" + writtenColumn(table, column) + ") to NULL";
+        return sqlite3_result_error(ctx, message.c_str(), -1);
+    }
+    sqlite3_result_null(ctx);
+}
+
+void oraColumnValue(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     sqlite3_value *v = argv[0];
-    if (sqlite3_value_type(v) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(v) == SQLITE_NULL) {
+        if (argc == 4 && sqlite3_value_int(argv[3]) != 0 && sqlite3_value_type(argv[2]) == SQLITE_TEXT)
+            return checkUpdatedNull(ctx, std::string(textOf(argv[1])), std::string(textOf(argv[2])));
+        return sqlite3_result_null(ctx);
+    }
     const std::string table(textOf(argv[1]));
     std::string column;
     if (sqlite3_value_type(argv[2]) == SQLITE_INTEGER) {
@@ -180,10 +196,12 @@ void oraColumnValue(sqlite3_context *ctx, int, sqlite3_value **argv) {
 }  // namespace
 
 void registerWriteChecks(sqlite3 *db, NlsSettings *nls) {
-    const int rc = sqlite3_create_function_v2(db, "ORA_COLUMN_VALUE", 3, SQLITE_UTF8, nls, oraColumnValue, nullptr,
-                                              nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throw db::DbError::connection(std::string("cannot register SQL function ORA_COLUMN_VALUE: ") + sqlite3_errstr(rc));
+    for (const int argc : {3, 4}) {
+        const int rc = sqlite3_create_function_v2(db, "ORA_COLUMN_VALUE", argc, SQLITE_UTF8, nls, oraColumnValue, nullptr,
+                                                  nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw db::DbError::connection(std::string("cannot register SQL function ORA_COLUMN_VALUE: ") + sqlite3_errstr(rc));
+    }
 }
 
 }  // namespace conferencia::oracle

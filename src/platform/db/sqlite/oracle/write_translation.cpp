@@ -11,8 +11,11 @@
 namespace conferencia::oracle {
 namespace {
 
-void appendCheck(std::string &out, const std::string &value, const std::string &table, const std::string &column) {
-    out += "ORA_COLUMN_VALUE(" + value + ", '" + table + "', '" + column + "')";
+// `updating` for the values of UPDATE: a NOT NULL column set to NULL is
+// ORA-01407 there, ORA-01400 (the engine's own check) for INSERT.
+void appendCheck(std::string &out, const std::string &value, const std::string &table, const std::string &column,
+                 bool updating = false) {
+    out += "ORA_COLUMN_VALUE(" + value + ", '" + table + "', '" + column + (updating ? "', 1)" : "')");
 }
 
 // A column named by its place in the table (0 for the first), for INSERT
@@ -24,7 +27,7 @@ void appendPlaceCheck(std::string &out, const std::string &value, const std::str
 // The rows of a translated query, each column checked: `columns` names the
 // table's columns in order, or is empty for the first `count` columns.
 std::string checkedRows(const std::string &query, const std::string &table, const std::vector<std::string> &columns,
-                        std::size_t count) {
+                        std::size_t count, bool updating = false) {
     std::string out = "WITH SRV_V(";
     for (std::size_t k = 0; k < count; ++k) out += (k ? ", SRV_" : "SRV_") + std::to_string(k + 1);
     out += ") AS (" + query + ") SELECT ";
@@ -32,7 +35,7 @@ std::string checkedRows(const std::string &query, const std::string &table, cons
         if (k) out += ", ";
         const std::string value = "SRV_" + std::to_string(k + 1);
         if (columns.empty()) appendPlaceCheck(out, value, table, k);
-        else appendCheck(out, value, table, columns[k]);
+        else appendCheck(out, value, table, columns[k], updating);
     }
     out += " FROM SRV_V";
     return out;
@@ -223,7 +226,7 @@ bool StatementTranslator::checkedUpdate(Items afterVerb, std::string &out) {
                 const Descent descent(*this, assignments[k].value[0]);
                 this->query(assignments[k].value[0].children, query);
             }
-            out += ") = (" + checkedRows(query, table, names, names.size()) +
+            out += ") = (" + checkedRows(query, table, names, names.size(), true) +
                    " WHERE (SELECT COUNT(*) FROM SRV_V) < 2 OR SRV_ERRO(1427, 'single-row subquery returns more than one row'))";
             continue;
         }
@@ -234,7 +237,7 @@ bool StatementTranslator::checkedUpdate(Items afterVerb, std::string &out) {
             const FlagScope sequences(sequencesAllowed_, true);
             expression(assignments[k].value, value);
         }
-        appendCheck(out, value, table, assignments[k].name);
+        appendCheck(out, value, table, assignments[k].name, true);
     }
     out += ' ';
     expression(afterVerb.subspan(whereAt), out);

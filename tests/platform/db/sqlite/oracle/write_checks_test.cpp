@@ -12,6 +12,7 @@ struct WriteCase {
     const char *name;
     const char *write;
     const char *expected;  // the row's N|V|D after the write, or a part of the error
+    bool decimalComma = false;  // NLS_NUMERIC_CHARACTERS ',.' as NORVA.SET_NLS_PARAMETERS sets it
 };
 
 class WriteCheckTest : public ::testing::TestWithParam<WriteCase> {};
@@ -22,6 +23,7 @@ TEST_P(WriteCheckTest, StoresOrRefusesAsOracle) {
             "INSERT INTO NORVA_FIN__W (K) VALUES (1)");
     // The session's date format as NORVA.SET_NLS_PARAMETERS sets it.
     db.run("SELECT ORA_NLS_SET('NLS_DATE_FORMAT', 'DD/MM/YYYY')");
+    if (GetParam().decimalComma) db.run("SELECT ORA_NLS_SET('NLS_NUMERIC_CHARACTERS', ',.')");
     std::string got;
     try {
         db.query(GetParam().write);
@@ -56,7 +58,25 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NumberIntoDate", "update norva_fin.w set d = 5 where k = 1", "ORA-00932"},
         WriteCase{"InsertChecksToo", "insert into norva_fin.w (k, v) values (2, 'abc')", "ORA-12899"},
         WriteCase{"HalfCentRoundsUp", "update norva_fin.w set n = 0.005 where k = 1", "0.01|"},
-        WriteCase{"TwoAssignments", "update norva_fin.w set n = 1, v = 'ab' where k = 1", "1|ab|<null>|<null>"}),
+        WriteCase{"UpdateToNullNotNull", "update norva_fin.w set n = 1, k = null where k = 1",
+                  "ORA-01407: cannot update (\"NORVA_FIN\".\"W\".\"K\") to NULL"},
+        WriteCase{"UpdateToNullNullable", "update norva_fin.w set n = null where k = 1", "<null>|<null>"},
+        WriteCase{"TwoAssignments", "update norva_fin.w set n = 1, v = 'ab' where k = 1", "1|ab|<null>|<null>"},
+        // Text into NUMBER is read with the session's decimal character, as
+        // '12,50' + 0 is; group separators are no part of it.
+        WriteCase{"SessionDecimalComma", "update norva_fin.w set n = '12,50' where k = 1", "12.5|", true},
+        WriteCase{"PointUnderDecimalComma", "update norva_fin.w set n = '1.250' where k = 1", "ORA-01722: invalid number",
+                  true},
+        WriteCase{"CommaUnderAmericanDefaults", "update norva_fin.w set n = '12,50' where k = 1",
+                  "ORA-01722: invalid number"},
+        WriteCase{"InsertValuesDecimalComma", "insert into norva_fin.w (k, n) values (2, '1.5')",
+                  "ORA-01722: invalid number", true},
+        WriteCase{"InsertSelectDecimalComma", "insert into norva_fin.w (k, n) select 2, '1.5' from dual",
+                  "ORA-01722: invalid number", true},
+        WriteCase{"InsertWithoutColumnList", "insert into norva_fin.w values (2, '1.5', null, null, null)",
+                  "ORA-01722: invalid number", true},
+        // A number into VARCHAR2 is written as TO_CHAR writes it.
+        WriteCase{"NumberIntoTextDecimalComma", "update norva_fin.w set v = 0.5 where k = 1", "|,5|", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
