@@ -16,6 +16,23 @@ ColumnChoice signedChoice() {
     return c;
 }
 
+// Debit in column 3, credit in column 4.
+ColumnChoice debitCreditChoice() {
+    ColumnChoice c = signedChoice();
+    c.layout = BalanceLayout::DebitCredit;
+    c.debitColumn = 3;
+    c.creditColumn = 4;
+    return c;
+}
+
+// Balance in column 3, its D/C mark in column 4.
+ColumnChoice withMarkChoice() {
+    ColumnChoice c = signedChoice();
+    c.layout = BalanceLayout::WithMark;
+    c.markColumn = 4;
+    return c;
+}
+
 struct BalanceCase {
     const char *name;
     const char *csv;
@@ -24,13 +41,8 @@ struct BalanceCase {
 };
 
 TEST(ReadTrialBalance, ReadsEveryBalanceLayout) {
-    ColumnChoice debitCredit = signedChoice();
-    debitCredit.layout = BalanceLayout::DebitCredit;
-    debitCredit.debitColumn = 3;
-    debitCredit.creditColumn = 4;
-    ColumnChoice withMark = signedChoice();
-    withMark.layout = BalanceLayout::WithMark;
-    withMark.markColumn = 4;
+    const ColumnChoice debitCredit = debitCreditChoice();
+    const ColumnChoice withMark = withMarkChoice();
     const BalanceCase cases[] = {
         {"signed positive is debit", "c;d;s\n1.1;x;1.234,56\n", signedChoice(), 123456},
         {"signed negative is credit", "c;d;s\n1.1;x;-1.234,56\n", signedChoice(), -123456},
@@ -108,13 +120,8 @@ TEST(ReadTrialBalance, MarksGroupAccounts) {
 // in every place a value is read, never an empty cell (which a debit or
 // credit column would take for zero).
 TEST(ReadTrialBalance, AFormulaWithoutItsResultIsAnUnreadableLine) {
-    ColumnChoice debitCredit = signedChoice();
-    debitCredit.layout = BalanceLayout::DebitCredit;
-    debitCredit.debitColumn = 3;
-    debitCredit.creditColumn = 4;
-    ColumnChoice withMark = signedChoice();
-    withMark.layout = BalanceLayout::WithMark;
-    withMark.markColumn = 4;
+    const ColumnChoice debitCredit = debitCreditChoice();
+    const ColumnChoice withMark = withMarkChoice();
     const char *hint = "; abra e grave a planilha no Excel ou no LibreOffice para gravar os valores";
     struct Case {
         const char *name;
