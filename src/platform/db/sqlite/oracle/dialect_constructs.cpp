@@ -234,7 +234,6 @@ void StatementTranslator::rownumSource(Items from, const std::vector<Items> &whe
              "suportado (use uma subconsulta)");
     out += " (SELECT * FROM ";
     {
-        const FromSources sources(*this);
         const FlagScope tables(tableSources_, true);
         expression(from, out);
     }

@@ -137,6 +137,7 @@ void StatementTranslator::operand(Items items, std::string &out) {
             }
             out += '(';
             if (isSubquery(item)) {
+                const FlagScope fromSource(fromSource_, tableSources_);
                 const FlagScope sources(tableSources_, false);
                 query(item.children, out);
             } else {

@@ -237,14 +237,12 @@ bool StatementTranslator::outerJoins(Items from, const std::vector<Items> &where
         if (!e->outer) {
             if (!firstInner) out += ',';
             firstInner = false;
-            const FromSources sources(*this);
             const FlagScope tables(tableSources_, true);
             expression(e->items, out);
             continue;
         }
         out += " LEFT JOIN ";
         {
-            const FromSources sources(*this);
             const FlagScope tables(tableSources_, true);
             expression(e->items, out);
         }

@@ -228,7 +228,6 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
             expression(bodyOf(p), out);
             rownumRefused_ = false;
         } else if (p.clause == Clause::From) {
-            const FromSources sources(*this);
             const FlagScope tables(tableSources_, true);
             expression(bodyOf(p), out);
         } else expression(bodyOf(p), out);

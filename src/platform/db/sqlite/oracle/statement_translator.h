@@ -109,18 +109,7 @@ private:
         const Item *paren;
     };
     std::vector<std::vector<AliasedSubquery>> fromScopes_;
-    /// Marks the subqueries translated meanwhile as sources of a FROM clause.
-    class FromSources {
-    public:
-        explicit FromSources(StatementTranslator &t) : t_(t), saved_(t.fromSource_) { t.fromSource_ = true; }
-        ~FromSources() { t_.fromSource_ = saved_; }
-        FromSources(const FromSources &) = delete;
-        FromSources &operator=(const FromSources &) = delete;
-
-    private:
-        StatementTranslator &t_;
-        bool saved_;
-    };
+    /// The query being entered is a source of a FROM clause (read and reset by query()).
     bool fromSource_ = false;
     /// Calls of the server's package functions translated so far.
     std::size_t serverCalls_ = 0;
