@@ -11,23 +11,13 @@
 #include "platform/db/sqlite/oracle/decimal_arithmetic.h"
 #include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
+#include "platform/db/sqlite/oracle/sqlite_values.h"
 
 namespace conferencia::oracle {
 namespace {
 
 constexpr const char *kInvalidNumber = "ORA-01722: invalid number";
 constexpr const char *kDateRange = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
-
-std::string_view textOf(sqlite3_value *v) {
-    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
-}
-
-bool anyNull(int argc, sqlite3_value **argv) {
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
-    return false;
-}
 
 void resultDate(sqlite3_context *ctx, const DateTimeFields &f) {
     if (!withinDateRange(f)) return sqlite3_result_error(ctx, kDateRange, -1);

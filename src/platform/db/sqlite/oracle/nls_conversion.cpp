@@ -8,16 +8,12 @@
 #include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/number_picture.h"
+#include "platform/db/sqlite/oracle/sqlite_values.h"
 
 namespace conferencia::oracle {
 namespace {
 
 constexpr const char *kInvalidNumber = "ORA-01722: invalid number";
-
-std::string_view textOf(sqlite3_value *v) {
-    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
-}
 
 std::string upperAscii(std::string_view s) {
     std::string out(s);

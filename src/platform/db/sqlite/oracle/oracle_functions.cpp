@@ -14,8 +14,9 @@
 #include "platform/db/sqlite/oracle/decimal_arithmetic.h"
 #include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
-#include "platform/db/sqlite/oracle/text_functions.h"
 #include "platform/db/sqlite/oracle/single_row.h"
+#include "platform/db/sqlite/oracle/sqlite_values.h"
+#include "platform/db/sqlite/oracle/text_functions.h"
 #include "platform/db/sqlite/oracle/write_checks.h"
 
 namespace conferencia::oracle {
@@ -23,11 +24,6 @@ namespace {
 
 constexpr const char *kInvalidNumber = "ORA-01722: invalid number";
 constexpr const char *kNumericOverflow = "ORA-01426: numeric overflow";
-
-std::string_view textOf(sqlite3_value *v) {
-    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
-}
 
 // A numeric argument as Oracle converts it: numbers as they are, text parsed
 // whole. Sets the ORA-01722 error and returns empty for text that is not a number.
@@ -51,12 +47,6 @@ std::optional<double> numberArg(sqlite3_context *ctx, sqlite3_value *v) {
         return std::nullopt;
     }
     return n;
-}
-
-bool anyNull(int argc, sqlite3_value **argv) {
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
-    return false;
 }
 
 // Integral results come back as integers, as Oracle's NUMBER shows them.

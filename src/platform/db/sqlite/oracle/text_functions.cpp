@@ -11,6 +11,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
+#include "platform/db/sqlite/oracle/sqlite_values.h"
 #include "platform/db/sqlite/oracle/utf8_text.h"
 
 namespace conferencia::oracle {
@@ -64,12 +65,6 @@ std::optional<long long> wholeArg(sqlite3_context *ctx, sqlite3_value *v) {
     const auto n = numberArg(ctx, v);
     if (!n) return std::nullopt;
     return static_cast<long long>(std::clamp(std::trunc(*n), -1e15, 1e15));
-}
-
-bool anyNull(int argc, sqlite3_value **argv) {
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
-    return false;
 }
 
 void resultText(sqlite3_context *ctx, const std::string &s) {

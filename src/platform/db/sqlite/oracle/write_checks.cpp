@@ -10,14 +10,10 @@
 #include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
+#include "platform/db/sqlite/oracle/sqlite_values.h"
 
 namespace conferencia::oracle {
 namespace {
-
-std::string_view textOf(sqlite3_value *v) {
-    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
-}
 
 // "NORVA_FIN__TITULO_PAGAR", "VALOR" -> "NORVA_FIN"."TITULO_PAGAR"."VALOR"
 std::string writtenColumn(std::string_view table, std::string_view column) {
