@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <future>
 #include <memory>
 #include <stdexcept>
 
+#include "consultation/tab_pipeline.h"
+#include "platform/db/database.h"
 #include "platform/grid/table_sheet_source.h"
 #include "platform/db/query.h"
 #include "platform/spreadsheet/xls_writer.h"
@@ -15,12 +16,6 @@
 
 namespace conferencia::consultation {
 namespace {
-
-// One tab's statement, run, with its rows as a sheet.
-struct TabResult {
-    std::unique_ptr<db::Query> query;
-    std::unique_ptr<spreadsheet::SheetSource> sheet;
-};
 
 // What the eighth sheet needs: the lists' rows as each tab is run, and
 // the ledger side.
@@ -43,38 +38,45 @@ struct SummaryRequest {
 
 WrittenSheet writtenSheet(const spreadsheet::SheetSource &sheet) { return {sheet.sheetName(), sheet.rowCount()}; }
 
-TabResult runTab(const TabDefinition &tab, const SearchInputs &inputs, const ProgressText &progress) {
-    if (progress) progress(loadingMessage(tab));
-    TabResult result;
-    result.query = std::make_unique<db::Query>("data_base");
-    prepareTabQuery(*result.query, tab);
-    bindSearchInputs(*result.query, tab, inputs);
-    result.query->afterOpen = [&tab](db::Query &q) { applyMoneyFormats(q, tab); };
-    result.query->open();
-    result.sheet = grid::makeQuerySheetSource(*result.query, columnSpecs(tab), tab.caption);
-    return result;
+// The connection the statements run on, as the search run uses it.
+constexpr const char *kConnection = "data_base";
+// A second session of its login, for the export alone.
+constexpr const char *kSecondSession = "data_base (exportação)";
+
+// A second session of the shared connection's own login, when it has one
+// that reaches the same data; nullptr otherwise (a host's connection, a
+// private in-memory database) or when the second login fails, which is
+// told and only costs time.
+std::unique_ptr<db::Database> secondSession(const ProgressText &progress) {
+    db::Database *shared = db::Database::find(kConnection);
+    if (!shared) return nullptr;
+    shared->connection();  // logs in first, as the first statement would
+    try {
+        return shared->openSecondSession(kSecondSession);
+    } catch (const std::exception &e) {
+        if (progress) progress(std::string("segunda sessão indisponível, as consultas seguem uma a uma: ") + e.what());
+        return nullptr;
+    }
 }
 
-// XLSX: tab k's sheet is written on a second thread while tab k+1's
-// statement runs on this one. The connection is only used here; the writer
-// reads rows already fetched. At most two tabs are held at a time, and each
-// is freed here once written.
+// XLSX: the statements run on two sessions at once when the login allows
+// a second one (else on the shared connection alone), while this thread
+// writes the sheets in tab order as they arrive and frees each once written.
 void exportXlsxOverlapped(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress,
                           SummaryRequest *summary, std::vector<WrittenSheet> &writtenSheets) {
-    const auto &tabs = consultationTabs();
+    const std::unique_ptr<db::Database> second = secondSession(progress);
+    std::vector<std::string> sessions{kConnection};
+    if (second) sessions.push_back(second->name());
     spreadsheet::XlsxWorkbookWriter book(file);
-    TabResult written;
-    std::future<void> writing;  // declared last: waited for before the tab and the book go
-    for (int k = 0; k < kTabCount; ++k) {
-        TabResult next = runTab(tabs[k], inputs, progress);
-        if (summary) summary->collect(k, next);
-        writtenSheets.push_back(writtenSheet(*next.sheet));
-        if (writing.valid()) writing.get();
-        written = std::move(next);
-        writing = std::async(std::launch::async, [&book, sheet = written.sheet.get()] { book.addTable(*sheet); });
+    {
+        TabPipeline pipeline(inputs, sessions, progress);
+        for (int k = 0; k < kTabCount; ++k) {
+            const TabResult tab = pipeline.next();
+            if (summary) summary->collect(k, tab);
+            writtenSheets.push_back(writtenSheet(*tab.sheet));
+            book.addTable(*tab.sheet);
+        }
     }
-    writing.get();
-    written = {};
     if (summary) {
         book.addTable(summary->finish());
         writtenSheets.push_back(writtenSheet(*summary->sheet));
@@ -88,7 +90,7 @@ void exportXls(const SearchInputs &inputs, const std::filesystem::path &file, co
     std::array<TabResult, kTabCount> results;
     std::vector<const spreadsheet::SheetSource *> sheets;
     for (int k = 0; k < kTabCount; ++k) {
-        results[k] = runTab(tabs[k], inputs, progress);
+        results[k] = runTab(tabs[k], inputs, kConnection, progress);
         if (summary) summary->collect(k, results[k]);
         sheets.push_back(results[k].sheet.get());
     }
@@ -128,7 +130,7 @@ void runConsultation(const SearchInputs &inputs, const std::function<void(int ta
                      const ProgressText &progress) {
     const auto &tabs = consultationTabs();
     for (int k = 0; k < kTabCount; ++k) {
-        TabResult result = runTab(tabs[k], inputs, progress);
+        TabResult result = runTab(tabs[k], inputs, kConnection, progress);
         onTab(k, *result.query);
     }
 }

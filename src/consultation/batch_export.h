@@ -30,15 +30,17 @@ struct SummaryExport {
     std::vector<WrittenSheet> sheets;
 };
 
-/// Runs the tabs in order on the connection "Data_Base" and writes the
-/// workbook: XLSX or XLS by the extension of `target` in any letter case,
-/// written under `target` as given (anything else: std::invalid_argument
-/// before anything runs). Sheets are
-/// named after the tab captions and laid out as a grid export. For XLSX a
-/// tab's sheet is written on a second thread while the next tab's statement
-/// runs, and a tab's rows are freed once written. A failure of
-/// any statement or of the writing throws; the target then stays as it was
-/// and no partial file is left. Returns the tables written, in order.
+/// Runs the tabs on the connection "Data_Base" and writes the workbook:
+/// XLSX or XLS by the extension of `target` in any letter case, written
+/// under `target` as given (anything else: std::invalid_argument before
+/// anything runs). Sheets are named after the tab captions and laid out as a
+/// grid export. For XLSX, when the connection is its own login on a database
+/// file or server, a second session of that login is opened for the export
+/// and two tabs' statements run at once while the sheets are written in tab
+/// order; a tab's rows are freed once written. A failure of any statement or
+/// of the writing throws (the first failed tab's, in tab order); the target
+/// then stays as it was and no partial file is left. Returns the tables
+/// written, in order.
 std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, const std::filesystem::path &target,
                         const ProgressText &progress = {});
 

@@ -100,7 +100,9 @@ std::string TDataModule_Library::roleStatement(const std::string &rolePassword) 
 }
 
 void TDataModule_Library::Database1AfterConnect(db::Database &sender) {
-    db::Query q(kSharedConnectionName);
+    // On the session that just logged in: a second session of the same
+    // login gets the same role, NLS settings and company.
+    db::Query q(sender.name());
     q.setSqlText(roleStatement(settings_.value(Settings::kRolePassword).value_or("")));
     q.execSql();
     q.setSqlText("BEGIN NORVA.SET_NLS_PARAMETERS; END;");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "consultation/batch_export.h"
 #include "consultation_fixture.h"
@@ -125,22 +126,48 @@ TEST_F(BatchExport, WritesXlsWithTypedCellsWhateverTheExtensionCase) {
     EXPECT_NE(text.find("types 2 3 2"), std::string::npos) << text;
 }
 
-TEST_F(BatchExport, FailingStatementExitsOneWithTheErrorAndLeavesNoFile) {
-    // The fixture's database holds company 77, which the command checks first.
-    const std::string broken = demoFixture().folder + "/broken-batch.db";
-    std::filesystem::copy_file(*path_, broken, std::filesystem::copy_options::overwrite_existing);
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(broken.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE NORVA_FIN__CUSTO_TITULO_PAGAR RENAME TO GONE", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+// Two tabs' statements run at once, so a tab after the failing one may have
+// started; none beyond the next two ever does, and the error told is the
+// first failing tab's in tab order, whichever failed first.
+TEST_F(BatchExport, FailingStatementExitsOneWithTheFirstFailedTabsErrorAndLeavesNoFile) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> removedTables;
+        const char *toldStatement;  // told with the error: a column only that tab's statement names
+        const char *untoldStatement;
+        const char *neverStarted;
+    } cases[] = {
+        {"payables", {"NORVA_FIN__CUSTO_TITULO_PAGAR"}, "valor_parcela", "TIPO_DEVOLUCAO",
+         "Adiantamento Clientes"},
+        {"sales returns and payables",
+         {"NORVA_FIN__CUSTO_TITULO_PAGAR", "NORVA_VEN__BOLETIM_OCORRENCIA_DEV_ITEM"},
+         "TIPO_DEVOLUCAO",
+         "valor_parcela",
+         "Créditos Indefinidos"},
+    };
+    for (const Case &c : cases) {
+        // The fixture's database holds company 77, which the command checks first.
+        const std::string broken = demoFixture().folder + "/broken-batch.db";
+        std::filesystem::copy_file(*path_, broken, std::filesystem::copy_options::overwrite_existing);
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(broken.c_str(), &db), SQLITE_OK);
+        for (const std::string &table : c.removedTables)
+            ASSERT_EQ(sqlite3_exec(db, ("ALTER TABLE " + table + " RENAME TO GONE_" + table).c_str(), nullptr, nullptr, nullptr),
+                      SQLITE_OK)
+                << table;
+        sqlite3_close(db);
 
-    const std::string out = output("broken.xlsx");
-    const CommandResult r = runCommand(arguments(broken, out));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("... Aguarde carregando Títulos a Pagar (Geral)"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("Devolução Compras"), std::string::npos) << "the run ends at the failing tab";
-    EXPECT_FALSE(std::filesystem::exists(out));
-    EXPECT_FALSE(std::filesystem::exists(out + ".partial"));
+        const std::string out = output("broken.xlsx");
+        const CommandResult r = runCommand(arguments(broken, out));
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_NE(r.err.find("ORA-00942"), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.toldStatement), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find(c.untoldStatement), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find(c.neverStarted), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find("Planilha gravada"), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(out + ".partial")) << c.name;
+    }
 }
 
 TEST_F(BatchExport, RefusesBadArgumentsBeforeRunning) {

@@ -131,3 +131,17 @@ TEST(OwnLogin, SetEmpresaChangesTheSessionsCompany) {
     module->SetEmpresa(4);
     EXPECT_EQ(data::EmpresaAtual(), 4);
 }
+
+// A second session of the own login (the export runs two tabs at once) is
+// set up as the first: same company, same language settings.
+TEST(OwnLogin, ASecondSessionGetsTheSameCompanyAndLanguageSettings) {
+    auto module = ownLoginModule(conferencia::testing::demoFixture().settings, "7");
+    module->Database1().connection();
+    const auto second = module->Database1().openSecondSession("second session");
+    ASSERT_NE(second, nullptr);
+    db::Query q("second session");
+    q.setSqlText("select norva.pkg_norva.get_empresa() empresa, to_char(date '2001-03-05') dia from dual");
+    q.open();
+    EXPECT_EQ(q.fieldByName("empresa").asFloat(), 7);
+    EXPECT_EQ(q.fieldByName("dia").asString(), "05/03/2001");
+}

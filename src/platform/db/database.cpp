@@ -77,9 +77,16 @@ void Database::open() {
 
 void Database::close() {
     // Closing a query unregisters it, so work on a copy.
-    const auto open = openQueries_;
+    std::vector<Query *> open;
+    {
+        const std::lock_guard lock(openQueriesLock_);
+        open = openQueries_;
+    }
     for (auto *q : open) q->close();
-    openQueries_.clear();
+    {
+        const std::lock_guard lock(openQueriesLock_);
+        openQueries_.clear();
+    }
     connection_.reset();
     attached_ = false;
 }
@@ -89,12 +96,30 @@ DriverConnection &Database::connection() {
     return *connection_;
 }
 
+std::unique_ptr<Database> Database::openSecondSession(std::string name) const {
+    if (!connected() || attached()) return nullptr;
+    auto driver = findDriver(driverName_);
+    if (!driver || !driver->secondLoginSeesSameData(params_)) return nullptr;
+    auto second = std::make_unique<Database>(std::move(name), driverName_);
+    second->params_ = params_;
+    second->afterConnect_ = afterConnect_;
+    second->open();
+    return second;
+}
+
 void Database::registerOpenQuery(Query *query) {
+    const std::lock_guard lock(openQueriesLock_);
     if (std::find(openQueries_.begin(), openQueries_.end(), query) == openQueries_.end()) openQueries_.push_back(query);
 }
 
 void Database::unregisterOpenQuery(Query *query) {
+    const std::lock_guard lock(openQueriesLock_);
     openQueries_.erase(std::remove(openQueries_.begin(), openQueries_.end(), query), openQueries_.end());
+}
+
+size_t Database::openQueryCount() const {
+    const std::lock_guard lock(openQueriesLock_);
+    return openQueries_.size();
 }
 
 void Database::interrupt() {

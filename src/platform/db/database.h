@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,14 @@ public:
     /// host's connection stays open) or ends an own login.
     void close();
 
+    /// A second session of this connection's own login, registered as
+    /// `name`: same driver, parameters and after-connect handler (which runs
+    /// on the new session), logged in now. nullptr when this connection is
+    /// not logged in by itself (a host's handle is attached, or nothing is
+    /// open) or when a second login would not see the same data (a private
+    /// in-memory database). A failed login throws as open() does.
+    std::unique_ptr<Database> openSecondSession(std::string name) const;
+
     bool connected() const { return connection_ != nullptr; }
     bool attached() const { return connected() && attached_; }
 
@@ -76,10 +85,12 @@ public:
     void commit() { connection().commit(); }
     void rollback() { connection().rollback(); }
 
-    // Queries that are open on this connection, closed by close().
+    // Queries that are open on this connection, closed by close(). A query
+    // whose rows are fetched may be closed on another thread than the one
+    // running statements here, so the list has its own lock.
     void registerOpenQuery(Query *query);
     void unregisterOpenQuery(Query *query);
-    size_t openQueryCount() const { return openQueries_.size(); }
+    size_t openQueryCount() const;
 
 private:
     std::string name_;
@@ -88,6 +99,7 @@ private:
     std::function<void(Database &)> afterConnect_;
     std::unique_ptr<DriverConnection> connection_;
     bool attached_ = false;
+    mutable std::mutex openQueriesLock_;
     std::vector<Query *> openQueries_;
 };
 

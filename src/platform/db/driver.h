@@ -69,6 +69,10 @@ public:
     /// The kind of host handle (CONFERENCIA_KIND_*) whose native connection
     /// attach() takes; 0 for none.
     virtual int32_t handleKind() const { return 0; }
+    /// True when a second login with the same parameters reaches the same
+    /// data as the first (a file or a server, not a private in-memory
+    /// database), so work may be split across two sessions.
+    virtual bool secondLoginSeesSameData(const ConnectionParams &) const { return false; }
 };
 
 /// Registers a driver under its name (compared without regard to case);

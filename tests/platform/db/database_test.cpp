@@ -101,3 +101,30 @@ TEST_F(DatabaseTest, ClosingClosesEveryOpenQueryFirst) {
     EXPECT_FALSE(b.active());
     EXPECT_EQ(db.openQueryCount(), 0u);
 }
+
+TEST_F(DatabaseTest, ASecondSessionRepeatsTheOwnLoginAndItsSetupRunsOnTheNewSession) {
+    Database db("Data_Base", "FAKE");
+    ConnectionParams params;
+    params.append("USER NAME=conf");
+    db.setParams(params);
+    std::vector<std::string> setUp;
+    db.setAfterConnect([&](Database &sender) { setUp.push_back(sender.name()); });
+    EXPECT_EQ(db.openSecondSession("Second"), nullptr) << "nothing to repeat before the first login";
+
+    db.open();
+    const auto second = db.openSecondSession("Second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->connected());
+    EXPECT_EQ(Database::find("second"), second.get());
+    EXPECT_EQ(second->params().valueOr("USER NAME", ""), "conf");
+    EXPECT_EQ(driver->server->logins, 2);
+    EXPECT_EQ(setUp, (std::vector<std::string>{"Data_Base", "Second"}));
+
+    driver->sharedData = false;  // a private in-memory database
+    EXPECT_EQ(db.openSecondSession("Third"), nullptr);
+    EXPECT_EQ(driver->server->logins, 2);
+
+    driver->sharedData = true;
+    db.attachHandle(&handle);  // a host's connection: no login to repeat
+    EXPECT_EQ(db.openSecondSession("Third"), nullptr);
+}

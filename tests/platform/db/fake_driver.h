@@ -68,9 +68,11 @@ public:
     }
     std::unique_ptr<DriverConnection> attach(void *) override { return std::make_unique<FakeConnection>(server); }
     int32_t handleKind() const override { return kind; }
+    bool secondLoginSeesSameData(const ConnectionParams &) const override { return sharedData; }
 
     static constexpr int32_t kFirstKind = 1000;  // beyond the kinds of the public header
     int32_t kind = kFirstKind;
+    bool sharedData = true;  // a second login reaches the same server
 
     std::string name_;
     std::shared_ptr<FakeServer> server;

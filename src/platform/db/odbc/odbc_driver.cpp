@@ -43,6 +43,11 @@ std::unique_ptr<DriverConnection> OdbcDriver::connect(const ConnectionParams &pa
 
 int32_t OdbcDriver::handleKind() const { return CONFERENCIA_KIND_ODBC; }
 
+bool OdbcDriver::secondLoginSeesSameData(const ConnectionParams &params) const {
+    const std::string text = params.valueOr(kConnectionParam, "");
+    return !text.empty() && toUpperAscii(text).find(":MEMORY:") == std::string::npos;
+}
+
 std::unique_ptr<DriverConnection> OdbcDriver::attach(void *native) {
     return OdbcConnection::attach(static_cast<SQLHDBC>(native), options_);
 }

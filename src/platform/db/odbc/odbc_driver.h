@@ -29,6 +29,8 @@ public:
     std::unique_ptr<DriverConnection> attach(void *native) override;
     /// CONFERENCIA_KIND_ODBC: a host's connected SQLHDBC.
     int32_t handleKind() const override;
+    /// True unless the connection string names an in-memory database.
+    bool secondLoginSeesSameData(const ConnectionParams &params) const override;
 
     const OdbcOptions &options() const { return options_; }
 

@@ -35,6 +35,11 @@ std::unique_ptr<DriverConnection> SqliteDriver::connect(const ConnectionParams &
     return connection;
 }
 
+bool SqliteDriver::secondLoginSeesSameData(const ConnectionParams &params) const {
+    const std::string path = params.valueOr("SERVER NAME", "");
+    return !path.empty() && path != ":memory:";
+}
+
 std::unique_ptr<DriverConnection> SqliteDriver::attach(void *native) {
     if (!native) throw DbError::connection("The database handle carries no connection");
     return std::make_unique<SqliteConnection>(static_cast<sqlite3 *>(native), false, server_);

@@ -21,6 +21,9 @@ public:
     std::unique_ptr<DriverConnection> connect(const ConnectionParams &params) override;
     std::unique_ptr<DriverConnection> attach(void *native) override;
     int32_t handleKind() const override;
+    /// True for a database file; an in-memory database is private to its
+    /// connection.
+    bool secondLoginSeesSameData(const ConnectionParams &params) const override;
 
     /// Opens a database file as a host would, ready for the server's
     /// statements, without a login check (the host's own connection).
