@@ -23,6 +23,11 @@ TabResult runTab(const TabDefinition &tab, const SearchInputs &inputs, const std
 TabPipeline::TabPipeline(const SearchInputs &inputs, std::vector<std::string> sessions,
                          std::function<void(const std::string &)> progress)
     : inputs_(inputs), sessions_(std::move(sessions)), progress_(std::move(progress)) {
+    ahead_ = static_cast<int>(sessions_.size()) + 1;
+    for (int k = 0; k < kTabCount; ++k) startOrder_[k] = k;
+    // Payables (the fourth tab) start beside receivables. Bringing one tab
+    // forward needs room for it beside the tab next() waits for: ahead_ >= 2.
+    if (sessions_.size() > 1) startOrder_ = {0, 3, 1, 2, 4, 5, 6};
     try {
         for (const std::string &session : sessions_) threads_.emplace_back([this, &session] { runSession(session); });
     } catch (...) {
@@ -48,16 +53,16 @@ void TabPipeline::stop() {
 
 void TabPipeline::runSession(const std::string &connection) {
     const auto &tabs = consultationTabs();
-    const int ahead = static_cast<int>(sessions_.size());
     for (;;) {
         int k = 0;
         {
             std::unique_lock lock(lock_);
             changed_.wait(lock, [&] {
-                return stopping_ || failed_ || started_ >= kTabCount || started_ < handedOver_ + ahead;
+                // Every tab handed over was started: started_ - handedOver_ are held or running.
+                return stopping_ || failed_ || started_ >= kTabCount || started_ < handedOver_ + ahead_;
             });
             if (stopping_ || failed_ || started_ >= kTabCount) return;
-            k = started_++;
+            k = startOrder_[started_++];
             ++running_;
             // Told in the order the tabs start, one line at a time.
             if (progress_) progress_(loadingMessage(tabs[k]));

@@ -32,10 +32,12 @@ TabResult runTab(const TabDefinition &tab, const SearchInputs &inputs, const std
                  const std::function<void(const std::string &)> &progress);
 
 /// Each session (a connection name) runs on a thread of its own and takes
-/// the next tab nobody has started; next() hands the tabs over in order.
-/// A session starts a tab only while fewer than `sessions.size()` tabs lie
-/// ahead of the last one handed over, so the rows held are at most those of
-/// the tab being consumed and one per session.
+/// the next tab nobody has started; next() hands the tabs over in tab order.
+/// With more than one session the two title lists, by far the longest, start
+/// first, so the shorter tabs fill the time the first one takes. A session
+/// starts a tab only while fewer than `sessions.size() + 1` tabs are run or
+/// running and not handed over, so the rows held are at most those of the
+/// tab being consumed and that many more.
 class TabPipeline {
 public:
     TabPipeline(const SearchInputs &inputs, std::vector<std::string> sessions,
@@ -53,6 +55,10 @@ public:
 private:
     void runSession(const std::string &connection);
     void stop();
+
+    // The order the tabs start in.
+    std::array<int, kTabCount> startOrder_{};
+    int ahead_ = 0;
 
     const SearchInputs inputs_;
     const std::vector<std::string> sessions_;
