@@ -1,6 +1,8 @@
 // The batch export ("exportar" to XLSX) against running its seven statements
 // alone through the same query layer (prepared, bound, opened and fetched as
-// the export does, the rows then dropped), alternating in one run.
+// the export does, the rows then dropped, one after another as the window's
+// search run does), alternating in one run. The export runs two tabs at once
+// on a second session of the login, so its ratio may fall below 1.
 //
 // Usage: bench_batch_export --database FILE [--runs N] [--empresa N]
 //        [--de yyyy-mm-dd --ate yyyy-mm-dd --base yyyy-mm-dd] [--user U --password P]
