@@ -1,5 +1,6 @@
 #include "consultation/tab_pipeline.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/db/database.h"
@@ -51,19 +52,22 @@ void TabPipeline::stop() {
         if (thread.joinable()) thread.join();
 }
 
+int TabPipeline::nextToStart() {
+    while (started_ < kTabCount && startOrder_[started_] > firstFailure_) ++started_;
+    return started_ < kTabCount ? startOrder_[started_] : -1;
+}
+
 void TabPipeline::runSession(const std::string &connection) {
     const auto &tabs = consultationTabs();
     for (;;) {
         int k = 0;
         {
             std::unique_lock lock(lock_);
-            changed_.wait(lock, [&] {
-                // Every tab handed over was started: started_ - handedOver_ are held or running.
-                return stopping_ || failed_ || started_ >= kTabCount || started_ < handedOver_ + ahead_;
-            });
-            if (stopping_ || failed_ || started_ >= kTabCount) return;
-            k = startOrder_[started_++];
-            ++running_;
+            changed_.wait(lock, [&] { return stopping_ || nextToStart() < 0 || held_ < ahead_; });
+            k = nextToStart();
+            if (stopping_ || k < 0) return;
+            ++started_;
+            ++held_;
             // Told in the order the tabs start, one line at a time.
             if (progress_) progress_(loadingMessage(tabs[k]));
         }
@@ -76,10 +80,10 @@ void TabPipeline::runSession(const std::string &connection) {
         }
         {
             const std::lock_guard lock(lock_);
-            --running_;
             if (failure) {
                 failures_[k] = failure;
-                failed_ = true;
+                firstFailure_ = std::min(firstFailure_, k);
+                --held_;
             } else {
                 done_[k] = std::move(result);
             }
@@ -88,18 +92,20 @@ void TabPipeline::runSession(const std::string &connection) {
     }
 }
 
+// Only one tab can start ahead of its turn (payables), and held_ < ahead_
+// with ahead_ >= 2 leaves room beside it, so the tab waited for here always
+// gets started. Tabs after a failed one are skipped, never the one waited
+// for: every tab before handedOver_ ran well.
 TabResult TabPipeline::next() {
     std::unique_lock lock(lock_);
     const int k = handedOver_;
     if (k >= kTabCount) throw std::logic_error("TabPipeline::next: every tab was handed over");
-    changed_.wait(lock, [&] { return (!failed_ && done_[k].has_value()) || (failed_ && running_ == 0); });
-    if (failed_) {
-        for (const std::exception_ptr &failure : failures_)
-            if (failure) std::rethrow_exception(failure);
-    }
+    changed_.wait(lock, [&] { return done_[k].has_value() || failures_[k] != nullptr; });
+    if (failures_[k]) std::rethrow_exception(failures_[k]);
     TabResult result = std::move(*done_[k]);
     done_[k].reset();
     ++handedOver_;
+    --held_;
     lock.unlock();
     changed_.notify_all();
     return result;

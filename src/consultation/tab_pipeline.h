@@ -37,7 +37,9 @@ TabResult runTab(const TabDefinition &tab, const SearchInputs &inputs, const std
 /// first, so the shorter tabs fill the time the first one takes. A session
 /// starts a tab only while fewer than `sessions.size() + 1` tabs are run or
 /// running and not handed over, so the rows held are at most those of the
-/// tab being consumed and that many more.
+/// tab being consumed and that many more. Once a tab fails, only the tabs
+/// before it still start, so the failure told is the one a run of the tabs
+/// one after another would meet.
 class TabPipeline {
 public:
     TabPipeline(const SearchInputs &inputs, std::vector<std::string> sessions,
@@ -47,14 +49,15 @@ public:
     TabPipeline(const TabPipeline &) = delete;
     TabPipeline &operator=(const TabPipeline &) = delete;
 
-    /// The next tab in order, once run. When a tab has failed, waits for
-    /// the statements still running and throws the failure of the first
-    /// failed tab in tab order.
+    /// The next tab in tab order, once run; the tab's failure when it failed.
     TabResult next();
 
 private:
     void runSession(const std::string &connection);
     void stop();
+    /// The next tab a session may start, skipping those after a failed
+    /// tab; -1 when none is left. Called with the lock held.
+    int nextToStart();
 
     // The order the tabs start in.
     std::array<int, kTabCount> startOrder_{};
@@ -67,10 +70,10 @@ private:
     std::condition_variable changed_;
     std::array<std::optional<TabResult>, kTabCount> done_{};
     std::array<std::exception_ptr, kTabCount> failures_{};
-    int started_ = 0;
-    int handedOver_ = 0;
-    int running_ = 0;
-    bool failed_ = false;
+    int started_ = 0;     // position in startOrder_ of the next tab to start
+    int handedOver_ = 0;  // tabs next() has handed over
+    int held_ = 0;        // started, not failed and not handed over
+    int firstFailure_ = kTabCount;
     bool stopping_ = false;
     std::vector<std::thread> threads_;  // last: joined before the state above goes
 };

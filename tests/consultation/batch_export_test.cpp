@@ -126,9 +126,9 @@ TEST_F(BatchExport, WritesXlsWithTypedCellsWhateverTheExtensionCase) {
     EXPECT_NE(text.find("types 2 3 2"), std::string::npos) << text;
 }
 
-// Two tabs' statements run at once, so a tab after the failing one may have
-// started; none beyond the next two ever does, and the error told is the
-// first failing tab's in tab order, whichever failed first.
+// Two tabs' statements run at once and payables start early, yet the error
+// told is the one a run of the tabs in order meets first, and the tabs after
+// it do not start.
 TEST_F(BatchExport, FailingStatementExitsOneWithTheFirstFailedTabsErrorAndLeavesNoFile) {
     struct Case {
         const char *name;
