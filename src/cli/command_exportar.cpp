@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -176,15 +177,25 @@ std::string secondsText(std::chrono::steady_clock::duration elapsed) {
     return result;
 }
 
-// What went into the workbook, a line per sheet, then the totals and the time.
+// What went into the workbook, a line per table (with the sheets it was
+// split over when longer than the format's sheet), then the totals and the
+// time.
 void reportSheets(const std::vector<consultation::WrittenSheet> &sheets, std::chrono::steady_clock::duration elapsed) {
     std::size_t rows = 0;
+    std::size_t fileSheets = 0;
     for (const consultation::WrittenSheet &sheet : sheets) {
-        std::cerr << "conferencia exportar: planilha \"" << sheet.name << "\": " << countText(sheet.rows, "linha", "linhas")
-                  << '\n';
+        std::cerr << "conferencia exportar: planilha \"" << sheet.name << "\": " << countText(sheet.rows, "linha", "linhas");
+        if (sheet.fileSheets.size() > 1) {
+            std::cerr << ", dividida em " << sheet.fileSheets.size() << " planilhas (";
+            for (std::size_t i = 0; i < sheet.fileSheets.size(); ++i)
+                std::cerr << (i ? ", \"" : "\"") << sheet.fileSheets[i] << '"';
+            std::cerr << ')';
+        }
+        std::cerr << '\n';
         rows += sheet.rows;
+        fileSheets += std::max<std::size_t>(1, sheet.fileSheets.size());
     }
-    std::cerr << "conferencia exportar: " << countText(sheets.size(), "planilha", "planilhas") << " com "
+    std::cerr << "conferencia exportar: " << countText(fileSheets, "planilha", "planilhas") << " com "
               << countText(rows, "linha", "linhas") << " em " << secondsText(elapsed) << '\n';
 }
 

@@ -36,7 +36,9 @@ struct SummaryRequest {
     }
 };
 
-WrittenSheet writtenSheet(const spreadsheet::SheetSource &sheet) { return {sheet.sheetName(), sheet.rowCount()}; }
+WrittenSheet writtenSheet(const spreadsheet::SheetSource &sheet, std::vector<std::string> fileSheets) {
+    return {sheet.sheetName(), sheet.rowCount(), std::move(fileSheets)};
+}
 
 // The connection the statements run on, as the search run uses it.
 constexpr const char *kConnection = "data_base";
@@ -73,13 +75,12 @@ void exportXlsxOverlapped(const SearchInputs &inputs, const std::filesystem::pat
         for (int k = 0; k < kTabCount; ++k) {
             const TabResult tab = pipeline.next();
             if (summary) summary->collect(k, tab);
-            writtenSheets.push_back(writtenSheet(*tab.sheet));
-            book.addTable(*tab.sheet);
+            writtenSheets.push_back(writtenSheet(*tab.sheet, book.addTable(*tab.sheet)));
         }
     }
     if (summary) {
-        book.addTable(summary->finish());
-        writtenSheets.push_back(writtenSheet(*summary->sheet));
+        const spreadsheet::SheetSource &sheet = summary->finish();
+        writtenSheets.push_back(writtenSheet(sheet, book.addTable(sheet)));
     }
     book.commit();
 }
@@ -96,7 +97,9 @@ void exportXls(const SearchInputs &inputs, const std::filesystem::path &file, co
     }
     if (summary) sheets.push_back(&summary->finish());
     spreadsheet::writeXls(file, sheets);
-    for (const spreadsheet::SheetSource *sheet : sheets) writtenSheets.push_back(writtenSheet(*sheet));
+    std::vector<std::vector<std::string>> fileSheets(sheets.size());
+    for (const spreadsheet::SheetPart &part : spreadsheet::planXlsSheets(sheets)) fileSheets[part.source].push_back(part.name);
+    for (std::size_t i = 0; i < sheets.size(); ++i) writtenSheets.push_back(writtenSheet(*sheets[i], std::move(fileSheets[i])));
 }
 
 }  // namespace

@@ -17,11 +17,13 @@ namespace conferencia::consultation {
 /// Told the progress text of each tab before its statement runs.
 using ProgressText = std::function<void(const std::string &text)>;
 
-/// A table written to the workbook: its sheet name as asked of the writer
-/// and its data rows.
+/// A table written to the workbook: its sheet name as asked of the writer,
+/// its data rows, and the sheets of the file that hold it (more than one
+/// when it is longer than the format's sheet: 65,535 data rows in XLS).
 struct WrittenSheet {
     std::string name;
     std::size_t rows = 0;
+    std::vector<std::string> fileSheets;
 };
 
 /// What exportConsultationWithSummary wrote.

@@ -46,6 +46,10 @@ void copyScratch(xls::FileSink &scratch, std::uint64_t size, xls::CompoundFileWr
 
 }  // namespace
 
+std::vector<SheetPart> planXlsSheets(const std::vector<const SheetSource *> &sheets, const WriteOptions &options) {
+    return planSheets(sheets, rowsPerSheet(options));
+}
+
 void writeXls(const std::filesystem::path &path, const std::vector<const SheetSource *> &sheets,
               const ProgressCallback &progress, const WriteOptions &options) {
     if (sheets.empty()) throw SpreadsheetError(path, "não há tabela a gravar");
@@ -55,7 +59,7 @@ void writeXls(const std::filesystem::path &path, const std::vector<const SheetSo
         // The shared strings precede the sheets in the stream but are only
         // known once every cell is seen: the sheets go to a scratch file
         // first and are copied behind the globals.
-        const std::vector<SheetPart> parts = planSheets(sheets, rowsPerSheet(options));
+        const std::vector<SheetPart> parts = planXlsSheets(sheets, options);
         xls::SharedStrings strings;
         xls::FileSink scratch(nullptr);
         RowProgress rows(path, progress, totalRows(sheets), options.progressInterval);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/spreadsheet/sheet_plan.h"
 #include "platform/spreadsheet/sheet_source.h"
 #include "platform/spreadsheet/write_options.h"
 
@@ -18,6 +19,9 @@ namespace conferencia::spreadsheet {
 /// more than 256 columns, a text longer than 32,767 characters, a workbook
 /// past 2 GiB, no table at all. Non-finite numbers are written as empty
 /// cells.
+/// The sheets writeXls makes of `sheets` with `options`, in order.
+std::vector<SheetPart> planXlsSheets(const std::vector<const SheetSource *> &sheets, const WriteOptions &options = {});
+
 void writeXls(const std::filesystem::path &path, const std::vector<const SheetSource *> &sheets,
               const ProgressCallback &progress = {}, const WriteOptions &options = {});
 

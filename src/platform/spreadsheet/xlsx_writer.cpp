@@ -46,14 +46,17 @@ struct XlsxWorkbookWriter::Package {
           writer(*archive, progress, path),
           rowsPerSheet(spreadsheet::rowsPerSheet(options)) {}
 
-    void add(const SheetSource &source, std::size_t index) {
+    std::vector<std::string> add(const SheetSource &source, std::size_t index) {
         checkColumnCount(target, source);
+        std::vector<std::string> written;
         for (const SheetPart &part : planTable(source, index, rowsPerSheet, names)) {
             guarded([&] { archive->beginEntry(xlsx::sheetPartName(sheetNames.size())); });
             guarded([&] { writer.write(source, part, sheetNames.empty()); });
             sheetNames.push_back(part.name);
+            written.push_back(part.name);
             guarded([&] { archive->endEntry(); });
         }
+        return written;
     }
 
     void finish() {
@@ -103,8 +106,8 @@ XlsxWorkbookWriter::XlsxWorkbookWriter(const std::filesystem::path &path, const 
 
 XlsxWorkbookWriter::~XlsxWorkbookWriter() = default;
 
-void XlsxWorkbookWriter::addTable(const SheetSource &table) {
-    package_->add(table, package_->sheetNames.size());
+std::vector<std::string> XlsxWorkbookWriter::addTable(const SheetSource &table) {
+    return package_->add(table, package_->sheetNames.size());
 }
 
 void XlsxWorkbookWriter::commit() { package_->finish(); }

@@ -3,6 +3,7 @@
 // second thread into a ZIP container of our own.
 
 #include <filesystem>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,9 @@ public:
     XlsxWorkbookWriter(const XlsxWorkbookWriter &) = delete;
     XlsxWorkbookWriter &operator=(const XlsxWorkbookWriter &) = delete;
 
-    void addTable(const SheetSource &table);
+    /// Writes the table; returns the names of the sheets it went on (more
+    /// than one when it is longer than a sheet).
+    std::vector<std::string> addTable(const SheetSource &table);
     /// Throws SpreadsheetError when no table was added.
     void commit();
 

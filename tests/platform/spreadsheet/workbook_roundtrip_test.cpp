@@ -139,6 +139,31 @@ TEST_P(WorkbookTest, LongTableContinuesOnFurtherSheetsWithHeaderAndFooterLast) {
               "-\tn:82.5|#,##0.00*\n");
 }
 
+// What a caller tells about a split table: the names the writers gave its sheets.
+TEST(WorkbookSheetNames, BothWritersTellTheSheetsALongTableWentOn) {
+    GeneratedSource source("Dados", {{"N", ColumnKind::Integer, 0}}, 10,
+                           [](std::size_t row, std::size_t) { return num(static_cast<double>(row)); });
+    TableSource shortOne("Curta", {{"N", ColumnKind::Integer, 0}}, {{num(1)}});
+    WriteOptions options;
+    options.maxRowsPerSheet = 5;
+    const std::vector<std::string> split = {"Dados", "Dados (2)", "Dados (3)"};
+
+    ScratchFolder folder;
+    XlsxWorkbookWriter book(folder / "dados.xlsx", options);
+    EXPECT_EQ(book.addTable(source), split);
+    EXPECT_EQ(book.addTable(shortOne), std::vector<std::string>{"Curta"});
+    book.commit();
+
+    std::vector<std::string> xlsNames;
+    for (const SheetPart &part : planXlsSheets({&source, &shortOne}, options)) xlsNames.push_back(part.name);
+    EXPECT_EQ(xlsNames, (std::vector<std::string>{"Dados", "Dados (2)", "Dados (3)", "Curta"}));
+    writeXls(folder / "dados.xls", {&source, &shortOne}, {}, options);
+    std::vector<std::string> written;
+    for (const std::string &line : dumpWorkbook(folder / "dados.xls"))
+        if (line.rfind("SHEET ", 0) == 0) written.push_back(line.substr(6));
+    EXPECT_EQ(written, xlsNames) << "the plan told is the one written";
+}
+
 TEST_P(WorkbookTest, MalformedTextIsRepairedNotRefused) {
     TableSource source("A", {{"Nome\xC3", ColumnKind::Text, 0}}, {{text("ab\xFF" "cd")}, {text("\xE2\x82")}});
     EXPECT_EQ(writeAndDump({&source}), "SHEET A\ns:Nome\uFFFD*\ns:ab\uFFFDcd\ns:\uFFFD\uFFFD\n");
