@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/spreadsheet/xls/file_sink.h"
 #include "platform/spreadsheet/xls_writer.h"
 #include "test_sources.h"
 #include "workbook_dump.h"
@@ -73,3 +74,18 @@ TEST(XlsContainer, SmallWorkbookAvoidsTheMiniStream) {
 
 }  // namespace
 }  // namespace conferencia::spreadsheet
+
+// A full disk is told in the user's language, not the C library's.
+TEST(XlsFileSink, AFullDiskIsToldInPortuguese) {
+    const std::filesystem::path full = "/dev/full";
+    if (!std::filesystem::exists(full)) GTEST_SKIP() << "no /dev/full here";
+    const std::vector<char> block(4 << 20, 'x');
+    try {
+        conferencia::spreadsheet::xls::FileSink sink(&full);
+        sink.write(block.data(), block.size());
+        sink.close();
+        FAIL() << "writing to /dev/full succeeded";
+    } catch (const conferencia::spreadsheet::xls::IoError &e) {
+        EXPECT_STREQ(e.what(), "não foi possível gravar: não há espaço no disco");
+    }
+}

@@ -1,8 +1,9 @@
 #include "platform/spreadsheet/xls/file_sink.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
+
+#include "platform/spreadsheet/spreadsheet_error.h"
 
 namespace conferencia::spreadsheet::xls {
 namespace {
@@ -39,7 +40,7 @@ void FileSink::close() {
 
 void FileSink::fail(const char *doing) const {
     int error = errno;
-    throw IoError("não foi possível " + std::string(doing) + ": " + (error ? std::strerror(error) : "erro desconhecido"));
+    throw IoError("não foi possível " + std::string(doing) + ": " + (error ? describeSystemError(error) : "erro desconhecido"));
 }
 
 }  // namespace conferencia::spreadsheet::xls
