@@ -21,7 +21,7 @@ namespace {
 // Called while a credential lookup's failure is handled. A damaged file
 // keeps the engine's own error (its words tell the client the file is
 // damaged); any other failure means the file lacks the server's tables.
-[[noreturn]] void throwNotAnErpDatabase(sqlite3 *db) {
+[[noreturn]] void throwCredentialLookupFailure(sqlite3 *db) {
     const int rc = sqlite3_errcode(db) & 0xff;  // the primary code, extended codes or not
     if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) throw;
     const char *file = sqlite3_db_filename(db, "main");
@@ -120,7 +120,7 @@ void EmbeddedServer::checkLogin(sqlite3 *db, const std::string &user, const std:
     try {
         matches = userPasswordMatches(db, user, password);
     } catch (const std::runtime_error &) {
-        throwNotAnErpDatabase(db);
+        throwCredentialLookupFailure(db);
     }
     if (!matches) throw DbError::server(1017, "invalid username/password; logon denied");
     // The session's user, for USER and UID: the name in capitals and the
@@ -140,7 +140,7 @@ void EmbeddedServer::enableRole(sqlite3 *db, const std::string &role, const std:
     try {
         result = rolePasswordMatches(db, name, password);
     } catch (const std::runtime_error &) {
-        throwNotAnErpDatabase(db);
+        throwCredentialLookupFailure(db);
     }
     if (result < 0) throw DbError::server(1924, "role '" + name + "' not granted or does not exist");
     if (result == 0) throw DbError::server(1979, "missing or invalid password for role '" + name + "'");
