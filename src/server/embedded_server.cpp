@@ -16,6 +16,21 @@ namespace conferencia::server {
 
 using db::DbError;
 
+namespace {
+
+// Called while a credential lookup's failure is handled. A damaged file
+// keeps the engine's own error (its words tell the client the file is
+// damaged); any other failure means the file lacks the server's tables.
+[[noreturn]] void throwCredentialLookupFailure(sqlite3 *db) {
+    const int rc = sqlite3_errcode(db) & 0xff;  // the primary code, extended codes or not
+    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) throw;
+    const char *file = sqlite3_db_filename(db, "main");
+    const std::string what = file && *file ? "o arquivo " + std::string(file) : std::string("o banco de dados aberto");
+    throw DbError::connection(what + " não é um banco de dados do ERP embutido");
+}
+
+}  // namespace
+
 EmbeddedServer::EmbeddedServer() {
     for (auto &def : serverFunctionDefinitions()) functions_.emplace(def.name, def);
     for (auto &def : serverProcedureDefinitions()) procedures_.emplace(def.name, def);
@@ -105,7 +120,7 @@ void EmbeddedServer::checkLogin(sqlite3 *db, const std::string &user, const std:
     try {
         matches = userPasswordMatches(db, user, password);
     } catch (const std::runtime_error &) {
-        throw DbError::connection("the database file is not an embedded ERP database");
+        throwCredentialLookupFailure(db);
     }
     if (!matches) throw DbError::server(1017, "invalid username/password; logon denied");
     // The session's user, for USER and UID: the name in capitals and the
@@ -125,7 +140,7 @@ void EmbeddedServer::enableRole(sqlite3 *db, const std::string &role, const std:
     try {
         result = rolePasswordMatches(db, name, password);
     } catch (const std::runtime_error &) {
-        throw DbError::connection("the database file is not an embedded ERP database");
+        throwCredentialLookupFailure(db);
     }
     if (result < 0) throw DbError::server(1924, "role '" + name + "' not granted or does not exist");
     if (result == 0) throw DbError::server(1979, "missing or invalid password for role '" + name + "'");

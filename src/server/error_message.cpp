@@ -50,6 +50,14 @@ std::string quotedName(const std::string &text) {
     return {};
 }
 
+// The text inside the first "(" and the last ")"; empty when there are none.
+std::string parenthesised(const std::string &text) {
+    const size_t open = text.find('('), close = text.rfind(')');
+    return open != std::string::npos && close != std::string::npos && close > open
+               ? text.substr(open + 1, close - open - 1)
+               : std::string();
+}
+
 std::string withDetail(const std::string &sentence, const std::string &detail) {
     return detail.empty() ? sentence + "." : sentence + ": " + detail + ".";
 }
@@ -76,6 +84,8 @@ std::string translateServerError(std::string_view raw) {
         return withDetail("Não é possível gravar um valor vazio em campo obrigatório", quotedName(text));
     case 1476:
         return "Divisão por zero.";
+    case 1578:
+        return withDetail("Bloco de dados corrompido", parenthesised(text));
     case 1722:
         return "Número inválido.";
     case 1830:

@@ -2,6 +2,7 @@
 // reads, its exit codes, and rows written as they are read.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -182,6 +183,41 @@ TEST(SqlCommand, PathsThatAreNotFilesSaySoInOurWords) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
         EXPECT_EQ(r.err.find("filesystem error"), std::string::npos) << c.name << ": " << r.err;
         EXPECT_LT(r.err.size(), 1000u) << c.name << ": the long path is shortened";
+    }
+}
+
+// A database file the server cannot take is told in Portuguese, with its
+// path and its cause, never as a failed extension load.
+TEST(SqlCommand, ForeignOrDamagedDatabaseFilesSayWhatIsWrong) {
+    const std::string folder = scratchFolder("sql-damaged");
+    const std::string demo = fileContent(demoFixture().databasePath);
+    ASSERT_GT(demo.size(), 100000u);
+    const std::string plain = folder + "/sqlite-comum.db";
+    sqlite3 *db = nullptr;
+    sqlite3_open(plain.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE T (A); INSERT INTO T VALUES (1)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    struct Case {
+        const char *name;
+        std::string path;
+        std::string bytes;  // written to the path unless it is the plain SQLite file
+        const char *err;
+    };
+    const Case cases[] = {
+        {"empty file", folder + "/vazio.db", "", "não é um banco de dados do ERP embutido"},
+        {"plain SQLite database", plain, "", "não é um banco de dados do ERP embutido"},
+        {"cut to half", folder + "/metade.db", demo.substr(0, demo.size() / 2), "está danificado ou truncado"},
+        {"cut to 50 bytes", folder + "/cabecalho.db", demo.substr(0, 50), "está danificado ou truncado"},
+    };
+    for (const Case &c : cases) {
+        if (c.path != plain) std::ofstream(c.path, std::ios::binary) << c.bytes;
+        const CommandRun r =
+            runConferencia({"sql", "--database", c.path, "select max(usuario_criacao) from norva_fin.titulo_receber"});
+        EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.path), std::string::npos) << c.name << ": the file is named: " << r.err;
+        for (const char *misleading : {"extensão", "ORA-00600", "embedded", "SQLite:"})
+            EXPECT_EQ(r.err.find(misleading), std::string::npos) << c.name << ": " << r.err;
     }
 }
 

@@ -31,6 +31,13 @@ const Case kCases[] = {
      "Violação de integridade: o registro relacionado não foi encontrado."},
     {"ChildrenExist", "ORA-02292: integrity constraint (X.FK) violated - child record found",
      "Violação de integridade: existem registros dependentes deste registro."},
+    {"CorruptBlockOfTheServer", "ORA-01578: ORACLE data block corrupted (file # 7, block # 12698)",
+     "Bloco de dados corrompido: file # 7, block # 12698."},
+    {"DamagedEmbeddedFileKeepsItsPath",
+     "ORA-01578: ORACLE data block corrupted (o arquivo de banco de dados /d/erp.db está danificado ou truncado: "
+     "database disk image is malformed)",
+     "Bloco de dados corrompido: o arquivo de banco de dados /d/erp.db está danificado ou truncado: database disk "
+     "image is malformed."},
     {"ApplicationErrorShowsItsOwnText", "ORA-20001: Título já baixado.", "Título já baixado."},
     {"LastApplicationCode", "ORA-20999: Fim da faixa", "Fim da faixa"},
     {"UnknownCodeLosesOnlyThePrefix", "ORA-12345: something odd", "something odd"},

@@ -22,6 +22,8 @@ void callServer(sqlite3 *db, const char *sql, const std::string &name, const std
     sqlite3_finalize(stmt);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) return;
     if (message.find("ORA-") != std::string::npos) throw sqlite::serverErrorFromMessage(message);
+    if (const std::string damage = sqlite::damageReported(message); !damage.empty())
+        throw sqlite::damagedFileError(db, damage);
     throw DbError::connection(message);
 }
 

@@ -3,8 +3,11 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include "platform/db/db_error.h"
+#include "platform/db/sqlite/sqlite_errors.h"
 
 namespace conferencia::db {
 namespace {
@@ -27,6 +30,17 @@ std::string folderOfThisBinary() {
 bool isFile(const std::string &path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+// SQLite unloads the library when its start-up fails (a damaged database
+// file), yet the functions it registered before failing stay on the
+// connection, and closing the connection calls their destructors: the
+// process holds its own reference, so the library's code stays mapped.
+void keepLoaded(const std::string &file) {
+    static std::mutex lock;
+    static std::set<std::string> kept;
+    const std::lock_guard guard(lock);
+    if (kept.count(file) == 0 && ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) kept.insert(file);
 }
 
 }  // namespace
@@ -53,6 +67,7 @@ bool hasServerExtension(sqlite3 *db) {
 void ensureServerExtension(sqlite3 *db) {
     if (hasServerExtension(db)) return;
     const std::string file = serverExtensionFile();
+    keepLoaded(file);
     int wasEnabled = 0;
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, -1, &wasEnabled);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
@@ -71,6 +86,10 @@ void ensureServerExtension(sqlite3 *db) {
                           "banco de dados " + std::string(database ? database : "") +
                               " está bloqueado por outra conexão)");
         }
+        // The server's start-up read a damaged file: the file is the cause,
+        // not the extension.
+        if (const std::string damage = sqlite::damageReported(reason); !damage.empty())
+            throw sqlite::damagedFileError(db, damage);
         throw DbError::connection("não foi possível carregar a extensão do servidor " + file + ": " + reason);
     }
 }

@@ -93,7 +93,14 @@ SqliteConnection::SqliteConnection(sqlite3 *db, bool owned, std::shared_ptr<cons
     // A host's connection keeps the host's settings.
     if (owned_)
         sqlite3_exec(db_, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-    server_->prepareConnection(db_);
+    // A throwing constructor runs no destructor: an own file that the server
+    // cannot take (a damaged one) is closed here.
+    try {
+        server_->prepareConnection(db_);
+    } catch (...) {
+        if (owned_) sqlite3_close_v2(db_);
+        throw;
+    }
 }
 
 SqliteConnection::~SqliteConnection() {

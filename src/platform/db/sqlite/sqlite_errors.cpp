@@ -65,7 +65,33 @@ bool isUpdate(const char *sql) {
 // ORA-00904's text: the identifier in double quotes.
 std::string invalidIdentifier(const std::string &name) { return writtenName(upper(name)) + ": invalid identifier"; }
 
+// ORA-01578 for a damaged file: Oracle's words for a corrupt block, then
+// ours and the engine's (SQLite names no file number nor block).
+DbError damagedBlock(const char *file, const std::string &engineWords) {
+    return DbError::server(1578, "ORACLE data block corrupted (" + damagedFileText(file) + ": " + engineWords + ")");
+}
+
 }  // namespace
+
+bool isDamagedFile(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+std::string damageReported(std::string_view message) {
+    // The texts of SQLITE_CORRUPT and SQLITE_NOTADB, and the one a damaged
+    // schema page gives ("malformed database schema (T)").
+    for (const char *words : {sqlite3_errstr(SQLITE_CORRUPT), sqlite3_errstr(SQLITE_NOTADB), "malformed database schema"})
+        if (const std::size_t at = message.find(words); at != std::string_view::npos) return std::string(message.substr(at));
+    return {};
+}
+
+std::string damagedFileText(const char *file) {
+    std::string text = "o arquivo de banco de dados ";
+    if (file && *file) text += std::string(file) + " ";
+    return text + "está danificado ou truncado";
+}
+
+DbError damagedFileError(sqlite3 *db, const std::string &engineWords) {
+    return DbError::connection(damagedFileText(db ? sqlite3_db_filename(db, "main") : nullptr) + " (" + engineWords + ")");
+}
 
 DbError serverErrorFromMessage(const std::string &markedMessage, bool updating) {
     const std::string message = oracle::withoutLetterMarks(markedMessage);
@@ -77,6 +103,7 @@ DbError serverErrorFromMessage(const std::string &markedMessage, bool updating) 
         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
         return DbError::server(code, text);
     }
+    if (const std::string damage = damageReported(message); !damage.empty()) return damagedBlock(nullptr, damage);
     if (startsWith(message, "no such table: ")) return DbError::server(942, "table or view does not exist");
     if (startsWith(message, "no such column: ")) return DbError::server(904, invalidIdentifier(after(message, "no such column: ")));
     if (startsWith(message, "no such function: "))
@@ -132,10 +159,13 @@ DbError serverErrorFromMessage(const std::string &markedMessage, bool updating) 
 
 DbError serverErrorFrom(sqlite3 *db, int rc, sqlite3_stmt *failed) {
     const char *msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    // A damaged file is named: the user learns which file to restore.
+    if (const std::string damage = damageReported(msg ? msg : ""); !damage.empty() || isDamagedFile(rc))
+        return damagedBlock(file, damage.empty() ? std::string(sqlite3_errstr(rc)) : damage);
     DbError error = serverErrorFromMessage(msg ? msg : "unknown error", failed && isUpdate(sqlite3_sql(failed)));
     // A busy file is named, so the user knows which database another
     // program holds.
-    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
     if (error.code() == 54 && file && *file)
         return DbError(ErrorCategory::Server, 54,
                        error.message() + " (o arquivo de banco de dados " + file + " está bloqueado por outra conexão)");

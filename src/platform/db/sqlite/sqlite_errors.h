@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/db/db_error.h"
 
@@ -17,5 +18,21 @@ DbError serverErrorFrom(sqlite3 *db, int rc, sqlite3_stmt *failed = nullptr);
 /// The same for a bare SQLite message, e.g. one raised by a function;
 /// `updating` when the failing statement is an UPDATE.
 DbError serverErrorFromMessage(const std::string &message, bool updating = false);
+
+/// True for a result that says the file itself is damaged: SQLITE_CORRUPT
+/// with its extended codes, and SQLITE_NOTADB.
+bool isDamagedFile(int rc);
+
+/// The engine's words for a damaged file when `message` holds them
+/// ("database disk image is malformed", "file is not a database"), else "".
+std::string damageReported(std::string_view message);
+
+/// What a user reads about a damaged file: "o arquivo de banco de dados
+/// <file> está danificado ou truncado" (`file` may be null or empty).
+std::string damagedFileText(const char *file);
+
+/// The connection error for a damaged file met while opening a session on
+/// `db`, with the engine's words in parentheses.
+DbError damagedFileError(sqlite3 *db, const std::string &engineWords);
 
 }  // namespace conferencia::db::sqlite

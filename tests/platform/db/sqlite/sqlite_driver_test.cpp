@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -11,6 +15,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlite/sqlite_errors.h"
 
 using namespace conferencia;
 
@@ -238,4 +243,137 @@ TEST_F(SqliteDriverTest, ADoubleQuotedNameIsAnIdentifierNeverAText) {
     const db::DbError e = errorOf("select \"nao_existe\" x from dual");
     EXPECT_EQ(e.code(), 904) << e.what();
     EXPECT_EQ(scalarOf("select \"X\" from (select 7 x from dual)"), 7) << "a quoted name still finds its column";
+}
+
+namespace {
+
+std::string fileBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The file of a table, page by page: its root page is filled with a byte no
+// page starts with, as a disk that lost the page leaves it.
+void damageTable(const std::string &path, const char *table) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE name = ?1",
+                       -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW) << table;
+    const long long root = sqlite3_column_int64(stmt, 0), pageSize = sqlite3_column_int64(stmt, 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    std::string bytes = fileBytes(path);
+    ASSERT_LE(root * pageSize, static_cast<long long>(bytes.size()));
+    bytes.replace(static_cast<std::size_t>((root - 1) * pageSize), static_cast<std::size_t>(pageSize),
+                  static_cast<std::size_t>(pageSize), '\xA5');
+    writeBytes(path, bytes);
+}
+
+}  // namespace
+
+// A file that is no ERP database, or a damaged one, is told as such in
+// Portuguese with its path, whether opening the session meets it or a
+// statement does; never as a failed extension load nor an internal error.
+TEST_F(SqliteDriverTest, AForeignOrDamagedFileIsToldAsSuch) {
+    const std::string folder = conferencia::testing::demoFixture().folder;
+    const std::string demo = fileBytes(conferencia::testing::demoFixture().databasePath);
+    ASSERT_GT(demo.size(), 100000u);
+    const std::string notErp = "não é um banco de dados do ERP embutido";
+    const std::string damaged = "está danificado ou truncado";
+    struct Case {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"empty file", [](const std::string &path) { writeBytes(path, ""); }, notErp},
+        {"plain SQLite database",
+         [](const std::string &path) {
+             writeBytes(path, "");
+             sqlite3 *db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE T (A); INSERT INTO T VALUES (1)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         notErp},
+        {"cut to half", [&](const std::string &path) { writeBytes(path, demo.substr(0, demo.size() / 2)); }, damaged},
+        {"cut to 50 bytes", [&](const std::string &path) { writeBytes(path, demo.substr(0, 50)); }, damaged},
+        {"damaged in the middle",
+         [&](const std::string &path) {
+             writeBytes(path, demo);
+             damageTable(path, "NORVA_FIN__TITULO_RECEBER");
+         },
+         damaged},
+    };
+    // usuario_criacao is in no index: the table itself is read.
+    const std::string statement = "select max(usuario_criacao) from norva_fin.titulo_receber";
+    for (const Case &c : cases) {
+        const std::string path = folder + "/estragado.db";
+        std::filesystem::remove(path + "-sequencias");
+        c.make(path);
+        db::Database other("DAMAGED_FILE_TEST");
+        other.setParams(db::ConnectionParams({"SERVER NAME=" + path, "USER NAME=demo",
+                                               "PASSWORD=" + *conferencia::testing::demoFixture().settings.value(
+                                                                 data::Settings::kPassword)}));
+        db::Query q("damaged_file_test");
+        q.setSqlText(statement);
+        try {
+            q.open();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const db::DbError &e) {
+            const std::string what = e.what();
+            EXPECT_NE(e.message().find(c.expected), std::string::npos) << c.name << ": " << what;
+            EXPECT_NE(e.message().find(path), std::string::npos) << c.name << ": the file is named: " << what;
+            for (const char *misleading : {"extensão", "ORA-00600", "embedded", "SQLite:"})
+                EXPECT_EQ(what.find(misleading), std::string::npos) << c.name << ": " << what;
+            // A damaged page met by the statement is the server's corrupt
+            // block, with the statement as context as other server errors.
+            if (e.category() == db::ErrorCategory::Server) {
+                EXPECT_EQ(e.message().rfind("ORA-01578: ", 0), 0u) << c.name << ": " << what;
+                EXPECT_NE(what.find(statement), std::string::npos) << c.name << ": " << what;
+            } else {
+                EXPECT_EQ(e.category(), db::ErrorCategory::Connection) << c.name << ": " << what;
+            }
+        }
+    }
+}
+
+TEST(SqliteErrors, TheEnginesWordsForADamagedFileAreACorruptBlock) {
+    struct Case {
+        const char *message;
+        const char *engineWords;  // kept after our words; empty: not a damaged file
+    };
+    const Case cases[] = {
+        {"database disk image is malformed", "database disk image is malformed"},
+        {"file is not a database", "file is not a database"},
+        {"malformed database schema (NORVA_FIN__CLIENTE)", "malformed database schema (NORVA_FIN__CLIENTE)"},
+        // raised inside a server function that read the damaged page
+        {"SQLite: database disk image is malformed", "database disk image is malformed"},
+        {"no such table: NORVA_FIN__X", ""},
+        {"database is locked", ""},
+    };
+    for (const Case &c : cases) {
+        const db::DbError e = db::sqlite::serverErrorFromMessage(c.message);
+        if (*c.engineWords) {
+            EXPECT_EQ(e.message(), std::string("ORA-01578: ORACLE data block corrupted (o arquivo de banco de dados está "
+                                               "danificado ou truncado: ") +
+                                       c.engineWords + ")")
+                << c.message;
+        } else {
+            EXPECT_NE(e.code(), 1578) << c.message;
+        }
+    }
+    // The result codes alone, whatever the message: SQLITE_CORRUPT with its
+    // extended codes and SQLITE_NOTADB, and nothing else.
+    for (const int rc : {SQLITE_CORRUPT, SQLITE_CORRUPT_INDEX, SQLITE_CORRUPT_SEQUENCE, SQLITE_CORRUPT_VTAB, SQLITE_NOTADB})
+        EXPECT_EQ(db::sqlite::serverErrorFrom(nullptr, rc).code(), 1578) << rc;
+    for (const int rc : {SQLITE_ERROR, SQLITE_CANTOPEN, SQLITE_IOERR_SHORT_READ, SQLITE_FULL})
+        EXPECT_NE(db::sqlite::serverErrorFrom(nullptr, rc).code(), 1578) << rc;
 }
