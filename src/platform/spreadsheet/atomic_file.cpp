@@ -74,9 +74,18 @@ std::string randomSuffix() {
     return out;
 }
 
+// A link to a file stands for that file: it is the file that is replaced,
+// in its own folder, and the link stays. Anything else is taken as named.
+std::filesystem::path followLink(std::filesystem::path target) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(target, ec) || !std::filesystem::is_regular_file(target, ec)) return target;
+    std::filesystem::path pointed = std::filesystem::canonical(target, ec);
+    return ec ? target : pointed;
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target, Temporary temporary) : target_(std::move(target)) {
+AtomicFile::AtomicFile(std::filesystem::path target, Temporary temporary) : target_(followLink(std::move(target))) {
     struct stat st {};
     existingTarget(target_, st);
     const std::filesystem::path folder = folderOf(target_);

@@ -11,7 +11,9 @@
 // removed on failure, on destruction and on SIGINT, SIGTERM or SIGHUP.
 //
 // A new file gets the usual permissions (0666 less the umask); a replaced
-// file keeps its own. A read-only target is refused, not replaced.
+// file keeps its own. A read-only target is refused, not replaced. A
+// symbolic link to a file is followed: the file it names is replaced and
+// the link stays.
 
 #include <filesystem>
 
@@ -35,6 +37,7 @@ public:
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
 
+    /// The file replaced: the target as given, or the file its link names.
     const std::filesystem::path &target() const { return target_; }
     /// Where the content is to be written; writers open it by this name
     /// (for an unnamed file, its /proc/self/fd entry).

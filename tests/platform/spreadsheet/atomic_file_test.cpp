@@ -95,6 +95,43 @@ TEST_F(AtomicFileTest, CommitPutsTheCompleteFileInPlaceAndLeavesNothingElse) {
     }
 }
 
+// A link to a workbook elsewhere (a shared folder) keeps pointing at it:
+// the workbook there is replaced, nothing is left beside either of them.
+// A link to nothing is replaced by the new file, as any name is.
+TEST_F(AtomicFileTest, ALinkToAFileIsFollowedAndStays) {
+    for (const auto kind : {AtomicFile::Temporary::UnnamedWhenPossible, AtomicFile::Temporary::Named}) {
+        std::filesystem::create_directory(folder_ / "compartilhada");
+        const auto shared = folder_ / "compartilhada" / "mes.xlsx";
+        const auto link = folder_ / "atalho.xlsx";
+        write(shared, "antiga");
+        std::filesystem::create_symlink(shared, link);
+        {
+            AtomicFile file(link, kind);
+            fillTemporary(file, "nova");
+            file.commit();
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(contentOf(shared), "nova");
+        EXPECT_EQ(names(), (std::set<std::string>{"atalho.xlsx", "compartilhada"}));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "compartilhada"),
+                                std::filesystem::directory_iterator()),
+                  1);
+
+        const auto dangling = folder_ / "quebrado.xlsx";
+        std::filesystem::create_symlink(folder_ / "nao-existe.xlsx", dangling);
+        {
+            AtomicFile file(dangling, kind);
+            fillTemporary(file, "outra");
+            file.commit();
+        }
+        EXPECT_FALSE(std::filesystem::is_symlink(dangling));
+        EXPECT_EQ(contentOf(dangling), "outra");
+        std::filesystem::remove_all(folder_ / "compartilhada");
+        std::filesystem::remove(link);
+        std::filesystem::remove(dangling);
+    }
+}
+
 TEST_F(AtomicFileTest, TheTemporaryIsUnnamedOnFileSystemsThatAllowIt) {
     AtomicFile file(folder_ / "livro.xlsx");
     EXPECT_TRUE(file.isUnnamed());
