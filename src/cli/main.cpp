@@ -8,7 +8,9 @@
 
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
+#include "data/settings.h"
 #include "data/system_error_text.h"
+#include "platform/db/db_error.h"
 
 namespace {
 
@@ -31,6 +33,13 @@ int runCommand(const conferencia::cli::Command &command, const std::vector<std::
     } catch (const std::filesystem::filesystem_error &e) {
         std::cerr << prefix << e.path1().string() << ": " << conferencia::data::systemErrorText(e.code().value())
                   << '\n';
+    } catch (const conferencia::db::DbError &e) {
+        std::cerr << prefix << e.what() << '\n';
+        // The usual cause: a database made with the secrets of another
+        // settings file than the one read now.
+        if (e.code() == 1017)
+            std::cerr << prefix << "o usuário e a senha vêm de " << conferencia::data::Settings::defaultPath()
+                      << "; um banco criado por demo-db aceita os do arquivo de configuração com que foi criado\n";
     } catch (const std::exception &e) {
         std::cerr << prefix << e.what() << '\n';
     }

@@ -93,4 +93,17 @@ TEST(CommandSettings, SettingsOthersMayReadAreUsedWithAWarning) {
     EXPECT_NE(r.err.find(settings), std::string::npos) << r.err;
 }
 
+// A database made with one settings file and opened with another: the
+// server's refusal, and where the secrets it was given came from.
+TEST(CommandSettings, AWrongLoginSaysWhichSettingsFileGaveTheSecrets) {
+    const std::string folder = scratchFolder("settings-other");
+    ASSERT_EQ(withSettings(folder + "/a.ini", folder + "/demo.db").exitCode, 0);
+    const std::string other = folder + "/b.ini";
+    const CommandRun r = runConferencia({"sql", "--database", folder + "/demo.db", "select 1 from dual"},
+                                        {"CONFERENCIA_CONFIG=" + other});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("ORA-01017"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("o usuário e a senha vêm de " + other), std::string::npos) << r.err;
+}
+
 }  // namespace
