@@ -33,6 +33,10 @@ int runCommand(const conferencia::cli::Command &command, const std::vector<std::
     } catch (const std::filesystem::filesystem_error &e) {
         std::cerr << prefix << e.path1().string() << ": " << conferencia::data::systemErrorText(e.code().value())
                   << '\n';
+    } catch (const UsageError &e) {
+        std::cerr << prefix << e.what() << '\n';
+        // Called bare: what the command takes, rather than only the first thing missing.
+        if (args.empty()) std::cerr << "\nuso: conferencia " << command.name << " [opções]\n\n" << command.usage;
     } catch (const conferencia::db::DbError &e) {
         std::cerr << prefix << e.what() << '\n';
         // The usual cause: a database made with the secrets of another

@@ -69,6 +69,17 @@ TEST(CommandArguments, BadArgumentsAreClearErrors) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/y.db"));
 }
 
+// Called with nothing, a command tells what it takes, not only the first thing missing.
+TEST(CommandArguments, ACommandCalledBareShowsItsUsageAfterTheError) {
+    for (const char *command : {"exportar", "pesquisa", "sql"}) {
+        const CommandRun r = runConferencia({command});
+        EXPECT_EQ(r.exitCode, 1) << command;
+        EXPECT_EQ(r.err.rfind(std::string("conferencia ") + command + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(std::string("uso: conferencia ") + command), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << command;
+    }
+}
+
 TEST(CommandArguments, UnknownCommandIsAnError) {
     const CommandRun r = runConferencia({"exporta"});
     EXPECT_EQ(r.exitCode, 1);
