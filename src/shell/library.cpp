@@ -76,6 +76,7 @@ void Library::startQt() {
         throw std::runtime_error("The host's application object has no windows (QCoreApplication)");
     }
     ui::installQtTranslations();
+    ui::useBrazilianFormatsWithoutRegionalSettings();
     // The controls' own texts follow the translation file while the data
     // module lives; the shut-down takes the translation away again.
     ui::setControlTextSource([this](const char *identifier) -> std::optional<QString> {

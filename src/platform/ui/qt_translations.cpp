@@ -37,4 +37,8 @@ bool installQtTranslations() {
     return install(*application, brazil, kBrazilName);
 }
 
+void useBrazilianFormatsWithoutRegionalSettings() {
+    if (QLocale().language() == QLocale::C) QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
 }  // namespace conferencia::ui

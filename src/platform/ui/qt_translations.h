@@ -12,4 +12,10 @@ namespace conferencia::ui {
 /// Brazilian Portuguese translation is installed.
 bool installQtTranslations();
 
+/// Where no regional settings are in effect (the "C" locale of a machine or
+/// service without a language set), numbers are shown as in Brazil
+/// (1.234,56) rather than as in C (1,234.56). Regional settings that are
+/// set, the system's or a host's default, are kept.
+void useBrazilianFormatsWithoutRegionalSettings();
+
 }  // namespace conferencia::ui

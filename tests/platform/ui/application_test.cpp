@@ -188,6 +188,28 @@ namespace {
 
 // Qt's own texts (file and print dialogs, edit menus, buttons) in Brazilian
 // Portuguese once the translations are installed, and installed only once.
+// Money as 1.234,56 where the machine has no regional settings; a host's or
+// the system's own choice stays.
+TEST(QtTranslations, NumbersAreBrazilianOnlyWhereNoRegionalSettingsAreSet) {
+    const QLocale before;
+    struct Case {
+        QLocale set;
+        QString decimal;
+    } cases[] = {
+        {QLocale::c(), QStringLiteral(",")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral(".")},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral(",")},
+    };
+    for (const Case &c : cases) {
+        QLocale::setDefault(c.set);
+        ui::useBrazilianFormatsWithoutRegionalSettings();
+        EXPECT_EQ(QLocale().decimalPoint(), c.decimal) << c.set.name().toStdString();
+        if (c.set.language() != QLocale::C) EXPECT_EQ(QLocale().name(), c.set.name());
+        else EXPECT_EQ(QLocale().name(), QStringLiteral("pt_BR"));
+    }
+    QLocale::setDefault(before);
+}
+
 TEST(QtTranslations, QtsOwnTextsBecomeBrazilianPortugueseOnce) {
     conferencia::testing::qtTestApplication();
     ASSERT_TRUE(ui::installQtTranslations()) << "qtbase_pt_BR.qm from qt6-translations-l10n";
