@@ -1,6 +1,7 @@
 // conferencia: the command for users, support staff and scripts.
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -54,6 +55,9 @@ int runCommand(const conferencia::cli::Command &command, const std::vector<std::
 
 int main(int argc, char **argv) {
     using namespace conferencia::cli;
+    // The user's regional settings, as the window's application object takes
+    // them: the data paths must not depend on them.
+    std::setlocale(LC_ALL, "");
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
         printUsage(argc < 2 ? std::cerr : std::cout);
         return argc < 2 ? 1 : 0;
