@@ -22,6 +22,7 @@
 #include "reconciliation/finance_lists.h"
 #include "reconciliation/map_file.h"
 #include "reconciliation/summary.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::cli {
 namespace {
@@ -169,9 +170,7 @@ std::string countText(std::size_t count, const char *one, const char *many) {
 
 // Seconds with one decimal and a decimal comma: "0,8 s".
 std::string secondsText(std::chrono::steady_clock::duration elapsed) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", std::chrono::duration<double>(elapsed).count());
-    std::string result = text;
+    std::string result = text::formatFixed(std::chrono::duration<double>(elapsed).count(), 1) + " s";
     for (char &c : result)
         if (c == '.') c = ',';
     return result;

@@ -7,6 +7,7 @@
 #include "data/shared_connection.h"
 #include "platform/db/odbc/odbc_driver.h"
 #include "platform/db/query.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::data {
 
@@ -81,10 +82,8 @@ double TDataModule_Library::defaultCompany(const db::ConnectionParams &params, c
         if (c == decimalSeparator) c = '.';
         else if (c == '.') return 1;
     }
-    char *end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || text[0] == ' ') return 1;
-    return value;
+    if (text[0] == ' ') return 1;
+    return text::parseNumber(text).value_or(1);
 }
 
 std::string TDataModule_Library::roleStatement(const std::string &rolePassword) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "reconciliation/table_readers.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::reconciliation {
 namespace {
@@ -152,16 +153,11 @@ std::string columnLetters(int column) {
 
 std::string numberCellText(double value) {
     if (!std::isfinite(value)) return {};
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    std::string text = buffer;
-    if (text.find_first_of("eE") != std::string::npos) {
-        std::snprintf(buffer, sizeof buffer, "%.2f", value);
-        text = buffer;
-    }
-    for (char &c : text)
+    std::string shown = text::formatGeneral(value, 15);
+    if (shown.find_first_of("eE") != std::string::npos) shown = text::formatFixed(value, 2);
+    for (char &c : shown)
         if (c == '.') c = ',';
-    return text;
+    return shown;
 }
 
 Table readTableFile(const std::filesystem::path &file, size_t maxRows) {

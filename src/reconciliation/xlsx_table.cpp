@@ -5,6 +5,7 @@
 #include "reconciliation/table_readers.h"
 #include "reconciliation/xml_scanner.h"
 #include "reconciliation/zip_reader.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::reconciliation {
 namespace {
@@ -85,10 +86,10 @@ bool parseReference(const std::string &ref, uint32_t &row, uint32_t &column) {
 }
 
 std::string numberText(const std::string &value) {
-    char *end = nullptr;
-    const double number = std::strtod(value.c_str(), &end);
-    if (end == value.c_str() || *end != '\0') return value;
-    return numberCellText(number);
+    // A cell's <v> is written with '.', whatever the locale of the reader.
+    const auto number = text::parseNumber(value);
+    if (!number) return value;
+    return numberCellText(*number);
 }
 
 }  // namespace

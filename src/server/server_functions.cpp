@@ -8,6 +8,7 @@
 
 #include "error_message.h"
 #include "stored_functions.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::server {
 
@@ -69,9 +70,7 @@ void appendJsonValue(std::string &out, const SqlValue &value) {
     } else if (auto i = std::get_if<int64_t>(&value)) {
         out += std::to_string(*i);
     } else if (auto d = std::get_if<double>(&value)) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.17g", *d);
-        out += buffer;
+        out += text::formatGeneral(*d, 17);
     } else {
         appendJsonString(out, std::get<std::string>(value));
     }

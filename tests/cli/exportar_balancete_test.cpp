@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "run_command.h"
+#include "platform/text/number_text.h"
 
 using namespace conferencia::testing;
 
@@ -54,7 +55,7 @@ CommandRun run(const std::vector<std::string> &words) { return runConferencia(wo
 long long cents(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
     std::replace(text.begin(), text.end(), ',', '.');
-    return std::llround(std::stod(text) * 100);
+    return std::llround(conferencia::text::parseNumber(text).value() * 100);
 }
 
 // What demo-db says it put in the trial balance: the difference each line should show.

@@ -9,6 +9,7 @@
 #include "db_error.h"
 #include "driver.h"
 #include "sql_parameters.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::db {
 namespace {
@@ -37,23 +38,19 @@ std::string formatDateText(DateTime value, FieldType type) {
 std::string formatNumber(double value) {
     if (std::isnan(value)) return "NaN";
     if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-        return std::string(buf) == "-0" ? "0" : buf;
+        const std::string whole = text::formatFixed(value, 0);
+        return whole == "-0" ? "0" : whole;
     }
     // Fifteen significant digits: what a double holds reliably, and enough to
     // drop the binary noise of sums of decimal amounts (76652.04999999999).
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    std::string text = buf;
+    std::string shown = text::formatGeneral(value, 15);
     // Plain notation for ordinary magnitudes: %g switches to exponents early.
-    if (text.find('e') != std::string::npos && std::fabs(value) >= 1e-6 && std::fabs(value) < 1e15) {
-        std::snprintf(buf, sizeof buf, "%.15f", value);
-        text = buf;
-        while (!text.empty() && text.back() == '0') text.pop_back();
-        if (!text.empty() && text.back() == '.') text.pop_back();
+    if (shown.find('e') != std::string::npos && std::fabs(value) >= 1e-6 && std::fabs(value) < 1e15) {
+        shown = text::formatFixed(value, 15);
+        while (!shown.empty() && shown.back() == '0') shown.pop_back();
+        if (!shown.empty() && shown.back() == '.') shown.pop_back();
     }
-    return text;
+    return shown;
 }
 
 // ---------------------------------------------------------------- Field
@@ -90,13 +87,13 @@ double Field::asFloat() const {
         case Cell::Float:
         case Cell::DateTime: return c.d;
         case Cell::Text: {
-            const std::string text(query_->rows_.text(c));
-            char *end = nullptr;
-            const double v = std::strtod(text.c_str(), &end);
+            const std::string_view shown = query_->rows_.text(c);
             // Read by length: a NUL must not hide the rest of the text.
-            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v))
-                throw DbError::usage("'" + text + "' is not a valid floating point value for field '" + fieldName() + "'");
-            return v;
+            const auto v = text::parseNumber(shown);
+            if (!v || !std::isfinite(*v))
+                throw DbError::usage("'" + std::string(shown) + "' is not a valid floating point value for field '" +
+                                     fieldName() + "'");
+            return *v;
         }
     }
     return 0;

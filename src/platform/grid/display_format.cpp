@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/db/query.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::grid {
 namespace {
@@ -43,10 +44,9 @@ ScaledDigits decimalDigits(double value, int decimals) {
     ScaledDigits out;
     out.negative = std::signbit(value);
     out.scale = decimals;
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    const std::string buffer = text::formatScientific(std::fabs(value), 14);
     std::string mantissa;
-    const char *p = buffer;
+    const char *p = buffer.c_str();
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') mantissa += *p;
     int exponent = *p == 'e' ? std::atoi(p + 1) : 0;

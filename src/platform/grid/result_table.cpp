@@ -9,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/grid/cell_text.h"
 #include "platform/grid/row_sorter.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::grid {
 namespace {
@@ -21,9 +22,7 @@ const db::Cell kNullCell{};
 // total a spreadsheet's SUM shows, so a footer cell equals another total
 // of the same cents.
 double toFifteenDigits(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return std::strtod(text, nullptr);
+    return text::parseNumber(text::formatGeneral(value, 15)).value_or(value);
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

@@ -18,6 +18,7 @@
 #include "platform/ui/db_grid.h"
 #include "demo_fixture.h"
 #include "qt_test_application.h"
+#include "platform/text/number_text.h"
 
 using namespace conferencia;
 using conferencia::testing::ScriptedApplication;
@@ -280,7 +281,7 @@ TEST_F(CliqueTituloTest, WithoutMarkersTheClickAppendsThreeLinesThenOnlyTheClaus
     ASSERT_TRUE(query.active());
     auto names = column(1);
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-    for (const auto &code : column(0)) EXPECT_GE(std::stod(code), 2) << "the bound minimum survived";
+    for (const auto &code : column(0)) EXPECT_GE(conferencia::text::parseNumber(code).value(), 2) << "the bound minimum survived";
     EXPECT_EQ(grid->queryModel()->rowCount(), static_cast<int>(query.recordCount()));
 
     clickTitle("CODIGO_EMPRESA");
@@ -298,7 +299,7 @@ TEST_F(CliqueTituloTest, TheLastMarkerLineCountsAndWhatFollowsItGoes) {
                                                      "ORDER BY \"CODIGO_EMPRESA\""}));
     auto codes = column(0);
     EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end(),
-                               [](auto &a, auto &b) { return std::stod(a) < std::stod(b); }));
+                               [](auto &a, auto &b) { return conferencia::text::parseNumber(a) < conferencia::text::parseNumber(b); }));
 }
 
 TEST_F(CliqueTituloTest, AnOwnOrderByGetsASecondOneThatTheServerRejects) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cmath>
+#include <locale.h>
 #include <string>
 
 #include "platform/spreadsheet/atomic_file.h"
@@ -159,6 +161,23 @@ private:
     std::string buffer_;
 };
 
+// libxlsxwriter writes numbers with printf, so under pt_BR.UTF-8 a cell
+// would hold "0,7": the reference runs in the C locale, on this thread only.
+class CLocaleOnThisThread {
+public:
+    CLocaleOnThisThread() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))), previous_(uselocale(c_)) {}
+    ~CLocaleOnThisThread() {
+        uselocale(previous_);
+        freelocale(c_);
+    }
+    CLocaleOnThisThread(const CLocaleOnThisThread &) = delete;
+    CLocaleOnThisThread &operator=(const CLocaleOnThisThread &) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_;
+};
+
 std::size_t rowsPerSheet(const WriteOptions &options) {
     if (options.maxRowsPerSheet == 0) return kXlsxRowLimit;
     return std::clamp<std::size_t>(options.maxRowsPerSheet, 3, kXlsxRowLimit);
@@ -169,6 +188,7 @@ std::size_t rowsPerSheet(const WriteOptions &options) {
 void writeXlsxThroughLibxlsxwriter(const std::filesystem::path &path, const std::vector<const SheetSource *> &sheets,
                                    const ProgressCallback &progress, const WriteOptions &options) {
     if (sheets.empty()) throw SpreadsheetError(path, "there is no table to write");
+    const CLocaleOnThisThread cLocale;
     AtomicFile file(path);
     {
         Workbook book(path, file.temporaryPath());

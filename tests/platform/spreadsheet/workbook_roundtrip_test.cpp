@@ -13,6 +13,7 @@
 #include "reference_xlsx_writer.h"
 #include "test_sources.h"
 #include "workbook_dump.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::spreadsheet {
 namespace {
@@ -96,8 +97,11 @@ TEST_P(WorkbookTest, ColumnWidthsFollowThePixels) {
     write(path, {&source});
     const auto lines = dumpWorkbook(path, "--widths");
     ASSERT_GE(lines.size(), 2u);
-    double wide = 0, narrow = 0;
-    ASSERT_EQ(std::sscanf(lines[1].c_str(), "WIDTHS %lf %lf", &wide, &narrow), 2) << lines[1];
+    std::size_t used = 0, more = 0;
+    const std::string widths = lines[1].substr(lines[1].find(' ') + 1);
+    const double wide = conferencia::text::parseNumberPrefix(widths, used);
+    const double narrow = conferencia::text::parseNumberPrefix(std::string_view(widths).substr(used), more);
+    ASSERT_TRUE(lines[1].rfind("WIDTHS ", 0) == 0 && used > 0 && more > 0) << lines[1];
     // 7 pixels per character of the default font, give or take the padding.
     EXPECT_NEAR(wide, 275 / 7.0, 1.0);
     EXPECT_NEAR(narrow, 62 / 7.0, 1.0);

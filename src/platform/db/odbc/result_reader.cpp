@@ -10,6 +10,7 @@
 #include "platform/db/date_time.h"
 #include "platform/db/sqlite/oracle/quoted_names.h"
 #include "wide_text.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::db::odbc {
 namespace {
@@ -178,7 +179,7 @@ void storeValue(RowSet &rows, Cell &cell, const ColumnPlan &plan, Seen &seen, co
             if (std::from_chars(text, end, cell.i).ptr != end) {
                 // Not a whole number after all (or beyond 64 bits).
                 cell.kind = Cell::Float;
-                cell.d = std::strtod(std::string(text, end).c_str(), nullptr);
+                cell.d = conferencia::text::parseNumber(std::string_view(text, length)).value_or(0);
             }
             break;
         }

@@ -13,6 +13,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/nls_settings.h"
 #include "platform/db/sqlite/oracle/number_format.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -48,9 +49,7 @@ int decimalExponent(double m) {
 double roundedByText(double value, int places) {
     const int digits = places + decimalExponent(std::fabs(value)) + 1;
     if (digits <= 0) return 0.0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", std::min(digits, 17) - 1, value);
-    return std::strtod(buf, nullptr);
+    return text::parseNumber(text::formatScientific(value, std::min(digits, 17) - 1)).value_or(value);
 }
 
 // A double as the decimal units * 10^-scale it stands for, at a scale of at
@@ -100,7 +99,7 @@ double toNearestDouble(WideInteger units, int scale) {
     std::string text = units < 0 ? "-" : "";
     while (n > 0) text += digits[--n];
     text += "e-" + std::to_string(scale);
-    return std::strtod(text.c_str(), nullptr);
+    return conferencia::text::parseNumber(text).value_or(0);
 }
 
 }  // namespace

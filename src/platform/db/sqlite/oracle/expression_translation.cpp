@@ -9,6 +9,7 @@
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/statement_translator.h"
 #include "platform/db/sqlite/oracle/text_literals.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -415,7 +416,7 @@ void StatementTranslator::emitToken(const Item &item, std::string &out) {
         case TokenKind::Number:
             // Beyond NUMBER's range Oracle refuses the literal; SQLite would
             // read it as infinity.
-            if (!withinNumberRange(std::strtod(std::string(s).c_str(), nullptr)))
+            if (std::size_t used = 0; !withinNumberRange(text::parseNumberPrefix(s, used)))
                 throw db::DbError::server(1426, "numeric overflow");
             out += s;
             break;

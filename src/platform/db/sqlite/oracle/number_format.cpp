@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/text/number_text.h"
+
 namespace conferencia::oracle {
 namespace {
 
@@ -37,10 +39,9 @@ DecimalDigits decimalDigits(double value, int decimals, bool truncate) {
     out.fraction.assign(static_cast<std::size_t>(fractionCount), '0');
     if (value == 0 || !std::isfinite(value)) return out;
 
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", kSignificant - 1, std::fabs(value));
+    const std::string buf = text::formatScientific(std::fabs(value), kSignificant - 1);
     std::string digits;
-    const char *p = buf;
+    const char *p = buf.c_str();
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') digits += *p;
     int pointPos = std::atoi(p + 1) + 1;  // digits before the decimal point
@@ -81,7 +82,7 @@ double toDouble(const DecimalDigits &d) {
     std::string text = d.negative ? "-" : "";
     text += d.integer;
     if (!d.fraction.empty()) text += "." + d.fraction;
-    return std::strtod(text.c_str(), nullptr);
+    return conferencia::text::parseNumber(text).value_or(0);
 }
 
 std::string plainNumberText(double value, char decimal) {
@@ -189,10 +190,7 @@ std::optional<double> parseNumber(std::string_view text) {
     const std::string s(text.substr(b, e - b));
     for (char c : s)
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
-    char *end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return std::nullopt;
-    return v;
+    return conferencia::text::parseNumber(s);
 }
 
 }  // namespace conferencia::oracle
