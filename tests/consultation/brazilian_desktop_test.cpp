@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QCheckBox>
 #include <QLocale>
+#include <QTabWidget>
 
 #include <clocale>
 #include <cstdlib>
@@ -167,6 +169,14 @@ TEST_F(BrazilianDesktop, TheWindowShowsAndExportsWhatExportarWrites) {
     EXPECT_GT(rows, 200) << "a year of the demo has rows in every kind of list";
     EXPECT_GE(footers, 7);
     EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50")) << "the window follows pt_BR";
+
+    // For looking at (under Xvfb: QT_QPA_PLATFORM=xcb): the payables' footers.
+    if (const char *folder = std::getenv("CONFERENCIA_SCREENSHOT_DIR")) {
+        window->resize(1600, 900);
+        window->PageControl1->setCurrentIndex(3);
+        QApplication::processEvents();
+        window->grab().save(QString::fromUtf8(folder) + "/pt_BR-pagar.png");
+    }
 }
 
 TEST_F(BrazilianDesktop, TheSummaryShowsTheDifferencesExportarFinds) {
@@ -204,6 +214,14 @@ for r in rows[1:-1]:
     while (lines >> account >> cents) written[account] = reconciliation::formatCents(cents);
     EXPECT_FALSE(written.empty()) << readAll(log);
     EXPECT_EQ(shown, written);
+
+    if (const char *folder = std::getenv("CONFERENCIA_SCREENSHOT_DIR")) {
+        window->resize(1600, 900);
+        summary->chkOcultarConferidas->click();
+        window->PageControl1->setCurrentIndex(7);
+        QApplication::processEvents();
+        window->grab().save(QString::fromUtf8(folder) + "/pt_BR-resumo.png");
+    }
 }
 
 }  // namespace
