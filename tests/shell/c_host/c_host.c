@@ -13,6 +13,7 @@
  * launch is refused outside an event loop and works inside a GLib main
  * loop. Exit code 0 when every check passed. */
 #include <dlfcn.h>
+#include <locale.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -188,6 +189,9 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: c_host LIBRARY EXTENSION DATABASE [WINDOW_CLOSER]\n");
         return 2;
     }
+    /* A desktop host takes the user's regional settings (under pt_BR.UTF-8
+       the C library writes 1234,56); the library must not depend on them. */
+    setlocale(LC_ALL, "");
     libraryPath = argv[1];
     const char *extension = argv[2];
     const int withWindows = argc > 4;
