@@ -55,9 +55,12 @@ protected:
         std::ofstream(path_, std::ios::binary | std::ios::trunc) << content;
         ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
     }
-    static mode_t modeOf(const std::string &path) {
+    // In octal, as chmod takes it, so that a failure reads plainly.
+    static std::string modeOf(const std::string &path) {
         struct stat st {};
-        return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+        std::ostringstream out;
+        if (::stat(path.c_str(), &st) == 0) out << std::oct << (st.st_mode & 07777);
+        return out.str();
     }
     static ino_t inodeOf(const std::string &path) {
         struct stat st {};
@@ -340,32 +343,32 @@ TEST_F(SettingsFile, SavingKeepsTheModeAndNeverOpensASecretToOthers) {
         const char *name;
         std::string content;
         mode_t before;
-        mode_t after;
+        const char *after;
     };
     const std::string secret = "senha_papel=abc\nusuario=demo\n";
     const std::string plain = "usuario=demo\nservidor=/dados/erp.db\n";
     const Case cases[] = {
-        {"secret, private", secret, 0600, 0600},
-        {"secret, owner may only read and write it", secret, 0700, 0700},
-        {"secret, readable by others", secret, 0644, 0600},
-        {"secret, readable by the group", secret, 0640, 0600},
-        {"an ODBC connection string", "odbc=DSN=ERP;UID=C;PWD=x\n", 0644, 0600},
-        {"no secrets, readable by others", plain, 0644, 0644},
-        {"no secrets, readable by the group", plain, 0640, 0640},
+        {"secret, private", secret, 0600, "600"},
+        {"secret, owner may only read and write it", secret, 0700, "700"},
+        {"secret, readable by others", secret, 0644, "600"},
+        {"secret, readable by the group", secret, 0640, "600"},
+        {"an ODBC connection string", "odbc=DSN=ERP;UID=C;PWD=x\n", 0644, "600"},
+        {"no secrets, readable by others", plain, 0644, "644"},
+        {"no secrets, readable by the group", plain, 0640, "640"},
     };
     const mode_t previous = ::umask(0);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         write(c.content, c.before);
         editedSettings(path_, {{"conciliacao.1.lista3", "2.1.1.05"}}).save(path_);
-        EXPECT_EQ(modeOf(path_), c.after) << std::oct << modeOf(path_);
+        EXPECT_EQ(modeOf(path_), c.after);
         EXPECT_EQ(contentOf(path_), c.content + "conciliacao.1.lista3=2.1.1.05\n");
     }
     std::filesystem::remove(path_);
     Settings fresh;
     fresh.ensureSecrets();
     fresh.save(path_);
-    EXPECT_EQ(modeOf(path_), 0600u) << std::oct << modeOf(path_);
+    EXPECT_EQ(modeOf(path_), "600");
     ::umask(previous);
 }
 
@@ -382,7 +385,7 @@ TEST_F(SettingsFile, SavingThroughALinkEditsTheFileItNames) {
     EXPECT_TRUE(std::filesystem::is_symlink(path_));
     EXPECT_EQ(std::filesystem::read_symlink(path_), "real/conferencia.ini");
     EXPECT_EQ(contentOf(real), "# meu arquivo\nusuario=outro\n");
-    EXPECT_EQ(modeOf(real), 0640u);
+    EXPECT_EQ(modeOf(real), "640");
     EXPECT_EQ(names(), (std::set<std::string>{"conferencia.ini", "real"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "real"), {}), 1);
 }
@@ -408,6 +411,7 @@ TEST_F(SettingsFile, SavingThatFailsSaysWhyAndLeavesTheFileAsItWas) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         write(c.content, c.mode);
+        const std::string mode = modeOf(path_);
         Settings settings = Settings::load(path_);
         for (const auto &[key, value] : c.edits) value ? settings.set(key, *value) : settings.remove(key);
         const std::optional<std::string> error = saveError(settings, path_);
@@ -417,7 +421,7 @@ TEST_F(SettingsFile, SavingThatFailsSaysWhyAndLeavesTheFileAsItWas) {
         EXPECT_NE(error->find("não foi alterado"), std::string::npos) << *error;
         EXPECT_EQ(error->find("nova"), std::string::npos) << "a value is shown: " << *error;
         EXPECT_EQ(contentOf(path_), c.content);
-        EXPECT_EQ(modeOf(path_), c.mode);
+        EXPECT_EQ(modeOf(path_), mode);
         EXPECT_EQ(names(), std::set<std::string>{"conferencia.ini"});
     }
 }
