@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,40 +43,169 @@ struct Descriptor {
     }
 };
 
+// A file saved by a Windows editor as UTF-8 starts with this mark.
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+bool startsWithMark(const std::string &text) { return text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0; }
+
+// The key of one line (as getline gives it): nothing for a line without
+// meaning (blank, a comment, a section header: sections only group keys for
+// the eye), else the trimmed name before the first '=', empty when the line
+// is not "key=value".
+std::optional<std::string> keyOfLine(const std::string &line) {
+    const std::string t = trim(line);
+    if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') return std::nullopt;
+    const auto eq = t.find('=');
+    return eq == std::string::npos ? std::string() : trim(t.substr(0, eq));
+}
+
+// The value of a "key=value" line, kept exactly: a password may start or
+// end with blanks. A Windows line end is not part of it.
+std::string valueOfLine(const std::string &line) {
+    std::string value = line.substr(line.find('=') + 1);
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    return value;
+}
+
 // The lines of the file as key -> value. Strict parsing reports the first
 // line that is not "key=value"; lenient parsing skips it.
 std::map<std::string, std::string> parse(const std::string &text, const std::string &path, bool strict) {
     std::map<std::string, std::string> values;
     std::map<std::string, int> lineOf;
-    std::istringstream in(text);
+    std::istringstream in(startsWithMark(text) ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        const std::string t = trim(line);
-        if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') continue;
-        const auto eq = t.find('=');
-        const std::string key = eq == std::string::npos ? std::string() : trim(t.substr(0, eq));
-        if (key.empty()) {
+        const std::optional<std::string> key = keyOfLine(line);
+        if (!key) continue;
+        if (key->empty()) {
             if (strict) fail(path, "está danificado: a linha " + std::to_string(number) + " não é chave=valor");
             continue;
         }
-        if (strict && lineOf.count(key))
-            fail(path, "está danificado: a chave " + key + " aparece duas vezes (linhas " +
-                           std::to_string(lineOf[key]) + " e " + std::to_string(number) + ")");
-        lineOf[key] = number;
-        // The value is kept exactly: a password may start or end with blanks.
-        std::string value = line.substr(line.find('=') + 1);
-        if (!value.empty() && value.back() == '\r') value.pop_back();
-        values[key] = value;
+        if (strict && lineOf.count(*key))
+            fail(path, "está danificado: a chave " + *key + " aparece duas vezes (linhas " +
+                           std::to_string(lineOf[*key]) + " e " + std::to_string(number) + ")");
+        lineOf[*key] = number;
+        values[*key] = valueOfLine(line);
     }
     return values;
 }
 
-// Writes `text` to a private temporary file beside `path` and puts it in
-// place: by rename when replacing, by link (which refuses an existing name)
-// otherwise. The temporary is removed whatever happens.
-void writePrivateFile(const std::string &path, const std::string &text, bool replace) {
+using Changes = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// `text` with `changes` made, every other byte kept: a changed key gets its
+// new value after the '=' of its own line, a removed key loses its line, a
+// new key goes at the end with the line end of the file's first line. The
+// lines are cut as parse() cuts them, so both agree on every key.
+std::string edited(const std::string &text, const Changes &changes) {
+    const bool marked = startsWithMark(text);
+    std::string out = marked ? kByteOrderMark : std::string();
+    std::string lineEnd;
+    std::vector<std::string> found;
+    for (size_t at = marked ? kByteOrderMark.size() : 0; at < text.size();) {
+        const size_t newline = text.find('\n', at);
+        const size_t stop = newline == std::string::npos ? text.size() : newline;
+        const std::string line = text.substr(at, stop - at);
+        const std::string end = newline == std::string::npos ? "" : "\n";
+        at = newline == std::string::npos ? text.size() : newline + 1;
+        const bool windows = !line.empty() && line.back() == '\r';
+        if (lineEnd.empty() && !end.empty()) lineEnd = windows ? "\r\n" : "\n";
+
+        const std::optional<std::string> key = keyOfLine(line);
+        const auto change = std::find_if(changes.begin(), changes.end(),
+                                         [&](const auto &c) { return key && c.first == *key; });
+        if (change == changes.end()) {
+            out += line + end;
+            continue;
+        }
+        found.push_back(*key);
+        if (!change->second) continue;
+        if (valueOfLine(line) == *change->second) out += line + end;
+        else out += line.substr(0, line.find('=') + 1) + *change->second + (windows ? "\r" : "") + end;
+    }
+    if (lineEnd.empty()) lineEnd = "\n";
+    for (const auto &[key, value] : changes) {
+        if (!value || std::find(found.begin(), found.end(), key) != found.end()) continue;
+        // The last line gets its end first; a lone CR already is one.
+        if (out.size() > (marked ? kByteOrderMark.size() : 0) && out.back() != '\n')
+            out += out.back() == '\r' ? "\n" : lineEnd;
+        out += key + "=" + *value + lineEnd;
+    }
+    return out;
+}
+
+// A key or value that would read back as something else (or break the
+// lines around it) is refused before anything is written. Values are never
+// shown: they may be passwords.
+void checkWritable(const std::string &path, const std::string &key, const std::optional<std::string> &value) {
+    if (key.find_first_of(std::string("=\r\n\0", 4)) != std::string::npos || keyOfLine(key + "=") != key)
+        fail(path, "não pôde ser gravado: \"" + key + "\" não serve de chave");
+    if (value && value->find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        fail(path, "não pôde ser gravado: o valor de " + key + " tem uma quebra de linha");
+}
+
+bool holdsSecrets(const std::map<std::string, std::string> &values) {
+    for (const char *key : {Settings::kRolePassword, Settings::kPassword, Settings::kOdbcConnection}) {
+        auto it = values.find(key);
+        if (it != values.end() && !it->second.empty()) return true;
+    }
+    return false;
+}
+
+// A link to a file stands for that file, as for workbooks: the file is
+// edited in its own folder and the link stays. Anything else is taken as
+// named.
+std::string followLink(const std::string &path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec) || !std::filesystem::is_regular_file(path, ec)) return path;
+    const std::filesystem::path pointed = std::filesystem::canonical(path, ec);
+    return ec ? path : pointed.string();
+}
+
+// A file without write permission, or one we may not write to, was locked
+// by its owner: it is not replaced.
+bool isReadOnly(const std::string &path, const struct stat &st) {
+    if ((st.st_mode & 0222) == 0) return true;
+    return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
+}
+
+// The file's bytes as read() takes them, with its status in `st`;
+// std::nullopt when it does not exist. SettingsError when it is not a
+// readable regular file, is empty or holds a NUL byte.
+std::optional<std::string> fileText(const std::string &path, struct stat &st) {
+    Descriptor file;
+    // Non-blocking, so that a fifo in its place is reported instead of waited on.
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file.fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        if (errno == EISDIR) fail(path, "é uma pasta, não um arquivo");
+        fail(path, "não pode ser lido: " + systemErrorText(errno));
+    }
+    if (::fstat(file.fd, &st) != 0) fail(path, "não pode ser lido: " + systemErrorText(errno));
+    if (S_ISDIR(st.st_mode)) fail(path, "é uma pasta, não um arquivo");
+    if (!S_ISREG(st.st_mode)) fail(path, "não é um arquivo comum");
+
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(path, "não pode ser lido: " + systemErrorText(errno));
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) fail(path, "está vazio");
+    if (text.find('\0') != std::string::npos) fail(path, "está danificado: contém bytes nulos");
+    return text;
+}
+
+// Writes `text` to a private temporary file beside `path`, gives it `mode`
+// once complete and puts it in place: by rename when replacing, by link
+// (which refuses an existing name) otherwise. The temporary is created
+// readable by its owner only, so a secret is never in a file others may
+// read unless `mode` says so; it is removed whatever happens.
+void writePrivateFile(const std::string &path, const std::string &text, mode_t mode, bool replace) {
     const std::filesystem::path p(path);
     std::filesystem::path folder = p.parent_path();
     if (folder.empty()) folder = ".";
@@ -108,6 +238,7 @@ void writePrivateFile(const std::string &path, const std::string &text, bool rep
         if (n < 0) error = errno;
         else done += static_cast<size_t>(n);
     }
+    if (!error && mode != 0600 && ::fchmod(file.fd, mode) != 0) error = errno;
     if (!error && ::fsync(file.fd) != 0) error = errno;
     if (!error && (replace ? ::rename(temporary.c_str(), path.c_str()) : ::link(temporary.c_str(), path.c_str())) != 0)
         error = errno;
@@ -142,33 +273,12 @@ Settings Settings::load(const std::string &path) {
 }
 
 std::optional<Settings> Settings::read(const std::string &path, std::vector<std::string> *warnings) {
-    Descriptor file;
-    // Non-blocking, so that a fifo in its place is reported instead of waited on.
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file.fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        if (errno == EISDIR) fail(path, "é uma pasta, não um arquivo");
-        fail(path, "não pode ser lido: " + systemErrorText(errno));
-    }
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0) fail(path, "não pode ser lido: " + systemErrorText(errno));
-    if (S_ISDIR(st.st_mode)) fail(path, "é uma pasta, não um arquivo");
-    if (!S_ISREG(st.st_mode)) fail(path, "não é um arquivo comum");
-
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(path, "não pode ser lido: " + systemErrorText(errno));
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) fail(path, "está vazio");
-    if (text.find('\0') != std::string::npos) fail(path, "está danificado: contém bytes nulos");
+    const std::optional<std::string> text = fileText(path, st);
+    if (!text) return std::nullopt;
 
     Settings s;
-    s.values_ = parse(text, path, true);
+    s.values_ = parse(*text, path, true);
     if (warnings && (st.st_mode & 077)) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
@@ -193,9 +303,45 @@ std::string Settings::text() const {
     return out;
 }
 
-void Settings::save(const std::string &path) const { writePrivateFile(path, text(), true); }
+void Settings::set(const std::string &key, std::string value) {
+    values_[key] = value;
+    auto it = std::find_if(changes_.begin(), changes_.end(), [&](const auto &c) { return c.first == key; });
+    if (it == changes_.end()) changes_.emplace_back(key, std::move(value));
+    else it->second = std::move(value);
+}
 
-void Settings::create(const std::string &path) const { writePrivateFile(path, text(), false); }
+void Settings::remove(const std::string &key) {
+    values_.erase(key);
+    auto it = std::find_if(changes_.begin(), changes_.end(), [&](const auto &c) { return c.first == key; });
+    if (it == changes_.end()) changes_.emplace_back(key, std::nullopt);
+    else it->second.reset();
+}
+
+void Settings::save(const std::string &path) const {
+    const std::string target = followLink(path);
+    struct stat st {};
+    const std::optional<std::string> old = fileText(target, st);
+    if (!old) {
+        for (const auto &[key, value] : values_) checkWritable(target, key, value);
+        writePrivateFile(target, text(), 0600, true);
+        return;
+    }
+    // A damaged file, or one with a key twice, is reported as read() does:
+    // which of two lines to change would be a guess.
+    parse(*old, target, true);
+    for (const auto &[key, value] : changes_) checkWritable(target, key, value);
+    const std::string text = edited(*old, changes_);
+    if (text == *old) return;
+    if (isReadOnly(target, st)) fail(target, "é somente leitura; libere a gravação dele para guardar as configurações");
+    mode_t mode = st.st_mode & 07777;
+    if (holdsSecrets(parse(text, target, false))) mode &= ~static_cast<mode_t>(077);
+    writePrivateFile(target, text, mode, true);
+}
+
+void Settings::create(const std::string &path) const {
+    for (const auto &[key, value] : values_) checkWritable(path, key, value);
+    writePrivateFile(path, text(), 0600, false);
+}
 
 bool Settings::ensureSecrets() {
     bool changed = false;

@@ -7,7 +7,9 @@
 // The file is created only when it does not exist: an existing file that
 // cannot be read, is empty or damaged is reported and left as it is, since
 // fresh secrets in its place would lock the user out of databases made
-// with the old ones.
+// with the old ones. Saving into an existing file changes only the lines of
+// the keys set or removed: the user's comments, blank lines, sections, order,
+// line ends and byte-order mark stay as they were.
 //
 // Location: $CONFERENCIA_CONFIG when set, else
 // $XDG_CONFIG_HOME/conferencia/conferencia.ini, else
@@ -17,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace conferencia::data {
@@ -53,10 +56,27 @@ public:
     static std::string dataFolder();
 
     std::optional<std::string> value(const std::string &key) const;
-    void set(const std::string &key, std::string value) { values_[key] = std::move(value); }
-    /// Writes the file (mode 0600), creating its folder, replacing a file
-    /// that is there. SettingsError when it cannot; no temporary file is
-    /// left behind.
+    /// Sets a key; save() writes it. A key is a name without blanks at its
+    /// ends, '=' or line breaks, not starting with '#', ';' or '['; a value
+    /// holds no line break (save() refuses others).
+    void set(const std::string &key, std::string value);
+    /// Removes a key; save() drops its line.
+    void remove(const std::string &key);
+    /// Puts what set() and remove() changed into the file at `path`. An
+    /// existing file is edited: a changed key's value is replaced on its own
+    /// line (the key as spelled there, its blanks and line end kept), a
+    /// removed key's line goes, a new key is added at the end with the
+    /// file's line ends (sections do not change what a key means); every
+    /// other byte stays. The edited file replaces the old one atomically
+    /// (a temporary beside it, renamed over it) and keeps its mode, except
+    /// that a file holding secrets loses the permissions of group and
+    /// others; nothing is written when nothing changes. A symbolic link is
+    /// followed: the file it names is replaced and the link stays. Without
+    /// a file, all the settings are written to a new one (mode 0600),
+    /// creating its folder. SettingsError, the file untouched and no
+    /// temporary left behind, when it cannot: a file that read() refuses
+    /// (damaged, a key twice...), a read-only file or folder, a key or
+    /// value that would not read back.
     void save(const std::string &path) const;
     /// Writes a new file (mode 0600), creating its folder; never replaces
     /// anything: SettingsError when the path exists or cannot be written,
@@ -72,6 +92,9 @@ public:
 private:
     std::string text() const;
     std::map<std::string, std::string> values_;
+    // What set() and remove() did since the settings were read, in order
+    // of the first change of each key; no value is a removal.
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes_;
 };
 
 /// A random password of printable characters, from the system's random source.

@@ -1,16 +1,26 @@
 // The settings file holds secrets: it is created only when missing, an
 // existing one is read or reported (naming the file and what is wrong) and
-// never replaced, and a file others may read gets a warning.
+// never replaced by a new one, and a file others may read gets a warning.
+// Saving edits only the lines of the keys that change and keeps every other
+// byte the user wrote, the file's permissions and a link to it.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "data/settings.h"
 
@@ -41,9 +51,57 @@ protected:
         return text.str();
     }
 
+    void write(const std::string &content, mode_t mode) const {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << content;
+        ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
+    }
+    // In octal, as chmod takes it, so that a failure reads plainly.
+    static std::string modeOf(const std::string &path) {
+        struct stat st {};
+        std::ostringstream out;
+        if (::stat(path.c_str(), &st) == 0) out << std::oct << (st.st_mode & 07777);
+        return out.str();
+    }
+    static ino_t inodeOf(const std::string &path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+    // What save() reports, or nothing when it succeeds.
+    static std::optional<std::string> saveError(const Settings &settings, const std::string &path) {
+        try {
+            settings.save(path);
+            return std::nullopt;
+        } catch (const SettingsError &e) {
+            return std::string(e.what());
+        }
+    }
+
     std::filesystem::path folder_;
     std::string path_;
 };
+
+// Runs `work` on a thread that cannot override file permissions, so that a
+// read-only folder stops it even when the tests run as root.
+void withoutOverridingPermissions(const std::function<void()> &work) {
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+        if (::syscall(SYS_capget, &header, data) == 0) {
+            for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+                data[0].effective &= ~(1u << capability);
+            ::syscall(SYS_capset, &header, data);
+        }
+        work();
+    }).join();
+}
+
+using Edits = std::vector<std::pair<std::string, std::optional<std::string>>>;  // no value: removed
+
+Settings editedSettings(const std::string &path, const Edits &edits) {
+    Settings settings = Settings::read(path).value();
+    for (const auto &[key, value] : edits) value ? settings.set(key, *value) : settings.remove(key);
+    return settings;
+}
 
 TEST_F(SettingsFile, UnusableFilesAreReportedByNameAndLeftAsTheyWere) {
     struct Case {
@@ -180,6 +238,207 @@ TEST_F(SettingsFile, FolderInPlaceOfTheFileIsAnErrorAndLeavesNoTemporary) {
         EXPECT_EQ(names(), std::set<std::string>{"conferencia.ini"});
         EXPECT_TRUE(std::filesystem::is_empty(path_));
     }
+}
+
+// The expected files are written by hand: every line that is not the
+// changed key's stays byte for byte.
+TEST_F(SettingsFile, SavingChangesOnlyTheLinesOfTheChangedKeys) {
+    struct Case {
+        const char *name;
+        std::string before;
+        Edits edits;
+        std::string after;
+        std::vector<std::pair<std::string, std::optional<std::string>>> readBack;
+    };
+    const Case cases[] = {
+        {"written on Windows: mark, CRLF, comments, sections, unknown keys",
+         "\xEF\xBB\xBF# configurações do conferencia\r\n"
+         "; notas à mão: não apagar\r\n"
+         "\r\n"
+         "[acesso]\r\n"
+         "senha_papel=antiga\r\n"
+         "  usuario = joao\r\n"
+         "senha= com brancos \r\n"
+         "\r\n"
+         "[conciliacao]\r\n"
+         "conciliacao.1.lista3=2.1.1.05\r\n"
+         "chave.desconhecida=fica como está\r\n"
+         "   # comentário recuado\r\n"
+         "# fim\r\n",
+         {{"usuario", "maria"},
+          {"senha_papel", "antiga"},
+          {"senha", " com brancos "},
+          {"conciliacao.1.lista3", std::nullopt},
+          {"conciliacao.1.lista5", "2.1.1.07"}},
+         "\xEF\xBB\xBF# configurações do conferencia\r\n"
+         "; notas à mão: não apagar\r\n"
+         "\r\n"
+         "[acesso]\r\n"
+         "senha_papel=antiga\r\n"
+         "  usuario =maria\r\n"
+         "senha= com brancos \r\n"
+         "\r\n"
+         "[conciliacao]\r\n"
+         "chave.desconhecida=fica como está\r\n"
+         "   # comentário recuado\r\n"
+         "# fim\r\n"
+         "conciliacao.1.lista5=2.1.1.07\r\n",
+         {{"usuario", "maria"},
+          {"senha", " com brancos "},
+          {"conciliacao.1.lista3", std::nullopt},
+          {"conciliacao.1.lista5", "2.1.1.07"},
+          {"chave.desconhecida", "fica como está"}}},
+        {"a mark right before a key, no line end at the end",
+         "\xEF\xBB\xBFusuario=a\nservidor=/dados/erp.db",
+         {{"usuario", "b"}, {"conciliacao.7.colunas", "cabecalho=1;conta=A;saldo=C"}},
+         "\xEF\xBB\xBFusuario=b\nservidor=/dados/erp.db\nconciliacao.7.colunas=cabecalho=1;conta=A;saldo=C\n",
+         {{"usuario", "b"}, {"servidor", "/dados/erp.db"}}},
+        {"the last line changed keeps its missing line end", "a=1\r\nb=2", {{"b", "3"}}, "a=1\r\nb=3",
+         {{"b", "3"}}},
+        {"the last line removed", "a=1\r\nb=2", {{"b", std::nullopt}, {"ausente", std::nullopt}}, "a=1\r\n",
+         {{"b", std::nullopt}}},
+        {"new keys in the order they were set, to an empty value",
+         "# só comentários\n",
+         {{"z", "1"}, {"a", ""}, {"m", "x"}, {"m", std::nullopt}},
+         "# só comentários\nz=1\na=\n",
+         {{"a", ""}, {"m", std::nullopt}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.before, 0600);
+        editedSettings(path_, c.edits).save(path_);
+        EXPECT_EQ(contentOf(path_), c.after);
+        EXPECT_EQ(names(), std::set<std::string>{"conferencia.ini"});
+        const auto read = Settings::read(path_);
+        ASSERT_TRUE(read.has_value());
+        for (const auto &[key, value] : c.readBack) EXPECT_EQ(read->value(key), value) << key;
+    }
+}
+
+// Readers see the old file or the new one: the new one is put in place by
+// a rename, and a save that changes nothing leaves the file alone.
+TEST_F(SettingsFile, SavingReplacesTheFileAtOnceAndOnlyWhenSomethingChanged) {
+    const std::string before = "senha_papel=abc\nusuario=demo\n";
+    write(before, 0600);
+    const ino_t inode = inodeOf(path_);
+    editedSettings(path_, {{"usuario", "demo"}, {"ausente", std::nullopt}}).save(path_);
+    EXPECT_EQ(inodeOf(path_), inode);
+
+    const int opened = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    editedSettings(path_, {{"usuario", "outro"}}).save(path_);
+    char buffer[64] = {};
+    const ssize_t n = ::pread(opened, buffer, sizeof buffer, 0);
+    ::close(opened);
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), before);
+    EXPECT_NE(inodeOf(path_), inode);
+    EXPECT_EQ(contentOf(path_), "senha_papel=abc\nusuario=outro\n");
+    EXPECT_EQ(names(), std::set<std::string>{"conferencia.ini"});
+}
+
+// The user's permissions stay; a file with passwords is never left (or
+// made) readable by others, whatever the umask.
+TEST_F(SettingsFile, SavingKeepsTheModeAndNeverOpensASecretToOthers) {
+    struct Case {
+        const char *name;
+        std::string content;
+        mode_t before;
+        const char *after;
+    };
+    const std::string secret = "senha_papel=abc\nusuario=demo\n";
+    const std::string plain = "usuario=demo\nservidor=/dados/erp.db\n";
+    const Case cases[] = {
+        {"secret, private", secret, 0600, "600"},
+        {"secret, owner may only read and write it", secret, 0700, "700"},
+        {"secret, readable by others", secret, 0644, "600"},
+        {"secret, readable by the group", secret, 0640, "600"},
+        {"an ODBC connection string", "odbc=DSN=ERP;UID=C;PWD=x\n", 0644, "600"},
+        {"no secrets, readable by others", plain, 0644, "644"},
+        {"no secrets, readable by the group", plain, 0640, "640"},
+    };
+    const mode_t previous = ::umask(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.content, c.before);
+        editedSettings(path_, {{"conciliacao.1.lista3", "2.1.1.05"}}).save(path_);
+        EXPECT_EQ(modeOf(path_), c.after);
+        EXPECT_EQ(contentOf(path_), c.content + "conciliacao.1.lista3=2.1.1.05\n");
+    }
+    std::filesystem::remove(path_);
+    Settings fresh;
+    fresh.ensureSecrets();
+    fresh.save(path_);
+    EXPECT_EQ(modeOf(path_), "600");
+    ::umask(previous);
+}
+
+// As for workbooks: the file a link names is edited in its own folder, the
+// link stays a link.
+TEST_F(SettingsFile, SavingThroughALinkEditsTheFileItNames) {
+    std::filesystem::create_directory(folder_ / "real");
+    const std::string real = (folder_ / "real" / "conferencia.ini").string();
+    std::ofstream(real, std::ios::binary) << "# meu arquivo\nusuario=demo\n";
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    std::filesystem::create_symlink("real/conferencia.ini", path_);
+
+    editedSettings(path_, {{"usuario", "outro"}}).save(path_);
+    EXPECT_TRUE(std::filesystem::is_symlink(path_));
+    EXPECT_EQ(std::filesystem::read_symlink(path_), "real/conferencia.ini");
+    EXPECT_EQ(contentOf(real), "# meu arquivo\nusuario=outro\n");
+    EXPECT_EQ(modeOf(real), "640");
+    EXPECT_EQ(names(), (std::set<std::string>{"conferencia.ini", "real"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "real"), {}), 1);
+}
+
+TEST_F(SettingsFile, SavingThatFailsSaysWhyAndLeavesTheFileAsItWas) {
+    struct Case {
+        const char *name;
+        std::string content;
+        mode_t mode;
+        Edits edits;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a key twice", "senha=a\nusuario=u\nsenha=b\n", 0600, {{"usuario", "v"}},
+         "a chave senha aparece duas vezes (linhas 1 e 3)"},
+        {"a line without =", "senha=a\nlixo\n", 0600, {{"usuario", "v"}}, "a linha 2 não é chave=valor"},
+        {"a value with a line break", "senha=a\n", 0600, {{"senha", "nova\nusuario=intruso"}},
+         "o valor de senha tem uma quebra de linha"},
+        {"a key with =", "senha=a\n", 0600, {{"conta=1", "x"}}, "\"conta=1\" não serve de chave"},
+        {"a key that reads as a comment", "senha=a\n", 0600, {{"# nota", "x"}}, "não serve de chave"},
+        {"a read-only file", "senha=a\n", 0400, {{"usuario", "v"}}, "é somente leitura"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.content, c.mode);
+        const std::string mode = modeOf(path_);
+        Settings settings = Settings::load(path_);
+        for (const auto &[key, value] : c.edits) value ? settings.set(key, *value) : settings.remove(key);
+        const std::optional<std::string> error = saveError(settings, path_);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(path_), std::string::npos) << *error;
+        EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
+        EXPECT_NE(error->find("não foi alterado"), std::string::npos) << *error;
+        EXPECT_EQ(error->find("nova"), std::string::npos) << "a value is shown: " << *error;
+        EXPECT_EQ(contentOf(path_), c.content);
+        EXPECT_EQ(modeOf(path_), mode);
+        EXPECT_EQ(names(), std::set<std::string>{"conferencia.ini"});
+    }
+}
+
+TEST_F(SettingsFile, SavingInAReadOnlyFolderLeavesTheFileAsItWas) {
+    const std::string before = "# notas\r\nsenha_papel=abc\r\n";
+    write(before, 0600);
+    const Settings settings = editedSettings(path_, {{"usuario", "demo"}});
+    ASSERT_EQ(::chmod(folder_.c_str(), 0500), 0);
+    std::optional<std::string> error;
+    withoutOverridingPermissions([&] { error = saveError(settings, path_); });
+    ::chmod(folder_.c_str(), 0700);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("não pôde ser gravado: sem permissão de acesso"), std::string::npos) << *error;
+    EXPECT_NE(error->find("não foi alterado"), std::string::npos) << *error;
+    EXPECT_EQ(contentOf(path_), before);
+    EXPECT_EQ(names(), std::set<std::string>{"conferencia.ini"});
 }
 
 }  // namespace
