@@ -2,6 +2,8 @@
 // regional settings, the column's decimals, dates as dd/MM/yyyy.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/db/date_time.h"
 #include "platform/grid/result_table.h"
 #include "table_driver.h"
@@ -58,6 +60,8 @@ struct TypedCase {
     const char *typed;
     std::string shownNames;  // NOME of the rows that pass, in result order
 };
+
+void PrintTo(const TypedCase &c, std::ostream *out) { *out << c.name << " " << c.typed; }
 
 class TypedConditionTest : public ColumnFilterTest, public ::testing::WithParamInterface<TypedCase> {};
 
@@ -128,6 +132,8 @@ struct RefusedCase {
     const char *typed;
     const char *problem;
 };
+
+void PrintTo(const RefusedCase &c, std::ostream *out) { *out << c.name << " " << c.typed; }
 
 class RefusedConditionTest : public ::testing::TestWithParam<RefusedCase> {};
 
