@@ -136,6 +136,37 @@ DecimalNumber integerNumber(int64_t value) {
     return n;
 }
 
+// The decimals a cell and a typed number compare at: the column's, or the
+// typed ones where more were typed; -1 for a plain column.
+int comparedDecimals(const FilterCondition &c) {
+    return c.shownDecimals < 0 ? -1 : std::max(c.shownDecimals, c.decimal.scale);
+}
+
+constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr int kMaxQuickDecimals = 9;
+
+// `n` as a whole count of 10^-decimals, when that fits in 18 digits.
+std::optional<int64_t> wholeUnits(const DecimalNumber &n, int decimals) {
+    if (decimals < n.scale) return std::nullopt;
+    const std::string digits = (n.digits.empty() ? "0" : n.digits) + std::string(static_cast<size_t>(decimals - n.scale), '0');
+    int64_t units = 0;
+    if (digits.size() > 18 || std::from_chars(digits.data(), digits.data() + digits.size(), units).ec != std::errc())
+        return std::nullopt;
+    return n.negative ? -units : units;
+}
+
+// The shown value of a cell in whole units of 10^-decimals straight from the
+// double, where that is sure to give what shownNumber gives: the scaled
+// value small enough that its fifteen significant digits and the binary
+// product stay within a thousandth of it, and not that close to a half.
+std::optional<int64_t> quickUnits(double value, int decimals) {
+    const double scaled = value * kPowersOfTen[decimals];
+    if (!(std::fabs(scaled) < 1e11)) return std::nullopt;
+    const double fraction = std::fabs(scaled - std::trunc(scaled));
+    if (std::fabs(fraction - 0.5) <= 1e-3) return std::nullopt;
+    return std::llround(scaled);
+}
+
 int compareDecimals(const DecimalNumber &a, const DecimalNumber &b) {
     if (a.negative != b.negative) return a.negative ? -1 : 1;
     const int scale = std::max(a.scale, b.scale);
@@ -312,6 +343,8 @@ ConditionReading readCondition(std::string_view text, ValueKind kind, const Numb
         c.operand.number = value;
         c.decimal = std::move(*number);
         c.shownDecimals = format.numeric ? format.maxDecimals : (kind == ValueKind::Money ? 2 : -1);
+        const int decimals = comparedDecimals(c);
+        if (decimals >= 0 && decimals <= kMaxQuickDecimals) c.units = wholeUnits(c.decimal, decimals);
         break;
     }
     case ValueKind::Date:
@@ -365,12 +398,11 @@ bool ColumnFilter::accepts(const db::RowSet &rows, const db::Cell &cell, const s
     // or the typed ones where more were typed: "=0,10" finds the 0.1 that
     // came out of 0.3 - 0.2, and ">40000" leaves out 40000.004, shown as
     // 40.000,00. A plain column shows fifteen significant digits.
-    DecimalNumber shown;
-    if (cell.kind == db::Cell::Integer) {
-        shown = integerNumber(cell.i);
-    } else {
-        shown = shownNumber(value.number, c.shownDecimals < 0 ? -1 : std::max(c.shownDecimals, c.decimal.scale));
-    }
+    const int decimals = comparedDecimals(c);
+    if (c.units && cell.kind == db::Cell::Float)
+        if (const auto units = quickUnits(value.number, decimals)) return holds(c.op, sign(*units, *c.units));
+    const DecimalNumber shown =
+        cell.kind == db::Cell::Integer ? integerNumber(cell.i) : shownNumber(value.number, decimals);
     return holds(c.op, compareDecimals(shown, c.decimal));
 }
 

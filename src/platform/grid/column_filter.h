@@ -3,6 +3,7 @@
 // such as ">1000", ">40.000,00", "<=31/12/2024", "<>0" or plain text (rows
 // whose shown text contains it, ignoring letter case and accents).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ struct FilterCondition {
     /// (-1: numbers shown plain, to fifteen significant digits).
     DecimalNumber decimal;
     int shownDecimals = -1;
+    /// `decimal` counted in units of the decimals compared, when it fits:
+    /// most cells then compare as whole numbers.
+    std::optional<int64_t> units;
 };
 
 /// A typed condition, or why the text is none.

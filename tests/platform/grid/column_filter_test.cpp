@@ -178,6 +178,54 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TextOperatorAlone", kBrazil, ValueKind::Text, "=", "escreva um texto depois de ="}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// "-1234,56" for -123456 cents.
+std::string centsText(int64_t cents) {
+    const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    const std::string hundredths = std::to_string(magnitude % 100);
+    return (cents < 0 ? "-" : "") + std::to_string(magnitude / 100) + "," + (magnitude % 100 < 10 ? "0" : "") +
+           hundredths;
+}
+
+TEST(ColumnFilterAmounts, EveryAmountInCentsEqualsItsTypedTextWhateverItsBinaryNoise) {
+    const db::RowSet rows;
+    std::vector<int64_t> amounts;
+    for (int64_t cents = -1000; cents <= 10000; ++cents) amounts.push_back(cents);
+    for (int64_t cents : {int64_t{9999999999}, int64_t{10000000001}, int64_t{12345678901234}, int64_t{-98765432109876},
+                          int64_t{999999999999999}})
+        amounts.push_back(cents);
+    for (int64_t cents : amounts) {
+        ColumnFilter equal, above, belowNext;
+        equal.condition = parseCondition("=" + centsText(cents), ValueKind::Money, kBrazil);
+        above.condition = parseCondition(">" + centsText(cents), ValueKind::Money, kBrazil);
+        belowNext.condition = parseCondition("<" + centsText(cents + 1), ValueKind::Money, kBrazil);
+        ASSERT_TRUE(equal.condition && above.condition && belowNext.condition) << centsText(cents);
+        // The amount as a division leaves it and as a sum of two parts a few
+        // units off in the last binary place.
+        for (double value : {static_cast<double>(cents) / 100, (static_cast<double>(cents) + 0.1) / 100 - 0.001}) {
+            db::Cell cell{};
+            cell.kind = db::Cell::Float;
+            cell.d = value;
+            ASSERT_TRUE(equal.accepts(rows, cell, {})) << centsText(cents) << " against " << value;
+            ASSERT_FALSE(above.accepts(rows, cell, {})) << centsText(cents) << " against " << value;
+            ASSERT_TRUE(belowNext.accepts(rows, cell, {})) << centsText(cents) << " against " << value;
+        }
+    }
+}
+
+TEST(ColumnFilterAmounts, HalfACentComparesAsShownRoundedAwayFromZero) {
+    const db::RowSet rows;
+    for (int64_t cents = -1000; cents <= 10000; ++cents) {
+        const int64_t away = cents < 0 ? -1 : 1;
+        db::Cell cell{};
+        cell.kind = db::Cell::Float;
+        // 1.005 is held as 1.00499999999999989...: the grid shows 1,01.
+        cell.d = static_cast<double>(cents * 10 + 5 * away) / 1000;
+        ColumnFilter equal;
+        equal.condition = parseCondition("=" + centsText(cents + away), ValueKind::Money, kBrazil);
+        ASSERT_TRUE(equal.accepts(rows, cell, {})) << centsText(cents + away) << " against " << cell.d;
+    }
+}
+
 TEST(ReadCondition, BlankIsNoConditionAndNoProblem) {
     ConditionReading reading = readCondition(" \t ", ValueKind::Money, kBrazil);
     EXPECT_FALSE(reading.condition);
