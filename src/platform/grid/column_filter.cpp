@@ -22,7 +22,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---------------------------------------------------------------- numbers
 
-constexpr std::string_view kSpaces[] = {" ", "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"};  // also no-break, narrow, thin
+// A space, a no-break, a narrow no-break and a thin space.
+constexpr std::string_view kSpaces[] = {" ", "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"};
 
 // Bytes of a group separator at the start of `text`, 0 when there is none.
 // Where the regional settings group with a special space, any space does.
@@ -148,7 +149,8 @@ constexpr int kMaxQuickDecimals = 9;
 // `n` as a whole count of 10^-decimals, when that fits in 18 digits.
 std::optional<int64_t> wholeUnits(const DecimalNumber &n, int decimals) {
     if (decimals < n.scale) return std::nullopt;
-    const std::string digits = (n.digits.empty() ? "0" : n.digits) + std::string(static_cast<size_t>(decimals - n.scale), '0');
+    const std::string digits =
+        (n.digits.empty() ? "0" : n.digits) + std::string(static_cast<size_t>(decimals - n.scale), '0');
     int64_t units = 0;
     if (digits.size() > 18 || std::from_chars(digits.data(), digits.data() + digits.size(), units).ec != std::errc())
         return std::nullopt;

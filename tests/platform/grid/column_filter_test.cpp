@@ -140,7 +140,8 @@ class RefusedConditionTest : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedConditionTest, SaysWhatToWrite) {
     const RefusedCase &c = GetParam();
     DisplayFormat money = parseDisplayFormat(",0.00");
-    ConditionReading reading = readCondition(c.typed, c.kind, c.separators, c.kind == ValueKind::Money ? money : DisplayFormat{});
+    const DisplayFormat format = c.kind == ValueKind::Money ? money : DisplayFormat{};
+    ConditionReading reading = readCondition(c.typed, c.kind, c.separators, format);
     EXPECT_FALSE(reading.condition) << "typed " << c.typed;
     EXPECT_EQ(reading.problem, c.problem) << "typed " << c.typed;
 }
