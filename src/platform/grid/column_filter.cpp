@@ -1,12 +1,13 @@
 #include "platform/grid/column_filter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 
 #include "platform/db/date_time.h"
 #include "platform/grid/cell_text.h"
+#include "platform/text/number_text.h"
 
 namespace conferencia::grid {
 namespace {
@@ -17,37 +18,241 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-std::optional<double> parseNumber(std::string_view text, const NumberSeparators &separators) {
-    std::string plain;
-    for (size_t i = 0; i < text.size();) {
-        if (!separators.group.empty() && text.substr(i, separators.group.size()) == separators.group) {
-            i += separators.group.size();
-        } else if (!separators.decimal.empty() && text.substr(i, separators.decimal.size()) == separators.decimal) {
-            plain += '.';
-            i += separators.decimal.size();
-        } else {
-            plain += text[i++];
-        }
-    }
-    if (plain.empty() || plain.find_first_not_of("+-0123456789.") != std::string::npos) return std::nullopt;
-    char *end = nullptr;
-    double value = std::strtod(plain.c_str(), &end);
-    if (end != plain.c_str() + plain.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// ---------------------------------------------------------------- numbers
+
+// A space, a no-break, a narrow no-break and a thin space.
+constexpr std::string_view kSpaces[] = {" ", "\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"};
+
+// Bytes of a group separator at the start of `text`, 0 when there is none.
+// Where the regional settings group with a special space, any space does.
+size_t groupSeparatorAt(std::string_view text, const std::string &group) {
+    if (group.empty()) return 0;
+    if (text.starts_with(group)) return group.size();
+    if (std::find(std::begin(kSpaces), std::end(kSpaces), group) == std::end(kSpaces)) return 0;
+    for (std::string_view space : kSpaces)
+        if (text.starts_with(space)) return space.size();
+    return 0;
 }
 
-// "dd/MM/yyyy" with an optional " hh:mm" or " hh:mm:ss"; `hasTime` tells
-// which.
-std::optional<double> parseDate(std::string_view text, bool *hasTime) {
-    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0, used = 0;
-    std::string s(text);
-    int fields = std::sscanf(s.c_str(), "%2d/%2d/%4d%n %2d:%2d%n:%2d%n", &day, &month, &year, &used, &hour, &minute,
-                             &used, &second, &used);
-    if (fields < 3 || fields == 4 || static_cast<size_t>(used) != s.size()) return std::nullopt;
-    if (!db::isValidDate(year, month, day) || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-    *hasTime = fields > 3;
-    return db::toDateTime(year, month, day, hour, minute, second);
+// Bytes of a sign at the start of `text` ("-", "+" or the minus sign U+2212).
+size_t signAt(std::string_view text, bool *negative) {
+    if (text.starts_with('-')) return *negative = true, 1;
+    if (text.starts_with("\xE2\x88\x92")) return *negative = true, 3;
+    if (text.starts_with('+')) return 1;
+    return 0;
 }
+
+void dropLeadingZeros(std::string &digits) { digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size())); }
+
+// A number as the grid shows it: [sign] digits, grouped in threes or not,
+// [decimal separator and digits].
+std::optional<DecimalNumber> readNumber(std::string_view text, const NumberSeparators &separators) {
+    DecimalNumber n;
+    size_t i = signAt(text, &n.negative);
+    size_t sinceGroup = 0;  // digits since the last group separator
+    bool grouped = false;
+    while (i < text.size()) {
+        if (isDigit(text[i])) {
+            n.digits += text[i++];
+            ++sinceGroup;
+            continue;
+        }
+        const size_t group = groupSeparatorAt(text.substr(i), separators.group);
+        if (group == 0) break;
+        // The first group has one to three digits, every further one three.
+        if (sinceGroup == 0 || sinceGroup > 3 || (grouped && sinceGroup != 3)) return std::nullopt;
+        grouped = true;
+        sinceGroup = 0;
+        i += group;
+    }
+    if (grouped && sinceGroup != 3) return std::nullopt;
+    if (!separators.decimal.empty() && text.substr(i).starts_with(separators.decimal)) {
+        i += separators.decimal.size();
+        const size_t integerDigits = n.digits.size();
+        while (i < text.size() && isDigit(text[i])) n.digits += text[i++];
+        n.scale = static_cast<int>(n.digits.size() - integerDigits);
+        if (n.scale == 0) return std::nullopt;
+    }
+    if (i != text.size() || n.digits.empty()) return std::nullopt;
+    dropLeadingZeros(n.digits);
+    if (n.digits.empty()) n.negative = false;
+    return n;
+}
+
+double toDouble(const DecimalNumber &n) {
+    std::string plain = n.negative ? "-" : "";
+    plain += n.digits.empty() ? "0" : n.digits;
+    plain += "e-" + std::to_string(n.scale);
+    return text::parseNumber(plain).value_or(HUGE_VAL);
+}
+
+// Rounds half away from zero to `decimals` places, as the grid's display does.
+void roundTo(DecimalNumber &n, int decimals) {
+    if (n.scale <= decimals) return;
+    const size_t drop = static_cast<size_t>(n.scale - decimals);
+    if (n.digits.size() < drop) n.digits.insert(0, drop - n.digits.size(), '0');
+    const bool up = n.digits[n.digits.size() - drop] >= '5';
+    n.digits.resize(n.digits.size() - drop);
+    n.scale = decimals;
+    if (!up) return;
+    size_t i = n.digits.size();
+    while (i > 0 && n.digits[i - 1] == '9') n.digits[--i] = '0';
+    if (i == 0) n.digits.insert(n.digits.begin(), '1');
+    else ++n.digits[i - 1];
+}
+
+// A cell's number as the grid shows it: its fifteen significant digits (all
+// that a double carries in decimal, so 0.3 - 0.2 is 0.1), rounded to
+// `decimals` places when the column shows a fixed number of them.
+DecimalNumber shownNumber(double value, int decimals) {
+    DecimalNumber n;
+    n.negative = std::signbit(value);
+    const std::string text = text::formatScientific(std::fabs(value), 14);  // "4.00000000000000e+04"
+    const size_t e = text.find('e');
+    for (size_t i = 0; i < e; ++i)
+        if (isDigit(text[i])) n.digits += text[i];
+    int exponent = 0;
+    const char *from = text.data() + e + 1;
+    if (*from == '+') ++from;
+    std::from_chars(from, text.data() + text.size(), exponent);
+    n.scale = 14 - exponent;
+    if (n.scale < 0) {
+        n.digits.append(static_cast<size_t>(-n.scale), '0');
+        n.scale = 0;
+    }
+    if (decimals >= 0) roundTo(n, decimals);
+    dropLeadingZeros(n.digits);
+    if (n.digits.empty()) n.negative = false;
+    return n;
+}
+
+DecimalNumber integerNumber(int64_t value) {
+    DecimalNumber n;
+    n.negative = value < 0;
+    // Via unsigned so that the most negative value has a magnitude too.
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    if (magnitude != 0) n.digits = std::to_string(magnitude);
+    return n;
+}
+
+// The decimals a cell and a typed number compare at: the column's, or the
+// typed ones where more were typed; -1 for a plain column.
+int comparedDecimals(const FilterCondition &c) {
+    return c.shownDecimals < 0 ? -1 : std::max(c.shownDecimals, c.decimal.scale);
+}
+
+constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr int kMaxQuickDecimals = 9;
+
+// `n` as a whole count of 10^-decimals, when that fits in 18 digits.
+std::optional<int64_t> wholeUnits(const DecimalNumber &n, int decimals) {
+    if (decimals < n.scale) return std::nullopt;
+    const std::string digits =
+        (n.digits.empty() ? "0" : n.digits) + std::string(static_cast<size_t>(decimals - n.scale), '0');
+    int64_t units = 0;
+    if (digits.size() > 18 || std::from_chars(digits.data(), digits.data() + digits.size(), units).ec != std::errc())
+        return std::nullopt;
+    return n.negative ? -units : units;
+}
+
+// The shown value of a cell in whole units of 10^-decimals straight from the
+// double, where that is sure to give what shownNumber gives: the scaled
+// value small enough that its fifteen significant digits and the binary
+// product stay within a thousandth of it, and not that close to a half.
+std::optional<int64_t> quickUnits(double value, int decimals) {
+    const double scaled = value * kPowersOfTen[decimals];
+    if (!(std::fabs(scaled) < 1e11)) return std::nullopt;
+    const double fraction = std::fabs(scaled - std::trunc(scaled));
+    if (std::fabs(fraction - 0.5) <= 1e-3) return std::nullopt;
+    return std::llround(scaled);
+}
+
+int compareDecimals(const DecimalNumber &a, const DecimalNumber &b) {
+    if (a.negative != b.negative) return a.negative ? -1 : 1;
+    const int scale = std::max(a.scale, b.scale);
+    std::string x = a.digits + std::string(static_cast<size_t>(scale - a.scale), '0');
+    std::string y = b.digits + std::string(static_cast<size_t>(scale - b.scale), '0');
+    dropLeadingZeros(x);
+    dropLeadingZeros(y);
+    int magnitude = x.size() != y.size() ? (x.size() < y.size() ? -1 : 1) : x.compare(y);
+    magnitude = magnitude < 0 ? -1 : (magnitude > 0 ? 1 : 0);
+    return a.negative ? -magnitude : magnitude;
+}
+
+std::string numberExample(ValueKind kind, const NumberSeparators &separators) {
+    if (kind == ValueKind::Integer) return "40000";
+    return "40" + separators.group + "000" + separators.decimal + "00";
+}
+
+// ---------------------------------------------------------------- dates
+
+// `min` to `max` digits at `i`.
+bool readDigits(std::string_view text, size_t &i, size_t min, size_t max, int &value) {
+    size_t count = 0;
+    value = 0;
+    while (i < text.size() && count < max && isDigit(text[i])) {
+        value = value * 10 + (text[i++] - '0');
+        ++count;
+    }
+    return count >= min && (i == text.size() || !isDigit(text[i]));
+}
+
+bool readChar(std::string_view text, size_t &i, char c) {
+    if (i >= text.size() || text[i] != c) return false;
+    ++i;
+    return true;
+}
+
+struct DateReading {
+    std::optional<db::DateTime> value;
+    bool hasTime = false;
+    std::string problem;
+};
+
+// "d/M/yyyy" with an optional " h:mm" or " h:mm:ss".
+DateReading readDate(std::string_view text, ValueKind kind) {
+    DateReading r;
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    size_t i = 0;
+    bool shaped = readDigits(text, i, 1, 2, day) && readChar(text, i, '/') && readDigits(text, i, 1, 2, month) &&
+                  readChar(text, i, '/') && readDigits(text, i, 4, 4, year);
+    const size_t dateEnd = i;
+    if (shaped && i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        const size_t timeStart = i;
+        r.hasTime = i > dateEnd && readDigits(text, i, 1, 2, hour) && readChar(text, i, ':') &&
+                    readDigits(text, i, 2, 2, minute) &&
+                    (i == text.size() || (readChar(text, i, ':') && readDigits(text, i, 2, 2, second)));
+        shaped = r.hasTime && i == text.size();
+        if (shaped && (hour > 23 || minute > 59 || second > 59)) {
+            r.problem = "a hora " + std::string(text.substr(timeStart)) + " não existe";
+            return r;
+        }
+    }
+    if (!shaped) {
+        r.problem = kind == ValueKind::DateTime ? "escreva uma data como 31/12/2026 ou 31/12/2026 13:45"
+                                                : "escreva uma data como 31/12/2026";
+        return r;
+    }
+    if (!db::isValidDate(year, month, day)) {
+        r.problem = "a data " + std::string(text.substr(0, dateEnd)) + " não existe";
+        return r;
+    }
+    r.value = db::toDateTime(year, month, day, hour, minute, second);
+    return r;
+}
+
+// A day count in whole seconds: the grid shows date-times to the second.
+int64_t toSeconds(double day) {
+    constexpr double kLimit = 1e9;  // days, far beyond any calendar date
+    return std::llround(std::clamp(day, -kLimit, kLimit) * 86400.0);
+}
+
+int64_t wholeDay(int64_t seconds) { return seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400); }
+
+// ---------------------------------------------------------------- comparing
 
 int compareValues(const FilterValue &a, const FilterValue &b) {
     if (a.type != b.type) return a.type < b.type ? -1 : 1;
@@ -72,6 +277,8 @@ bool holds(FilterOp op, int order) {
     return false;
 }
 
+int sign(int64_t a, int64_t b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
 }  // namespace
 
 FilterValue FilterValue::of(const db::RowSet &rows, const db::Cell &cell) {
@@ -89,56 +296,79 @@ FilterValue FilterValue::of(const db::RowSet &rows, const db::Cell &cell) {
 bool operator==(const FilterValue &a, const FilterValue &b) { return compareValues(a, b) == 0; }
 bool operator<(const FilterValue &a, const FilterValue &b) { return compareValues(a, b) < 0; }
 
-std::optional<FilterCondition> parseCondition(std::string_view text, ValueKind kind, const NumberSeparators &separators) {
+ConditionReading readCondition(std::string_view text, ValueKind kind, const NumberSeparators &separators,
+                               const DisplayFormat &format) {
+    ConditionReading r;
     text = trim(text);
+    if (text.empty()) return r;
     FilterCondition c;
     c.typedText = std::string(text);
     static const std::pair<std::string_view, FilterOp> operators[] = {
         {"<=", FilterOp::LessOrEqual}, {">=", FilterOp::GreaterOrEqual}, {"<>", FilterOp::NotEqual},
         {"<", FilterOp::Less},         {">", FilterOp::Greater},         {"=", FilterOp::Equal},
     };
-    bool hasOperator = false;
-    for (auto &[symbol, op] : operators) {
-        if (text.substr(0, symbol.size()) == symbol) {
+    std::string_view symbol;
+    for (auto &[s, op] : operators) {
+        if (text.starts_with(s)) {
             c.op = op;
-            text = trim(text.substr(symbol.size()));
-            hasOperator = true;
+            symbol = s;
+            text = trim(text.substr(s.size()));
             break;
         }
     }
-    if (text.empty()) return std::nullopt;
-    if (!hasOperator) {
+    if (symbol.empty()) {
         c.op = FilterOp::Contains;
         c.operand.type = FilterValue::Type::Text;
         c.operand.text = foldText(text);
-        return c;
+        r.condition = std::move(c);
+        return r;
     }
     switch (kind) {
     case ValueKind::Text:
+        if (text.empty()) {
+            r.problem = "escreva um texto depois de " + std::string(symbol);
+            return r;
+        }
         c.operand.type = FilterValue::Type::Text;
         c.operand.text = foldText(text);
-        return c;
+        break;
     case ValueKind::Integer:
     case ValueKind::Number:
     case ValueKind::Money: {
-        auto number = parseNumber(text, separators);
-        if (!number) return std::nullopt;
+        auto number = readNumber(text, separators);
+        const double value = number ? toDouble(*number) : 0;
+        if (!number || !std::isfinite(value)) {
+            r.problem = "escreva um valor como " + numberExample(kind, separators);
+            return r;
+        }
         c.operand.type = FilterValue::Type::Number;
-        c.operand.number = *number;
-        return c;
+        c.operand.number = value;
+        c.decimal = std::move(*number);
+        c.shownDecimals = format.numeric ? format.maxDecimals : (kind == ValueKind::Money ? 2 : -1);
+        const int decimals = comparedDecimals(c);
+        if (decimals >= 0 && decimals <= kMaxQuickDecimals) c.units = wholeUnits(c.decimal, decimals);
+        break;
     }
     case ValueKind::Date:
     case ValueKind::DateTime: {
-        bool hasTime = false;
-        auto day = parseDate(text, &hasTime);
-        if (!day) return std::nullopt;
+        DateReading date = readDate(text, kind);
+        if (!date.value) {
+            r.problem = std::move(date.problem);
+            return r;
+        }
         c.operand.type = FilterValue::Type::Number;
-        c.operand.number = *day;
-        c.wholeDays = !hasTime;
-        return c;
+        c.operand.number = *date.value;
+        c.wholeDays = !date.hasTime;
+        c.dayCount = true;
+        break;
     }
     }
-    return std::nullopt;
+    r.condition = std::move(c);
+    return r;
+}
+
+std::optional<FilterCondition> parseCondition(std::string_view text, ValueKind kind, const NumberSeparators &separators) {
+    return readCondition(text, kind, separators).condition;
 }
 
 bool ColumnFilter::accepts(const db::RowSet &rows, const db::Cell &cell, const std::string &shownText) const {
@@ -149,20 +379,33 @@ bool ColumnFilter::accepts(const db::RowSet &rows, const db::Cell &cell, const s
     if (cell.kind == db::Cell::Null) return c.op == FilterOp::NotEqual;
     if (c.op == FilterOp::Contains) return foldText(shownText).find(c.operand.text) != std::string::npos;
 
-    FilterValue value;
     if (c.operand.type == FilterValue::Type::Text) {
+        FilterValue value;
         value.type = FilterValue::Type::Text;
         value.text = cell.kind == db::Cell::Text ? foldText(rows.text(cell)) : foldText(shownText);
-    } else {
-        value = FilterValue::of(rows, cell);
-        if (value.type != FilterValue::Type::Number) return c.op == FilterOp::NotEqual;
-        if (cell.kind == db::Cell::DateTime && c.wholeDays) value.number = db::datePart(value.number);
-        // Equal amounts that differ below a millionth count as equal, so
-        // "=0,1" finds the 0.1 that came out of a sum.
-        if (std::fabs(value.number - c.operand.number) <= 1e-9 * std::max(1.0, std::fabs(value.number)))
-            value.number = c.operand.number;
+        return holds(c.op, compareValues(value, c.operand));
     }
-    return holds(c.op, compareValues(value, c.operand));
+    const FilterValue value = FilterValue::of(rows, cell);
+    if (value.type != FilterValue::Type::Number || !std::isfinite(value.number)) return c.op == FilterOp::NotEqual;
+    if (c.dayCount) {
+        int64_t seconds = toSeconds(value.number);
+        int64_t wanted = toSeconds(c.operand.number);
+        if (c.wholeDays) {
+            seconds = wholeDay(seconds);
+            wanted = wholeDay(wanted);
+        }
+        return holds(c.op, sign(seconds, wanted));
+    }
+    // Amounts compare in decimal as the column shows them, at its decimals
+    // or the typed ones where more were typed: "=0,10" finds the 0.1 that
+    // came out of 0.3 - 0.2, and ">40000" leaves out 40000.004, shown as
+    // 40.000,00. A plain column shows fifteen significant digits.
+    const int decimals = comparedDecimals(c);
+    if (c.units && cell.kind == db::Cell::Float)
+        if (const auto units = quickUnits(value.number, decimals)) return holds(c.op, sign(*units, *c.units));
+    const DecimalNumber shown =
+        cell.kind == db::Cell::Integer ? integerNumber(cell.i) : shownNumber(value.number, decimals);
+    return holds(c.op, compareDecimals(shown, c.decimal));
 }
 
 }  // namespace conferencia::grid

@@ -47,8 +47,12 @@ FilterDialog::FilterDialog(const ResultTable &table, int column, const QString &
     layout->addWidget(condition_);
     problem_ = new QLabel(this);
     problem_->setStyleSheet(QStringLiteral("color: #B00000"));
-    problem_->setText(texts.text(text_id::kInvalidCondition));
+    problem_->setWordWrap(true);
     problem_->setVisible(false);
+    // "Condição inválida para esta coluna." leads the reason: "...: escreva
+    // um valor como 40.000,00".
+    invalidCondition_ = texts.text(text_id::kInvalidCondition);
+    if (invalidCondition_.endsWith(QLatin1Char('.'))) invalidCondition_.chop(1);
     layout->addWidget(problem_);
 
     auto *buttons = new QDialogButtonBox(this);
@@ -73,11 +77,16 @@ void FilterDialog::allToggled() {
     updating_ = false;
 }
 
+ConditionReading FilterDialog::reading() const {
+    const auto column = static_cast<size_t>(column_);
+    return readCondition(condition_->text().toStdString(), table_.kind(column), table_.separators(),
+                         table_.format(column));
+}
+
 void FilterDialog::validate() {
-    bool valid = condition_->text().trimmed().isEmpty() ||
-                 parseCondition(condition_->text().toStdString(), table_.kind(static_cast<size_t>(column_)),
-                                table_.separators())
-                     .has_value();
+    const ConditionReading r = reading();
+    const bool valid = r.problem.empty();
+    problem_->setText(valid ? QString() : invalidCondition_ + QStringLiteral(": ") + QString::fromStdString(r.problem));
     problem_->setVisible(!valid);
     ok_->setEnabled(valid);
 }
@@ -85,8 +94,7 @@ void FilterDialog::validate() {
 ColumnFilter FilterDialog::filter() const {
     ColumnFilter f;
     if (!condition_->text().trimmed().isEmpty()) {
-        f.condition = parseCondition(condition_->text().toStdString(), table_.kind(static_cast<size_t>(column_)),
-                                     table_.separators());
+        f.condition = reading().condition;
         return f;
     }
     bool allTicked = !truncated_;

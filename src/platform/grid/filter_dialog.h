@@ -1,6 +1,9 @@
 #pragma once
 // The filter of one column: tick values from the column's distinct values
-// or type a condition. The result is read with filter() after accept.
+// or type a condition, read as the grid shows the column's values (its
+// regional separators and display format). A condition that does not read
+// says why under the field and keeps OK disabled. The result is read with
+// filter() after accept.
 
 #include <QDialog>
 
@@ -33,10 +36,13 @@ public:
     QListWidget *valueList() const { return list_; }
     QLineEdit *conditionEdit() const { return condition_; }
     QPushButton *okButton() const { return ok_; }
+    /// Why the typed condition is refused; hidden while it reads.
+    QLabel *problemLabel() const { return problem_; }
 
 private:
     void allToggled();
     void validate();
+    ConditionReading reading() const;
 
     const ResultTable &table_;
     int column_;
@@ -45,6 +51,7 @@ private:
     QListWidget *list_;
     QLineEdit *condition_;
     QLabel *problem_;
+    QString invalidCondition_;
     QPushButton *ok_;
     bool updating_ = false;
 };
