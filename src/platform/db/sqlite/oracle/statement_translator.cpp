@@ -44,6 +44,7 @@ TranslatedStatement StatementTranslator::run() {
         result.steps.push_back(translateSql(0, tokens_.size()));
     }
     result.parameterNames = std::move(parameterNames_);
+    if (result.kind == TranslatedStatement::Kind::Query) result.resultColumns = std::move(resultColumns_);
     return result;
 }
 
@@ -62,7 +63,10 @@ std::string StatementTranslator::translateSql(std::size_t begin, std::size_t end
     out.reserve((sql_.size() * 5) / 4 + 64);
     const Items all(items);
     const std::size_t s = nextSignificant(all, 0);
-    if (s < all.size() && (isWord(all[s], "SELECT") || isWord(all[s], "WITH"))) query(all, out);
+    if (s < all.size() && (isWord(all[s], "SELECT") || isWord(all[s], "WITH"))) {
+        topQuery_ = true;
+        query(all, out);
+    }
     else translateDml(all, out);
     return out;
 }
