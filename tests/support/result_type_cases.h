@@ -26,7 +26,8 @@ struct ResultTypeCase {
     /// Each row as "conferencia sql" prints it: dates at midnight as
     /// yyyy-mm-dd, other date-times as yyyy-mm-dd hh:mm:ss.
     std::vector<std::vector<std::string>> rows;
-    /// Arithmetic on a bind is a number or a date as the bound value is:
+    /// Arithmetic on a bind is a number or a date as the bound value is, and
+    /// the translation does not know the server functions' result types:
     /// such columns are typed by their values, not before.
     bool typedByValues = false;
 };
@@ -66,6 +67,8 @@ inline const std::vector<ResultTypeCase> &resultTypeCases() {
          "decode(m.tipo, 'X', m.documento, m.historico) e, nvl(m.historico, m.documento) n" CONF_MOVEMENT,
          "", {T::Varchar2, T::Varchar2, T::Varchar2},
          {{"2026-01-31 00:00:00", "2026-02-01 00:00:00", "2026-02-01 00:00:00"}}},
+        {"text of a server function", "select norva.pkg_erro.mensagem_erro('2026-01-31 00:00:00') c from dual", "",
+         {T::Varchar2}, {{"2026-01-31 00:00:00"}}, true},
         {"max of a text", "select max(m.documento) c" CONF_MOVEMENT, "", {T::Varchar2}, {{"2026-01-31 00:00:00"}}},
         // Dates.
         {"date columns", "select m.data c, m.data_criacao e" CONF_MOVEMENT, "", {T::Date, T::Date},
