@@ -335,8 +335,13 @@ ValueType StatementTranslator::subqueryColumnType(std::string_view upperAlias, s
                 const Item &nameItem = exprEnd < core.size() ? core.back() : expr.back();
                 if (!isName(nameItem) || tokens_[nameItem.first].kind != TokenKind::Word) continue;
                 if (toUpper(text(nameItem)) != upperColumn) continue;
+                const auto key = std::make_pair(s.paren, std::string(upperColumn));
+                if (const auto found = subqueryColumnTypes_.find(key); found != subqueryColumnTypes_.end())
+                    return found->second;
                 const SubqueryScope inner(*this, *s.paren);
-                return typeOfExpression(expr);
+                const ValueType type = typeOfExpression(expr);
+                subqueryColumnTypes_.emplace(key, type);
+                return type;
             }
             if (!upperAlias.empty()) return ValueType::Unknown;
         }

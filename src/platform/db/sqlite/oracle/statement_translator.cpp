@@ -58,6 +58,8 @@ std::string StatementTranslator::translateSql(std::size_t begin, std::size_t end
         end = last - 1;
 
     findSequenceSites(begin, end);
+    // The types found belong to the items of one statement.
+    subqueryColumnTypes_.clear();
     const std::vector<Item> items = buildItems(sql_, tokens_, begin, end);
     std::string out;
     out.reserve((sql_.size() * 5) / 4 + 64);
@@ -66,8 +68,9 @@ std::string StatementTranslator::translateSql(std::size_t begin, std::size_t end
     if (s < all.size() && (isWord(all[s], "SELECT") || isWord(all[s], "WITH"))) {
         topQuery_ = true;
         query(all, out);
+    } else {
+        translateDml(all, out);
     }
-    else translateDml(all, out);
     return out;
 }
 
@@ -152,6 +155,7 @@ void StatementTranslator::translateBlock(std::size_t begin, std::size_t end, Tra
 }
 
 void StatementTranslator::translateProcedureCall(std::size_t begin, std::size_t end, TranslatedStatement &result) {
+    subqueryColumnTypes_.clear();
     const std::vector<Item> items = buildItems(sql_, tokens_, begin, end);
     const Items all(items);
     std::vector<std::uint32_t> parts;

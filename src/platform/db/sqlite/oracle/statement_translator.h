@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/sqlite/oracle/item_tree.h"
@@ -131,6 +132,9 @@ private:
     };
     mutable std::vector<FromSubqueries> fromScopes_;
     mutable std::size_t scopeFloor_ = 0;  // scopes below it are not looked into
+    /// Types of subqueries' columns already found, by subquery and column:
+    /// each is typed once, however often and however deep it is named.
+    mutable std::map<std::pair<const Item *, std::string>, ValueType, std::less<>> subqueryColumnTypes_;
     /// The WITH subqueries in force, by name, the latest last.
     std::vector<AliasedSubquery> withSubqueries_;
     /// The query being entered is a source of a FROM clause (read and reset by query()).
