@@ -90,6 +90,10 @@ inline const std::vector<ResultTypeCase> &resultTypeCases() {
          "select (select max(x.data) from norva_fin.movimento_bancario x where x.sequencial_movimento_bancario = -1) c "
          "from dual",
          "", {T::Date}, {{"2026-01-15"}}},
+        {"scalar subquery over a subquery",
+         "select (select x.d from (select m.data d" CONF_MOVEMENT ") x) c, "
+         "(select x.t from (select m.documento t" CONF_MOVEMENT ") x) e from dual",
+         "", {T::Date, T::Varchar2}, {{"2026-01-15", "2026-01-31 00:00:00"}}},
         {"date bind", "select :d c, (:d) e from dual", "2026-01-15", {T::Date, T::Date}, {{"2026-01-15", "2026-01-15"}}},
         {"date bind arithmetic", "select :d + 1 c, :d - 1 e from dual", "2026-01-15", {T::Date, T::Date},
          {{"2026-01-16", "2026-01-14"}}, true},

@@ -134,7 +134,9 @@ ValueType StatementTranslator::typeOfPrimary(Items items, std::size_t i) const {
     const Item &item = items[i];
     if (item.kind == Item::Kind::Paren) {
         if (isSubquery(item)) {
-            // A scalar subquery has its one column's type.
+            // A scalar subquery has its one column's type, whose names are
+            // those of its own FROM clause first, then the outer query's.
+            const FromScope inner(*this, fromClause(item.children));
             const std::vector<ValueType> columns = selectListTypes(item.children);
             return columns.size() == 1 ? columns[0] : ValueType::Unknown;
         }

@@ -49,6 +49,9 @@ TEST(ResultColumns, EachColumnHasTheTypeOfItsExpression) {
          "PPVNVDD?"},
         {"select norva.pkg_norva.get_empresa, codigo_desconhecido, null from dual", "???"},
         {"select (select max(data_emissao) from norva_fin.titulo_receber), (select 'x' from dual) from dual", "DT"},
+        {"select (select x.d from (select trunc(sysdate) d from dual) x), "
+         "(select y.t from (select 'a' t from dual) y where y.t = v.t) from (select 'b' t from dual) v",
+         "DT"},
         // Subqueries of FROM and WITH.
         {"select x.d, x.t, x.* from (select data_emissao d, to_char(valor) t from norva_fin.titulo_receber) x", "DTDT"},
         {"select * from (select * from (select trunc(sysdate) d, 'a' t from dual))", "DT"},
