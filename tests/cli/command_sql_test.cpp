@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "demo_fixture.h"
+#include "result_type_cases.h"
 #include "run_command.h"
 
 using namespace conferencia::testing;
@@ -30,6 +31,26 @@ TEST(SqlCommand, WritesAHeaderAndOneTabSeparatedLinePerRow) {
               "1\t1.5\ta\\tb\\\\c\t\t2026-02-28\t2026-02-28 13:45:07\n"
               "2\t-0.25\tx\ty\t\t\n");
     EXPECT_EQ(sql({"select 1 n from dual where 1 = 0"}).out, "N\n");
+}
+
+TEST(SqlCommand, ATextIsPrintedAsTheTextItIsAndADateAsADate) {
+    const std::string copy = copyOfDemoDatabase("sql-types.db");
+    addResultTypeRows(copy);
+    for (const auto &c : resultTypeCases()) {
+        std::vector<std::string> words = {"sql", "--database", copy};
+        if (*c.dateParameter) words.insert(words.end(), {"--param", std::string("d=") + c.dateParameter});
+        words.push_back(c.statement);
+        const CommandRun r = runConferencia(words);
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        std::string expected;
+        for (const auto &row : c.rows) {
+            for (size_t k = 0; k < row.size(); ++k) expected += (k ? "\t" : "") + row[k];
+            expected += '\n';
+        }
+        const size_t header = r.out.find('\n');
+        ASSERT_NE(header, std::string::npos) << c.name;
+        EXPECT_EQ(r.out.substr(header + 1), expected) << c.name << ": " << c.statement;
+    }
 }
 
 TEST(SqlCommand, StatementThatTouchesRowsPrintsTheirCount) {

@@ -59,6 +59,12 @@ TEST_P(ConsultationStatements, RunOnTheDemoDatabaseWithRowsForTheDefaultCompanyA
     EXPECT_EQ(money.dataType(), db::FieldType::Float) << c.name << " " << c.moneyField;
     auto &date = q.fieldByName(c.dateField);
     EXPECT_EQ(date.dataType(), db::FieldType::DateTime) << c.name << " " << c.dateField;
+    // Every date of the tab is a date, so the grid and the workbook show it as one.
+    for (size_t k = 0; k < q.fieldCount(); ++k) {
+        const db::Field &f = q.field(k);
+        if (f.fieldName().starts_with("DATA")) EXPECT_EQ(f.dataType(), db::FieldType::DateTime) << c.name << " " << f.fieldName();
+        else EXPECT_NE(f.dataType(), db::FieldType::DateTime) << c.name << " " << f.fieldName();
+    }
 }
 
 // Money is whole cents: what a tab shows and sums has no fraction of a cent

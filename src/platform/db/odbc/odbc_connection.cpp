@@ -212,7 +212,7 @@ ExecutionResult OdbcConnection::runTranslated(const std::string &statement, cons
             return result;
         case oracle::TranslatedStatement::Kind::Query:
         case oracle::TranslatedStatement::Kind::Dml:
-            for (const auto &step : t->steps) result = run(markNumberedPlaces(step, t->parameterNames), params, rows);
+            for (const auto &step : t->steps) result = run(markNumberedPlaces(step, t->parameterNames), params, rows, t.get());
             return result;
     }
     return result;
@@ -220,7 +220,8 @@ ExecutionResult OdbcConnection::runTranslated(const std::string &statement, cons
 
 void OdbcConnection::runPlain(const std::string &sql) { run(MarkedStatement{sql, {}}, {}, nullptr); }
 
-ExecutionResult OdbcConnection::run(const MarkedStatement &statement, const NamedParams &params, RowSet *rows) {
+ExecutionResult OdbcConnection::run(const MarkedStatement &statement, const NamedParams &params, RowSet *rows,
+                                    const oracle::TranslatedStatement *translated) {
     Handle handle(SQL_HANDLE_STMT, connection_.get());
     handle.check(SQLPrepare(handle.get(), reinterpret_cast<SQLCHAR *>(const_cast<char *>(statement.text.c_str())),
                             static_cast<SQLINTEGER>(statement.text.size())),
@@ -249,6 +250,8 @@ ExecutionResult OdbcConnection::run(const MarkedStatement &statement, const Name
         result.hasRows = true;
         if (rows) {
             ResultReader reader(dialect_, options_.blockRows);
+            if (translated)
+                reader.setStatementTypings(sqlite::statementTypings(*translated, static_cast<size_t>(columns), params));
             while (reader.read(handle, *rows) == ResultReader::Outcome::ExecuteAgain) {
                 handle.check(SQLCloseCursor(handle.get()), dialect_, "SQLCloseCursor");
                 handle.check(SQLExecute(handle.get()), dialect_, "SQLExecute");

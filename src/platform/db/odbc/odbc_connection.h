@@ -41,7 +41,10 @@ private:
     void learnServer();
     void checkServerObjects();
     std::shared_ptr<const oracle::ServerCatalog> readServerCatalog();
-    ExecutionResult run(const MarkedStatement &statement, const NamedParams &params, RowSet *rows);
+    /// `translated`: the translation `statement` comes from, whose result
+    /// columns' types the rows take (SQLite only).
+    ExecutionResult run(const MarkedStatement &statement, const NamedParams &params, RowSet *rows,
+                        const oracle::TranslatedStatement *translated = nullptr);
     ExecutionResult runTranslated(const std::string &statement, const NamedParams &params, RowSet *rows);
     void runPlain(const std::string &sql);
     void endTransaction(SQLSMALLINT completion);

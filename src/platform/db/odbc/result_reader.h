@@ -4,7 +4,8 @@
 //
 // Types as on the embedded connection: on SQLite every value arrives as text
 // and is typed as the embedded driver types it (the declared type of a table
-// column, the value's own form for expressions); elsewhere the column's SQL
+// column, else the type the statement's translation gives the expression;
+// a text is never a date by its form alone); elsewhere the column's SQL
 // type decides: characters are texts, numbers numbers, DATE and TIMESTAMP
 // date-times.
 
@@ -14,6 +15,7 @@
 
 #include "odbc_handle.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sqlite/column_typing.h"
 
 namespace conferencia::db::odbc {
 
@@ -32,6 +34,7 @@ struct ColumnPlan {
     std::string name;
     Read read = Read::Utf8Text;
     Declared declared = Declared::None;
+    sqlite::ColumnTyping typing = sqlite::ColumnTyping::ByValue;  // SQLite only: the declaration's, else the statement's
     FieldType type = FieldType::Unknown;  // fixed by the SQL type; Unknown on SQLite until read
     size_t textUnits = 0;                 // buffer length of a text, in characters
 };
@@ -46,6 +49,10 @@ public:
         /// statement again and call read() again; the buffers are wider now.
         ExecuteAgain,
     };
+
+    /// SQLite only: the translated statement's word on each result column
+    /// (sqlite::statementTypings); none by default.
+    void setStatementTypings(std::vector<sqlite::ColumnTyping> typings) { statementTypings_ = std::move(typings); }
 
     /// Reads every row of the statement's open result into `rows` (cleared first).
     Outcome read(const Handle &statement, RowSet &rows);
@@ -62,6 +69,7 @@ private:
     Dialect dialect_;
     size_t blockRows_;
     std::vector<ColumnPlan> plans_;
+    std::vector<sqlite::ColumnTyping> statementTypings_;
     bool rowByRow_ = false;
     int attempts_ = 0;
 };

@@ -13,22 +13,8 @@
 namespace conferencia::db::sqlite {
 namespace {
 
-enum class Declared { None, Date, Number, Text };
-
-Declared declaredKind(const char *decltype_) {
-    if (!decltype_) return Declared::None;
-    std::string upper(decltype_);
-    for (auto &c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (upper.find("DATE") != std::string::npos || upper.find("TIME") != std::string::npos) return Declared::Date;
-    if (upper.find("CHAR") != std::string::npos || upper.find("TEXT") != std::string::npos ||
-        upper.find("CLOB") != std::string::npos)
-        return Declared::Text;
-    return Declared::Number;
-}
-
 struct ColumnSeen {
-    Declared declared = Declared::None;
+    ColumnTyping typing = ColumnTyping::ByValue;
     bool number = false;
     bool dateText = false;
     bool otherText = false;
@@ -57,7 +43,7 @@ void readCell(sqlite3_stmt *stmt, int c, Cell &cell, ColumnSeen &s, Storage &sto
         default: {
             const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
             const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
-            if (s.declared == Declared::Date || (s.declared == Declared::None && !s.otherText)) {
+            if (textMayBeDate(s.typing)) {
                 // The stored form is the only 19-character form parseIso accepts.
                 if (text.size() == 19) {
                     if (const auto parsed = parseIso(text)) {
@@ -75,30 +61,28 @@ void readCell(sqlite3_stmt *stmt, int c, Cell &cell, ColumnSeen &s, Storage &sto
     }
 }
 
-// The columns' names and declared kinds.
-std::vector<ColumnInfo> describeColumns(sqlite3_stmt *stmt, std::vector<ColumnSeen> &seen) {
+// The columns' names and how each is typed.
+std::vector<ColumnInfo> describeColumns(sqlite3_stmt *stmt, const std::vector<ColumnTyping> &statement,
+                                        std::vector<ColumnSeen> &seen) {
     const int n = sqlite3_column_count(stmt);
     std::vector<ColumnInfo> columns(static_cast<size_t>(n));
     seen.assign(static_cast<size_t>(n), ColumnSeen{});
     for (int c = 0; c < n; ++c) {
+        const auto column = static_cast<size_t>(c);
         const char *name = sqlite3_column_name(stmt, c);
-        columns[static_cast<size_t>(c)].name = oracle::withoutLetterMarks(name ? name : "");
-        const Declared declared = declaredKind(sqlite3_column_decltype(stmt, c));
-        seen[static_cast<size_t>(c)].declared = declared;
-        columns[static_cast<size_t>(c)].type = declared == Declared::Date     ? FieldType::DateTime
-                                               : declared == Declared::Text   ? FieldType::Text
-                                               : declared == Declared::Number ? FieldType::Float
-                                                                              : FieldType::Unknown;
+        columns[column].name = oracle::withoutLetterMarks(name ? name : "");
+        seen[column].typing = columnTyping(declaredTyping(sqlite3_column_decltype(stmt, c)), statement, column);
+        columns[column].type = announcedType(seen[column].typing);
     }
     return columns;
 }
 
 }  // namespace
 
-void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows) {
+void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows, const std::vector<ColumnTyping> &statement) {
     const int n = sqlite3_column_count(stmt);
     std::vector<ColumnSeen> seen;
-    rows.setColumns(describeColumns(stmt, seen));
+    rows.setColumns(describeColumns(stmt, statement, seen));
 
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -112,17 +96,10 @@ void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows) {
     const size_t rowCount = rows.rowCount();
     for (size_t c = 0; c < cols.size(); ++c) {
         const ColumnSeen &s = seen[c];
-        FieldType type;
-        if (s.declared == Declared::Date) type = s.otherText ? FieldType::Text : FieldType::DateTime;
-        else if (s.declared == Declared::Text) type = FieldType::Text;
-        else if (s.declared == Declared::Number) type = s.otherText ? FieldType::Text : FieldType::Float;
-        else if (s.otherText) type = FieldType::Text;
-        else if (s.dateText) type = FieldType::DateTime;
-        else if (s.number) type = FieldType::Float;
-        else type = FieldType::Unknown;
+        const FieldType type = decidedType(s.typing, s.number, s.dateText, s.otherText);
         cols[c].type = type;
 
-        // A text column whose first values looked like dates gets them back as text.
+        // A date column that holds other texts too gives its dates back as text.
         if (type == FieldType::Text && s.dateText) {
             for (size_t r = 0; r < rowCount; ++r) {
                 Cell &cell = rows.cell(r, c);
@@ -136,9 +113,9 @@ void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows) {
 
 namespace conferencia::db::sqlite {
 
-void fetchRowsForward(sqlite3 *db, sqlite3_stmt *stmt, RowReceiver &receiver) {
+void fetchRowsForward(sqlite3 *db, sqlite3_stmt *stmt, RowReceiver &receiver, const std::vector<ColumnTyping> &statement) {
     std::vector<ColumnSeen> seen;
-    receiver.columns(describeColumns(stmt, seen));
+    receiver.columns(describeColumns(stmt, statement, seen));
     const int n = sqlite3_column_count(stmt);
     ForwardRow row;
     int rc;

@@ -153,8 +153,10 @@ ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::
                 c.fetching_ = nullptr;
             }
         } counting(*this, *rows);
-        if (forwardReceiver_) fetchRowsForward(db_, guard.stmt, *forwardReceiver_);
-        else fetchAllRows(db_, guard.stmt, *rows);
+        const auto typings =
+            statementTypings(t, static_cast<std::size_t>(sqlite3_column_count(guard.stmt)), params);
+        if (forwardReceiver_) fetchRowsForward(db_, guard.stmt, *forwardReceiver_, typings);
+        else fetchAllRows(db_, guard.stmt, *rows, typings);
         result.hasRows = true;
         return result;
     }

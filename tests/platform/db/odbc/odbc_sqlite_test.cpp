@@ -73,9 +73,31 @@ const char *kPlainTables =
     "insert into t values(2, '2024-03-06 00:00:00', null, null);"
     "insert into t values(null, null, 'longer than three', 4);";
 
+// The server's catalog, declaring the plain table's columns too, as a
+// connection's catalog declares those of every table SQL can name.
+class PlainTablesCatalog : public oracle::ServerCatalog {
+public:
+    bool isSchema(std::string_view upperName) const override { return server_.isSchema(upperName); }
+    std::string physicalTable(std::string_view schema, std::string_view table) const override {
+        return server_.physicalTable(schema, table);
+    }
+    const oracle::FunctionDef *function(std::string_view name) const override { return server_.function(name); }
+    const oracle::ProcedureDef *procedure(std::string_view name) const override { return server_.procedure(name); }
+    bool isSequence(std::string_view name) const override { return server_.isSequence(name); }
+    oracle::ValueType columnType(std::string_view column) const override {
+        if (column == "N" || column == "I") return oracle::ValueType::Number;
+        if (column == "D") return oracle::ValueType::Date;
+        if (column == "S") return oracle::ValueType::Text;
+        return server_.columnType(column);
+    }
+
+private:
+    server::EmbeddedServer server_;
+};
+
 db::odbc::OdbcOptions sqliteOptions(bool requireServerObjects) {
     db::odbc::OdbcOptions o;
-    o.sqliteCatalog = std::make_shared<server::EmbeddedServer>();
+    o.sqliteCatalog = std::make_shared<PlainTablesCatalog>();
     o.requireServerObjects = requireServerObjects;
     return o;
 }
@@ -89,6 +111,28 @@ db::odbc::OdbcOptions standIn(const char *dbmsName) {
 db::NamedParams named(std::initializer_list<std::pair<std::string, db::ParamValue>> values) { return values; }
 
 }  // namespace
+
+TEST(OdbcSqlite, ATextThatLooksLikeADateOrANumberStaysAText) {
+    const auto file = plainSqliteFile("texts.db", kPlainTables);
+    auto c = db::odbc::OdbcConnection::open(sqliteOdbcConnection(file, true), sqliteOptions(true));
+    db::RowSet rows;
+    c->execute("select to_char(d, 'YYYY-MM-DD HH24:MI:SS') t, '2026-01-31 00:00:00' l, to_char(n) n, d + 0 e, "
+               "case when n > 0 then d end k from t where i is null",
+               {}, &rows);
+    ASSERT_EQ(rows.rowCount(), 1u);
+    const auto &cols = rows.columns();
+    const char *texts[] = {"2024-03-06 00:00:00", "2026-01-31 00:00:00", "2"};
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(cols[k].type, db::FieldType::Text) << "column " << k << " is a VARCHAR2";
+        ASSERT_EQ(rows.cell(0, k).kind, db::Cell::Text) << "column " << k;
+        EXPECT_EQ(rows.text(rows.cell(0, k)), texts[k]);
+    }
+    for (size_t k = 3; k < 5; ++k) {
+        EXPECT_EQ(cols[k].type, db::FieldType::DateTime) << "column " << k << " is a DATE";
+        ASSERT_EQ(rows.cell(0, k).kind, db::Cell::DateTime) << "column " << k;
+        EXPECT_EQ(rows.cell(0, k).d, db::toDateTime(2024, 3, 6));
+    }
+}
 
 TEST(OdbcSqlite, TheServerIsKnownByItsDbmsName) {
     const auto file = plainSqliteFile("dbms.db", kPlainTables);

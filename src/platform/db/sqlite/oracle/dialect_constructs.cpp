@@ -32,9 +32,10 @@ constexpr std::string_view kReferenceAfter[] = {
 
 // ---- WITH
 
-void StatementTranslator::withQuery(Items items, std::size_t withAt, std::string &out) {
+void StatementTranslator::withQuery(Items items, std::size_t withAt, std::string &out, bool top) {
     for (std::size_t k = 0; k < withAt; ++k) emitToken(items[k], out);
     out += "WITH";
+    const std::size_t withCount = withSubqueries_.size();
     std::size_t i = withAt + 1;
     for (;;) {
         i = nextSignificant(items, i);
@@ -42,8 +43,10 @@ void StatementTranslator::withQuery(Items items, std::size_t withAt, std::string
             fail(items[std::min(i, items.size() - 1)], "WITH sem o nome da subconsulta");
         out += ' ';
         emitToken(items[i], out);
+        const std::string name = tokens_[items[i].first].kind == TokenKind::Word ? toUpper(text(items[i])) : std::string();
         i = nextSignificant(items, i + 1);
-        if (i < items.size() && items[i].kind == Item::Kind::Paren && !isSubquery(items[i])) {
+        const bool columnList = i < items.size() && items[i].kind == Item::Kind::Paren && !isSubquery(items[i]);
+        if (columnList) {
             out += " (";
             expression(items[i].children, out);
             out += ')';
@@ -61,6 +64,9 @@ void StatementTranslator::withQuery(Items items, std::size_t withAt, std::string
             query(items[i].children, out);
             out += ')';
         }
+        // Later subqueries and the main query name it like a subquery of
+        // FROM; one with a list of column names keeps its types unknown.
+        if (!columnList && !name.empty()) withSubqueries_.push_back({name, &items[i]});
         i = nextSignificant(items, i + 1);
         if (i < items.size() && isSymbol(items[i], ",")) {
             out += ',';
@@ -71,7 +77,9 @@ void StatementTranslator::withQuery(Items items, std::size_t withAt, std::string
     }
     if (i >= items.size()) fail(items[items.size() - 1], "WITH sem a consulta principal");
     out += ' ';
+    topQuery_ = top;
     query(items.subspan(i), out);
+    withSubqueries_.resize(withCount);
 }
 
 // ---- OFFSET n ROWS FETCH FIRST n ROWS ONLY

@@ -103,6 +103,10 @@ ValueType StatementTranslator::typeOfExpression(Items items) const {
         const ValueType t = typeOfTerm(core.subspan(ops[k] + 1, end - ops[k] - 1));
         const bool minus = isSymbol(core[ops[k]], "-");
         if (acc == ValueType::Date && t == ValueType::Date) acc = minus ? ValueType::Number : ValueType::Unknown;
+        // A date less a bind is a date or the days between, as the bind is
+        // a number or a date; a bind less a date can only be days.
+        else if (acc == ValueType::Date && t == ValueType::Unknown) acc = minus ? ValueType::Unknown : ValueType::Date;
+        else if (acc == ValueType::Unknown && t == ValueType::Date) acc = minus ? ValueType::Number : ValueType::Date;
         else if (acc == ValueType::Date || t == ValueType::Date) acc = ValueType::Date;
         else if (acc == ValueType::Unknown || t == ValueType::Unknown) acc = ValueType::Unknown;
         else acc = ValueType::Number;
@@ -130,7 +134,9 @@ ValueType StatementTranslator::typeOfPrimary(Items items, std::size_t i) const {
     const Item &item = items[i];
     if (item.kind == Item::Kind::Paren) {
         if (isSubquery(item)) {
-            // A scalar subquery has its one column's type.
+            // A scalar subquery has its one column's type, whose names are
+            // those of its own FROM clause first, then the outer query's.
+            const FromScope inner(*this, fromClause(item.children));
             const std::vector<ValueType> columns = selectListTypes(item.children);
             return columns.size() == 1 ? columns[0] : ValueType::Unknown;
         }
@@ -189,6 +195,10 @@ ValueType StatementTranslator::typeOfCall(std::string_view upperName, const Item
             if (!v.empty() && (isWord(v[0], "DISTINCT") || isWord(v[0], "ALL"))) return typeOfExpression(v.subspan(1));
         }
         ValueType t = typeOfExpression(values[0]);
+        // A model in text makes TRUNC and ROUND date functions, as their translation takes them.
+        if ((upperName == "TRUNC" || upperName == "ROUND") && t == ValueType::Unknown && values.size() == 2 &&
+            typeOfExpression(values[1]) == ValueType::Text)
+            return ValueType::Date;
         // NVL and COALESCE take their type from the first argument with one.
         if (upperName == "NVL" || upperName == "COALESCE")
             for (std::size_t k = 1; k < values.size() && !known(t); ++k) t = typeOfExpression(values[k]);
@@ -225,27 +235,89 @@ std::vector<Items> StatementTranslator::caseResults(const Item &caseItem) const 
     return results;
 }
 
-StatementTranslator::FromScope::FromScope(StatementTranslator &t, Items from) : t_(t) {
+StatementTranslator::FromScope::FromScope(const StatementTranslator &t, Items from) : t_(t) {
     std::vector<AliasedSubquery> subqueries;
-    // "(SELECT ...) alias" entries of the FROM list (joins included).
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        if (!t.isSubquery(from[i])) continue;
-        std::size_t a = t.nextSignificant(from, i + 1);
+    const Items source = t.trimmed(from);
+    const Item *onlySource = nullptr;
+    if (!source.empty() && t.isSubquery(source[0])) {
+        std::size_t a = t.nextSignificant(source, 1);
+        if (a < source.size() && t.isWord(source[a], "AS")) a = t.nextSignificant(source, a + 1);
+        if (a < source.size() && t.isName(source[a])) a = t.nextSignificant(source, a + 1);
+        if (a >= source.size()) onlySource = &source[0];
+    }
+    auto aliasAt = [&](std::size_t a) -> const Item * {
+        a = t.nextSignificant(from, a);
         if (a < from.size() && t.isWord(from[a], "AS")) a = t.nextSignificant(from, a + 1);
         if (a < from.size() && t.tokens_[from[a].first].kind == TokenKind::Word && from[a].kind == Item::Kind::Token &&
             !t.isBoundary(from[a]))
-            subqueries.push_back({toUpper(t.text(from[a])), &from[i]});
+            return &from[a];
+        return nullptr;
+    };
+    // "(SELECT ...) alias" entries of the FROM list (joins included), and
+    // names of WITH subqueries where an entry starts ("w", "w alias").
+    const Item *previous = nullptr;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const Item &item = from[i];
+        if (t.isTriviaItem(item)) continue;
+        const bool entryStart = !previous || t.isSymbol(*previous, ",") || t.isWord(*previous, "JOIN");
+        previous = &item;
+        if (t.isSubquery(item)) {
+            if (const Item *alias = aliasAt(i + 1)) subqueries.push_back({toUpper(t.text(*alias)), &item});
+            continue;
+        }
+        if (!entryStart || item.kind != Item::Kind::Token || t.tokens_[item.first].kind != TokenKind::Word) continue;
+        const std::size_t next = t.nextSignificant(from, i + 1);
+        if (next < from.size() && t.isSymbol(from[next], ".")) continue;
+        const std::string name = toUpper(t.text(item));
+        for (auto w = t.withSubqueries_.rbegin(); w != t.withSubqueries_.rend(); ++w) {
+            // Only a WITH subquery written before the name: typing never goes round in a circle.
+            if (w->upperAlias != name || w->paren->last >= item.first) continue;
+            const Item *alias = aliasAt(i + 1);
+            subqueries.push_back({alias ? toUpper(t.text(*alias)) : name, w->paren});
+            break;
+        }
     }
-    t.fromScopes_.push_back(std::move(subqueries));
+    // "FROM w" or "FROM w x" of one WITH subquery.
+    if (!onlySource && subqueries.size() == 1 && !source.empty() && source[0].kind == Item::Kind::Token &&
+        subqueries[0].paren != &source[0]) {
+        std::size_t words = 0;
+        bool plain = true;
+        for (const Item &item : source) {
+            if (t.isTriviaItem(item)) continue;
+            ++words;
+            const bool word = item.kind == Item::Kind::Token && t.tokens_[item.first].kind == TokenKind::Word;
+            if (!word || (words > 1 && t.isBoundary(item) && !t.isWord(item, "AS"))) plain = false;
+        }
+        if (plain && words <= 3) onlySource = subqueries[0].paren;
+    }
+    t.fromScopes_.push_back({std::move(subqueries), onlySource});
+}
+
+Items StatementTranslator::fromClause(Items query) const {
+    std::size_t k = nextSignificant(query, 0);
+    if (k >= query.size() || !isWord(query[k], "SELECT")) return {};
+    while (k < query.size() && !isWord(query[k], "FROM")) ++k;
+    if (k >= query.size()) return {};
+    static constexpr std::string_view kEnds[] = {"WHERE", "GROUP",  "HAVING", "ORDER",   "UNION", "INTERSECT",
+                                                 "MINUS", "EXCEPT", "CONNECT", "START", "OFFSET", "FETCH"};
+    std::size_t end = k + 1;
+    while (end < query.size() &&
+           std::none_of(std::begin(kEnds), std::end(kEnds), [&](std::string_view w) { return isWord(query[end], w); }))
+        ++end;
+    return query.subspan(k + 1, end - k - 1);
+}
+
+StatementTranslator::SubqueryScope::SubqueryScope(const StatementTranslator &t, const Item &paren)
+    : t_(t), savedFloor_(t.scopeFloor_), scope_(t, t.fromClause(paren.children)) {
+    t.scopeFloor_ = t.fromScopes_.size() - 1;
 }
 
 ValueType StatementTranslator::subqueryColumnType(std::string_view upperAlias, std::string_view upperColumn) const {
     // Null: no subquery of the innermost FROM clauses names that column.
-    // The subquery's own expression is typed by the catalog alone: its FROM
-    // clause is not the one being translated, and no lookup may come back here.
-    if (typingSubqueryColumn_) return ValueType::Null;
-    for (auto scope = fromScopes_.rbegin(); scope != fromScopes_.rend(); ++scope) {
-        for (const AliasedSubquery &s : *scope) {
+    // The subquery's own expression is typed within its own FROM clause.
+    const auto floor = static_cast<std::ptrdiff_t>(scopeFloor_);
+    for (auto scope = fromScopes_.rbegin(); scope != fromScopes_.rend() - floor; ++scope) {
+        for (const AliasedSubquery &s : scope->aliased) {
             if (!upperAlias.empty() && s.upperAlias != upperAlias) continue;
             const Items member(s.paren->children);
             std::size_t k = nextSignificant(member, 0);
@@ -265,9 +337,12 @@ ValueType StatementTranslator::subqueryColumnType(std::string_view upperAlias, s
                 const Item &nameItem = exprEnd < core.size() ? core.back() : expr.back();
                 if (!isName(nameItem) || tokens_[nameItem.first].kind != TokenKind::Word) continue;
                 if (toUpper(text(nameItem)) != upperColumn) continue;
-                typingSubqueryColumn_ = true;
+                const auto key = std::make_pair(s.paren, std::string(upperColumn));
+                if (const auto found = subqueryColumnTypes_.find(key); found != subqueryColumnTypes_.end())
+                    return found->second;
+                const SubqueryScope inner(*this, *s.paren);
                 const ValueType type = typeOfExpression(expr);
-                typingSubqueryColumn_ = false;
+                subqueryColumnTypes_.emplace(key, type);
                 return type;
             }
             if (!upperAlias.empty()) return ValueType::Unknown;
@@ -392,6 +467,7 @@ void StatementTranslator::typedArithmetic(Items items, std::string &out) {
             accType = ValueType::Number;
         }
     }
+    separated(out);
     out += acc;
 }
 

@@ -1,6 +1,7 @@
 // SELECT scopes: set operators, clauses and the select list.
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
@@ -14,8 +15,9 @@ enum class Clause { None, Select, From, Where, GroupBy, Having, OrderBy, Offset,
 }  // namespace
 
 void StatementTranslator::query(Items items, std::string &out) {
+    const bool top = std::exchange(topQuery_, false);
     const std::size_t s = nextSignificant(items, 0);
-    if (s < items.size() && isWord(items[s], "WITH")) return withQuery(items, s, out);
+    if (s < items.size() && isWord(items[s], "WITH")) return withQuery(items, s, out, top);
     if (s < items.size() && items[s].kind == Item::Kind::Paren) fail(items[s], "consulta entre parênteses não suportada");
 
     // A subquery is a scope of its own: marks of an enclosing ON condition do
@@ -32,6 +34,10 @@ void StatementTranslator::query(Items items, std::string &out) {
     compoundMember_ = std::any_of(items.begin(), items.end(), [&](const Item &item) {
         return isWord(item, "UNION") || isWord(item, "INTERSECT") || isWord(item, "MINUS") || isWord(item, "EXCEPT");
     });
+    // The statement's own query reports its columns' types.
+    std::vector<std::vector<ResultColumn>> memberColumns;
+    auto *const savedColumns = memberColumns_;
+    memberColumns_ = top ? &memberColumns : nullptr;
     // Each member of UNION / INTERSECT / MINUS is a scope of its own.
     std::size_t memberStart = 0;
     const Item *lastOperator = nullptr;
@@ -66,6 +72,8 @@ void StatementTranslator::query(Items items, std::string &out) {
     member(items.size());
     // The members' columns must agree in type.
     if (members.size() > 1) checkSetMemberTypes(members);
+    memberColumns_ = savedColumns;
+    if (top) resultColumns_ = mergedMemberColumns(memberColumns);
     marksAllowed_ = savedMarks;
     rownumRefused_ = savedRownum;
     compoundMember_ = savedCompound;
@@ -151,6 +159,7 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         }
     // Columns of subqueries in FROM take their types from those subqueries.
     const FromScope fromScope(*this, from ? bodyOf(*from) : Items());
+    if (memberColumns_) memberColumns_->push_back(selectListColumns(bodyOf(parts.front())));
 
     // ROWNUM <= n and its kin in WHERE become a row limit: LIMIT when
     // nothing reorders or combines the rows, else a limited source.

@@ -44,6 +44,7 @@ TranslatedStatement StatementTranslator::run() {
         result.steps.push_back(translateSql(0, tokens_.size()));
     }
     result.parameterNames = std::move(parameterNames_);
+    if (result.kind == TranslatedStatement::Kind::Query) result.resultColumns = std::move(resultColumns_);
     return result;
 }
 
@@ -57,13 +58,19 @@ std::string StatementTranslator::translateSql(std::size_t begin, std::size_t end
         end = last - 1;
 
     findSequenceSites(begin, end);
+    // The types found belong to the items of one statement.
+    subqueryColumnTypes_.clear();
     const std::vector<Item> items = buildItems(sql_, tokens_, begin, end);
     std::string out;
     out.reserve((sql_.size() * 5) / 4 + 64);
     const Items all(items);
     const std::size_t s = nextSignificant(all, 0);
-    if (s < all.size() && (isWord(all[s], "SELECT") || isWord(all[s], "WITH"))) query(all, out);
-    else translateDml(all, out);
+    if (s < all.size() && (isWord(all[s], "SELECT") || isWord(all[s], "WITH"))) {
+        topQuery_ = true;
+        query(all, out);
+    } else {
+        translateDml(all, out);
+    }
     return out;
 }
 
@@ -148,6 +155,7 @@ void StatementTranslator::translateBlock(std::size_t begin, std::size_t end, Tra
 }
 
 void StatementTranslator::translateProcedureCall(std::size_t begin, std::size_t end, TranslatedStatement &result) {
+    subqueryColumnTypes_.clear();
     const std::vector<Item> items = buildItems(sql_, tokens_, begin, end);
     const Items all(items);
     std::vector<std::uint32_t> parts;

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/sqlite/oracle/item_tree.h"
@@ -96,31 +97,70 @@ private:
     /// The subqueries of one FROM clause, by alias, while its SELECT is translated.
     class FromScope {
     public:
-        FromScope(StatementTranslator &t, Items from);
+        FromScope(const StatementTranslator &t, Items from);
         ~FromScope() { t_.fromScopes_.pop_back(); }
         FromScope(const FromScope &) = delete;
         FromScope &operator=(const FromScope &) = delete;
 
     private:
-        StatementTranslator &t_;
+        const StatementTranslator &t_;
     };
+    /// While a subquery's column is typed: that subquery's FROM clause is
+    /// the only scope its names are looked up in, so a lookup never comes
+    /// back to the query that asked.
+    class SubqueryScope {
+    public:
+        SubqueryScope(const StatementTranslator &t, const Item &paren);
+        ~SubqueryScope() { t_.scopeFloor_ = savedFloor_; }
+        SubqueryScope(const SubqueryScope &) = delete;
+        SubqueryScope &operator=(const SubqueryScope &) = delete;
+
+    private:
+        const StatementTranslator &t_;
+        std::size_t savedFloor_;
+        FromScope scope_;
+    };
+    /// The FROM clause of a query's first member; empty when it has none.
+    Items fromClause(Items query) const;
     struct AliasedSubquery {
         std::string upperAlias;
         const Item *paren;
     };
-    std::vector<std::vector<AliasedSubquery>> fromScopes_;
+    struct FromSubqueries {
+        std::vector<AliasedSubquery> aliased;
+        const Item *onlySource = nullptr;  // the FROM clause is this one subquery and nothing else
+    };
+    mutable std::vector<FromSubqueries> fromScopes_;
+    mutable std::size_t scopeFloor_ = 0;  // scopes below it are not looked into
+    /// Types of subqueries' columns already found, by subquery and column:
+    /// each is typed once, however often and however deep it is named.
+    mutable std::map<std::pair<const Item *, std::string>, ValueType, std::less<>> subqueryColumnTypes_;
+    /// The WITH subqueries in force, by name, the latest last.
+    std::vector<AliasedSubquery> withSubqueries_;
     /// The query being entered is a source of a FROM clause (read and reset by query()).
     bool fromSource_ = false;
     /// Calls of the server's package functions translated so far.
     std::size_t serverCalls_ = 0;
-    mutable bool typingSubqueryColumn_ = false;
+
+    // --- the types of the result's columns (result_columns.cpp)
+    std::vector<ResultColumn> selectListColumns(Items list) const;
+    ResultColumn resultColumnOf(Items expr) const;
+    /// The columns of a subquery of FROM: its first member's select list.
+    std::vector<ResultColumn> subqueryColumns(const Item &paren) const;
+    static std::vector<ResultColumn> mergedMemberColumns(const std::vector<std::vector<ResultColumn>> &members);
+    /// The query being entered is the statement's own (read and reset by query()).
+    bool topQuery_ = false;
+    /// While the statement's own query is translated: each member's columns.
+    std::vector<std::vector<ResultColumn>> *memberColumns_ = nullptr;
+    std::vector<ResultColumn> resultColumns_;
     /// Oracle's functions whose translation depends on their arguments'
     /// types; false for any other function.
     bool typedFunction(std::string_view upperName, const Item &args, std::string &out);
 
     // --- dialect constructs (dialect_constructs.cpp): WITH, FETCH FIRST,
     // ROWNUM, analytic windows, TRIM(... FROM ...), column headings
-    void withQuery(Items items, std::size_t withAt, std::string &out);
+    /// `top`: the main query after the WITH list is the statement's own query.
+    void withQuery(Items items, std::size_t withAt, std::string &out, bool top);
     std::string rowLimit(Items fetch, Items offset);
     bool takeRownumLimit(Items where, std::string &limit, std::vector<Items> &rest);
     void windowClause(const Item &paren, std::string &out);

@@ -2,6 +2,7 @@
 // Translates one statement of the Oracle dialect that this system's
 // statements use into SQLite statements with Oracle's meaning.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,30 @@
 #include "server_catalog.h"
 
 namespace conferencia::oracle {
+
+/// What a query's statement tells of the type of one column of its result,
+/// so that a value is never typed by what it looks like.
+struct ResultColumn {
+    enum class Type : unsigned char {
+        Unknown,       // only the value tells: a server function, a name the catalog cannot type
+        Text,
+        Number,
+        Date,
+        NumberOrDate,  // arithmetic on operands typed at run time: a number, or a date in the stored form
+        Parameter,     // a bind on its own: the bound value's type
+        Expanded,      // "*" or "t.*" over tables: the engine's columns, typed by their declarations
+    };
+    Type type = Type::Unknown;
+    std::string parameter;  // Parameter: the name in lower case
+
+    friend bool operator==(const ResultColumn &, const ResultColumn &) = default;
+};
+
+/// One entry per result column: `columns` with its one Expanded entry
+/// widened to make `count` columns (Unknown each). Where the entries cannot
+/// be lined up with the result (more than one Expanded entry, or a count
+/// that does not fit) every column is Unknown.
+std::vector<ResultColumn> alignedResultColumns(const std::vector<ResultColumn> &columns, std::size_t count);
 
 struct TranslatedStatement {
     enum class Kind {
@@ -22,6 +47,10 @@ struct TranslatedStatement {
     /// Distinct parameter names in lower case; "?N" in every step binds
     /// parameterNames[N-1].
     std::vector<std::string> parameterNames;
+    /// Query only: the types of the select list of the statement's own
+    /// query, one entry per item ("*" one Expanded entry, "x.*" of a
+    /// subquery that subquery's items), merged over UNION members.
+    std::vector<ResultColumn> resultColumns;
     std::string roleName;      // SetRole only, upper case
     std::string rolePassword;  // SetRole only, as written between the quotes
 };

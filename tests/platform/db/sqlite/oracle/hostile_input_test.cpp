@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
 
@@ -201,6 +202,20 @@ TEST(DecodeGrowthTest, ManySearchPairsTranslateInProportion) {
     FakeCatalog catalog;
     const TranslatedStatement t = translate(sql, catalog);
     EXPECT_LT(t.steps[0].size(), 4 * sql.size());
+}
+
+TEST(SubqueryTypingGrowthTest, ColumnsNamingTwoColumnsOfTheSubqueryBelowAreTypedOnce) {
+    // Each level's columns name both columns of the level below: typing them
+    // afresh at every use would take 2^levels steps.
+    std::string sql = "select 1 a, 2 b from dual";
+    for (int i = 0; i < 60; ++i) sql = "select x.a + x.b a, x.a - x.b b from (" + sql + ") x";
+    FakeCatalog catalog;
+    const auto start = std::chrono::steady_clock::now();
+    TranslatedStatement t;
+    ASSERT_NO_THROW(t = translate(sql, catalog));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(t.resultColumns.size(), 2u);
+    EXPECT_EQ(t.resultColumns[0].type, ResultColumn::Type::Number);
 }
 
 class DecodeValueTest : public ::testing::TestWithParam<PlaceCase> {};
