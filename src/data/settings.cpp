@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "data/system_error_text.h"
+#include "platform/text/text_file.h"
 
 namespace conferencia::data {
 namespace {
@@ -41,6 +42,17 @@ struct Descriptor {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// The file's bytes as UTF-8. Edited on Windows, it may be "ANSI"
+// (Windows-1252) or UTF-8 with the BOM: a password typed there in Notepad
+// is meant as the characters it shows. Strict reading refuses what cannot
+// be text (UTF-16, a marked file that is not UTF-8); lenient reading then
+// finds nothing in it.
+std::string settingsText(const std::string &bytes, const std::string &path, bool strict) {
+    text::FileText decoded = text::decodeTextFile(bytes);
+    if (!decoded.problem.empty() && strict) fail(path, decoded.problem + "; grave-o em UTF-8");
+    return std::move(decoded.text);
+}
 
 // The lines of the file as key -> value. Strict parsing reports the first
 // line that is not "key=value"; lenient parsing skips it.
@@ -137,7 +149,7 @@ Settings Settings::load(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    s.values_ = parse(text.str(), path, false);
+    s.values_ = parse(settingsText(text.str(), path, false), path, false);
     return s;
 }
 
@@ -164,11 +176,12 @@ std::optional<Settings> Settings::read(const std::string &path, std::vector<std:
         if (n == 0) break;
         text.append(buffer, static_cast<size_t>(n));
     }
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) fail(path, "está vazio");
-    if (text.find('\0') != std::string::npos) fail(path, "está danificado: contém bytes nulos");
+    const std::string decoded = settingsText(text, path, true);
+    if (decoded.find_first_not_of(" \t\r\n") == std::string::npos) fail(path, "está vazio");
+    if (decoded.find('\0') != std::string::npos) fail(path, "está danificado: contém bytes nulos");
 
     Settings s;
-    s.values_ = parse(text, path, true);
+    s.values_ = parse(decoded, path, true);
     if (warnings && (st.st_mode & 077)) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
