@@ -92,18 +92,16 @@ std::string readTextFile(const std::string &path, InputEncoding encoding) {
     ::close(fd);
 
     const std::string shown = "o arquivo " + pathForMessage(path);
-    switch (text::unicodeMarkOf(text)) {
-        case text::UnicodeMark::Utf16: throw UsageError(shown + " está em UTF-16; grave-o em UTF-8");
-        case text::UnicodeMark::Utf32: throw UsageError(shown + " está em UTF-32; grave-o em UTF-8");
-        // The mark says UTF-8 whatever --codificacao says.
-        case text::UnicodeMark::Utf8: {
-            const text::FileText marked = text::decodeTextFile(text);
-            if (!marked.problem.empty())
-                throw UsageError(shown + " " + marked.problem +
-                                 "; grave-o em UTF-8 (ou em ANSI, sem a marca, com --codificacao windows-1252)");
-            return marked.text;
-        }
-        case text::UnicodeMark::None: break;
+    const text::UnicodeMark mark = text::unicodeMarkOf(text);
+    if (text::isUtf16(mark) || mark == text::UnicodeMark::Utf32)
+        throw UsageError(shown + " está em " + (text::isUtf16(mark) ? "UTF-16" : "UTF-32") + "; grave-o em UTF-8");
+    // The mark says UTF-8 whatever --codificacao says.
+    if (mark == text::UnicodeMark::Utf8) {
+        const text::FileText marked = text::decodeTextFile(text);
+        if (!marked.problem.empty())
+            throw UsageError(shown + " " + marked.problem +
+                             "; grave-o em UTF-8 (ou em ANSI, sem a marca, com --codificacao windows-1252)");
+        return marked.text;
     }
     return inputText(text, encoding, shown);
 }

@@ -44,10 +44,10 @@ struct Descriptor {
 };
 
 // The file's bytes as UTF-8. Edited on Windows, it may be "ANSI"
-// (Windows-1252) or UTF-8 with the BOM: a password typed there in Notepad
-// is meant as the characters it shows. Strict reading refuses what cannot
-// be text (UTF-16, a marked file that is not UTF-8); lenient reading then
-// finds nothing in it.
+// (Windows-1252), UTF-8 with the BOM or "Unicode" (UTF-16): a password
+// typed there in Notepad is meant as the characters it shows. Strict
+// reading refuses what cannot be text (UTF-32, a marked file that is not
+// what its mark says); lenient reading then finds nothing in it.
 std::string settingsText(const std::string &bytes, const std::string &path, bool strict) {
     text::FileText decoded = text::decodeTextFile(bytes);
     if (!decoded.problem.empty() && strict) fail(path, decoded.problem + "; grave-o em UTF-8");

@@ -61,6 +61,10 @@ TEST(ControlTextTranslation, ABrokenFileIsReportedAndTheModuleIsCreatedAllTheSam
 // BOM, with CRLF. Either way the texts come out in UTF-8.
 TEST(ControlTextTranslation, ReadsTheFileAsWindowsWritesIt) {
     const std::string folder = conferencia::testing::demoFixture().folder + "/translation-windows";
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t c :
+         std::u16string(u"[1046]\r\nGridSortAscending=x\r\n[1034]\r\nGridSortAscending=Clasificación – ascendente “A…Z”\r\n"))
+        utf16 += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
     struct Case {
         const char *name;
         std::string bytes;
@@ -69,6 +73,7 @@ TEST(ControlTextTranslation, ReadsTheFileAsWindowsWritesIt) {
                          "\x93" "A\x85Z\x94\r\n"},
         {"UTF-8 with its mark", "\xEF\xBB\xBF[1046]\r\nGridSortAscending=x\r\n[1034]\r\n"
                                 "GridSortAscending=Clasificación – ascendente “A…Z”\r\n"},
+        {"UTF-16 (Notepad's \"Unicode\")", utf16},
     };
     for (const Case &c : cases) {
         ControlTextTranslation t;
@@ -80,14 +85,12 @@ TEST(ControlTextTranslation, ReadsTheFileAsWindowsWritesIt) {
 
 TEST(ControlTextTranslation, AFileThatCannotBeTextIsRefusedByName) {
     const std::string folder = conferencia::testing::demoFixture().folder + "/translation-unreadable";
-    std::string utf16 = "\xFF\xFE";
-    for (const char ch : std::string("[1046]\r\nHoje=Hoje\r\n")) utf16 += std::string{ch, '\0'};
     struct Case {
         const char *name;
         std::string bytes;
         const char *reason;
     } cases[] = {
-        {"UTF-16", utf16, "está em UTF-16; grave-o em UTF-8 ou em ANSI (Windows-1252)"},
+        {"UTF-32", std::string("\xFF\xFE\0\0[\0\0\0", 8), "está em UTF-32; grave-o em UTF-8 ou em ANSI (Windows-1252)"},
         {"UTF-8 mark, then Windows-1252", "\xEF\xBB\xBF[1046]\r\nHoje=Hoje\r\n[1034]\r\nHoje=Ma\xF1" "ana\r\n",
          "não é UTF-8 válido (linha 4, coluna 8, byte F1)"},
     };

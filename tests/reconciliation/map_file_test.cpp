@@ -54,6 +54,12 @@ TEST(MapFile, ReadsWindows1252AndQuotesItAsUtf8) {
     EXPECT_EQ(map.settings.assignments.account(3), "2.1.1.05");
     ASSERT_EQ(map.problems.size(), 1u);
     EXPECT_EQ(problemText(map.problems[0]), "linha 3: esperado lista;conta ou colunas;..., sem \";\" em \"conta “errada”\"");
+    // Notepad's "Unicode": UTF-16 with its mark.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("# filial\r\n5;1.1.3.06\r\n")) utf16 += std::string{c, '\0'};
+    const MapFile unicode = parseMapFile(utf16);
+    EXPECT_TRUE(unicode.problems.empty()) << problemText(unicode.problems.front());
+    EXPECT_EQ(unicode.settings.assignments.account(5), "1.1.3.06");
 }
 
 TEST(MapFile, AFileThatCannotBeTextIsOneProblem) {
@@ -62,7 +68,7 @@ TEST(MapFile, AFileThatCannotBeTextIsOneProblem) {
         std::string bytes;
         const char *reason;
     } cases[] = {
-        {"UTF-16", std::string("\xFF\xFE" "3\0;\0" "1\0", 8), "o arquivo está em UTF-16"},
+        {"UTF-16 without a mark", std::string("3\0;\0" "1\0", 6), "o arquivo está em UTF-16 sem a marca BOM"},
         {"UTF-8 mark, then Windows-1252", "\xEF\xBB\xBF# Maring\xE1\r\n3;1.1\r\n",
          "o arquivo começa com a marca BOM do UTF-8 mas não é UTF-8 válido (linha 1, coluna 9, byte E1)"},
     };

@@ -61,16 +61,30 @@ TEST(ParseCsv, ReadsUtf8AndWindows1252AndDropsTheBom) {
                               }));
 }
 
+// Excel's "Texto Unicode (*.txt)": UTF-16 little-endian with its mark, tabs, CRLF.
+TEST(ReadTableFile, ReadsExcelsUnicodeText) {
+    const auto file = testing::fixtureFolder("unicode-text") / "balancete.txt";
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : std::u16string(u"Conta\tDescrição\tSaldo\r\n1.1.2.01\tClientes – Maringá\t1.234,56\r\n"))
+        bytes += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    testing::writeTextFile(file, bytes);
+    EXPECT_EQ(cellsOf(readTableFile(file)), (std::vector<std::vector<std::string>>{
+                                                 {"Conta", "Descrição", "Saldo"},
+                                                 {"1.1.2.01", "Clientes – Maringá", "1.234,56"},
+                                             }));
+}
+
 TEST(ReadTableFile, CsvThatCannotBeTextIsRefusedNamingTheFileAndThePlace) {
     const auto folder = testing::fixtureFolder("csv-encodings");
-    std::string utf16 = "\xFF\xFE";
+    std::string utf16 = "";
     for (const char c : std::string("conta;saldo\r\n1;2\r\n")) utf16 += std::string{c, '\0'};
     struct Case {
         const char *name;
         std::string bytes;
         const char *reason;
     } cases[] = {
-        {"unicode.csv", utf16, "está em UTF-16; salve-o no Excel como \"CSV (separado por vírgulas)\" ou \"CSV UTF-8\""},
+        {"unicode.csv", utf16,
+         "está em UTF-16 sem a marca BOM; salve-o no Excel como \"CSV (separado por vírgulas)\" ou \"CSV UTF-8\""},
         {"marca.csv", "\xEF\xBB\xBF" "conta;saldo\r\n1;Maring\xE1\r\n",
          "começa com a marca BOM do UTF-8 mas não é UTF-8 válido (linha 2, coluna 9, byte E1)"},
     };

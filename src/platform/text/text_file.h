@@ -1,8 +1,8 @@
 #pragma once
 // The encoding of a text file that names none, as files written on Windows
-// come: UTF-8 with or without a byte-order mark, or Windows-1252 ("ANSI");
-// UTF-16 and UTF-32 (Notepad's "Unicode") are recognised so that they can
-// be refused by name instead of read as garbage. Header-only, like utf8.h.
+// come: UTF-8 with or without a byte-order mark, Windows-1252 ("ANSI"), or
+// UTF-16 with its mark (Notepad's and Excel's "Unicode"). Header-only, like
+// utf8.h.
 
 #include <cstdio>
 #include <string>
@@ -13,7 +13,7 @@
 
 namespace conferencia::text {
 
-enum class UnicodeMark { None, Utf8, Utf16, Utf32 };
+enum class UnicodeMark { None, Utf8, Utf16LittleEndian, Utf16BigEndian, Utf16Unmarked, Utf32 };
 
 /// The Unicode form the bytes announce by their byte-order mark; UTF-16
 /// also without a mark, by the zero byte beside every ASCII letter.
@@ -22,10 +22,16 @@ inline UnicodeMark unicodeMarkOf(std::string_view bytes) {
     if (startsWith(kUtf8Bom)) return UnicodeMark::Utf8;
     if (startsWith(std::string_view("\xFF\xFE\0\0", 4)) || startsWith(std::string_view("\0\0\xFE\xFF", 4)))
         return UnicodeMark::Utf32;
-    if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) return UnicodeMark::Utf16;
+    if (startsWith("\xFF\xFE")) return UnicodeMark::Utf16LittleEndian;
+    if (startsWith("\xFE\xFF")) return UnicodeMark::Utf16BigEndian;
     const bool unmarkedUtf16 = bytes.size() >= 4 && (bytes[0] == '\0') != (bytes[1] == '\0') &&
                                (bytes[2] == '\0') != (bytes[3] == '\0');
-    return unmarkedUtf16 ? UnicodeMark::Utf16 : UnicodeMark::None;
+    return unmarkedUtf16 ? UnicodeMark::Utf16Unmarked : UnicodeMark::None;
+}
+
+inline bool isUtf16(UnicodeMark mark) {
+    return mark == UnicodeMark::Utf16LittleEndian || mark == UnicodeMark::Utf16BigEndian ||
+           mark == UnicodeMark::Utf16Unmarked;
 }
 
 /// "linha 3, coluna 14, byte E1": where the malformed sequence at `offset`
@@ -41,18 +47,50 @@ inline std::string invalidUtf8Place(std::string_view text, std::size_t offset, b
 /// A text file read as UTF-8: the text, or what keeps it from being read.
 struct FileText {
     std::string text;     // UTF-8 without the byte-order mark; empty when refused
-    std::string problem;  // empty when read, else e.g. "está em UTF-16"
-    bool windows1252 = false;  // read as Windows-1252 (not well-formed UTF-8, no mark)
+    std::string problem;  // empty when read, else e.g. "está em UTF-32"
 };
 
+/// UTF-16 code units after the byte-order mark, as UTF-8. An unpaired
+/// surrogate or a cut last unit is a problem naming its line and column.
+inline FileText decodeUtf16(std::string_view units, bool bigEndian) {
+    FileText file;
+    auto unit = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(units[i]), second = static_cast<unsigned char>(units[i + 1]);
+        return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    };
+    auto refuse = [&](const char *what) {
+        const TextPosition at = positionOf(file.text, file.text.size());
+        file.problem = std::string("está em UTF-16 mas ") + what + " (linha " + std::to_string(at.line) + ", coluna " +
+                       std::to_string(at.column) + ")";
+        file.text.clear();
+        return file;
+    };
+    std::size_t i = 0;
+    for (; i + 1 < units.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < units.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return refuse("tem um substituto (surrogate) sem par");
+        }
+        appendUtf8(file.text, c);
+    }
+    if (i < units.size()) return refuse("termina no meio de um caractere");
+    return file;
+}
+
 /// Reads a file that names no encoding: with the UTF-8 mark it must be
-/// UTF-8; without one it is UTF-8 when well-formed, Windows-1252 otherwise.
-/// UTF-16 and UTF-32 are refused, and so is a marked file that is not UTF-8
-/// (the problem names the line and column).
+/// UTF-8; with a UTF-16 mark it is UTF-16 (either byte order); without a
+/// mark it is UTF-8 when well-formed, Windows-1252 otherwise. UTF-16
+/// without a mark and UTF-32 are refused, and so is a marked file that is
+/// not what its mark says (the problem names the line and column).
 inline FileText decodeTextFile(std::string_view bytes) {
     FileText file;
     switch (unicodeMarkOf(bytes)) {
-        case UnicodeMark::Utf16: file.problem = "está em UTF-16"; return file;
+        case UnicodeMark::Utf16LittleEndian: return decodeUtf16(bytes.substr(2), false);
+        case UnicodeMark::Utf16BigEndian: return decodeUtf16(bytes.substr(2), true);
+        case UnicodeMark::Utf16Unmarked: file.problem = "está em UTF-16 sem a marca BOM"; return file;
         case UnicodeMark::Utf32: file.problem = "está em UTF-32"; return file;
         case UnicodeMark::Utf8: {
             bytes.remove_prefix(kUtf8Bom.size());
@@ -67,8 +105,7 @@ inline FileText decodeTextFile(std::string_view bytes) {
         }
         case UnicodeMark::None: break;
     }
-    file.windows1252 = !isValidUtf8(bytes);
-    file.text = file.windows1252 ? windows1252ToUtf8(bytes) : std::string(bytes);
+    file.text = isValidUtf8(bytes) ? std::string(bytes) : windows1252ToUtf8(bytes);
     return file;
 }
 
