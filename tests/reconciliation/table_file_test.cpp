@@ -158,6 +158,30 @@ TEST(ParseXls, ReadsTheRecordsAccountingSystemsWrite) {
     EXPECT_EQ(table.rows[3].line, 5);
 }
 
+// BIFF8 texts are UTF-16: a pair of surrogates is one character; one
+// without its pair shows as U+FFFD instead of vanishing.
+TEST(ParseXls, ReadsUtf16TextsAndMarksUnpairedSurrogates) {
+    struct Case {
+        const char *name;
+        std::u16string units;
+        std::string cell;
+    };
+    const Case cases[] = {
+        {"accents and signs", u"Clientes – Maringá €", "Clientes – Maringá €"},
+        {"a pair", u"a\xD83D\xDE00" u"b", "a😀b"},
+        {"high surrogate before a letter", u"a\xD83D" u"b", "a\uFFFDb"},
+        {"two high surrogates, then their low one", u"\xD83D\xD83D\xDE00", "\uFFFD😀"},
+        {"lone low surrogate", u"a\xDE00", "a\uFFFD"},
+        {"high surrogate at the end", u"ab\xD83D", "ab\uFFFD"},
+    };
+    for (const Case &c : cases) {
+        const Table table = parseXls(testing::handBuiltXls(c.units), 0);
+        ASSERT_EQ(table.rows.size(), 5u) << c.name;
+        EXPECT_EQ(table.rows[4].line, 6) << c.name;
+        EXPECT_EQ(table.rows[4].cells.at(0), c.cell) << c.name;
+    }
+}
+
 TEST(ParseXls, EveryCutOfTheFileIsRefusedOrRead) {
     const std::string file = testing::handBuiltXls();
     for (size_t size = 0; size < file.size(); size += 97) {
