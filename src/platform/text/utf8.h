@@ -59,6 +59,22 @@ inline char32_t nextCodePoint(std::string_view text, std::size_t &pos) {
     return kReplacementCharacter;
 }
 
+/// Characters of the text as nextCodePoint reads them: each byte of a
+/// malformed sequence counts as one.
+inline std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++count) nextCodePoint(text, pos);
+    return count;
+}
+
+/// The byte offset of character `index` (from 0) as characterCount counts
+/// them, or the text's size when it has no more characters.
+inline std::size_t characterOffset(std::string_view text, std::size_t index) {
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < index && pos < text.size(); ++k) nextCodePoint(text, pos);
+    return pos;
+}
+
 /// The byte offset of the first malformed sequence, or npos when the whole
 /// text is well-formed UTF-8.
 inline std::size_t firstInvalidUtf8(std::string_view text) {
