@@ -18,7 +18,8 @@ InputEncoding parseInputEncoding(const std::optional<std::string> &option);
 
 /// `bytes` as UTF-8: checked (Utf8) or converted (Windows1252). UsageError
 /// for malformed UTF-8, naming `what` ("a instrução", "o arquivo x.sql",
-/// "--param cidade"), the line (when `withLine`), the column and the byte.
+/// "o valor de --param cidade"), the line (when `withLine`), the column and
+/// the byte.
 std::string inputText(std::string_view bytes, InputEncoding encoding, const std::string &what, bool withLine = true);
 
 }  // namespace conferencia::cli
