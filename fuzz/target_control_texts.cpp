@@ -1,9 +1,11 @@
 // Fuzz target: the control-text translation file ("traducaodevexpress.ini").
 
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "data/control_text_translation.h"
+#include "platform/text/utf8.h"
 #include "temp_file.h"
 
 using conferencia::data::ControlTextTranslation;
@@ -22,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     (void)t.active();
     (void)t.selectedLocale();
     (void)t.languageCount();
-    for (const char *id : {"cxSFilterBoolOperatorAnd", "scxGridNoDataInfoText", "", "A"}) (void)t.text(id);
+    // What the controls show is UTF-8, whatever the file was written in.
+    for (const char *id : {"cxSFilterBoolOperatorAnd", "scxGridNoDataInfoText", "", "A"})
+        if (const auto text = t.text(id); text && !conferencia::text::isValidUtf8(*text)) std::abort();
     return 0;
 }

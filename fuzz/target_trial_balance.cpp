@@ -1,11 +1,14 @@
 // Fuzz target: a trial balance file as CSV text, read with each balance
 // layout. Unreadable lines must become listed problems; an unclosed quote
-// may refuse the file with an exception; nothing may crash.
+// may refuse the file with an exception; every cell read is well-formed
+// UTF-8 (Windows-1252 converted); nothing may crash.
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <string_view>
 
+#include "platform/text/utf8.h"
 #include "reconciliation/trial_balance.h"
 
 using namespace conferencia::reconciliation;
@@ -16,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     try {
         const Table table = parseCsv(bytes);
+        for (const TableRow &row : table.rows)
+            for (const std::string &cell : row.cells)
+                if (!conferencia::text::isValidUtf8(cell)) std::abort();
         ColumnChoice signedBalance;
         signedBalance.descriptionColumn = 2;
         signedBalance.balanceColumn = 3;

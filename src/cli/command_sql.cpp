@@ -1,4 +1,5 @@
-// conferencia sql (--database FILE [--company N] | --odbc CONNECTION) [--param NAME[:TYPE]=VALUE]... (--file F | STATEMENT)
+// conferencia sql (--database FILE [--company N] | --odbc CONNECTION) [--codificacao utf-8|windows-1252]
+//                 [--param NAME[:TYPE]=VALUE]... (--file F | STATEMENT)
 
 #include <iostream>
 #include <memory>
@@ -32,13 +33,13 @@ std::string withoutRunLine(std::string text) {
     return text;
 }
 
-std::string readStatement(const Arguments &a) {
+std::string readStatement(const Arguments &a, InputEncoding encoding) {
     if (auto file = a.value("file")) {
         if (!a.positional().empty()) throw UsageError("dê a instrução por --file ou na linha de comando, não as duas");
-        return withoutRunLine(readTextFile(*file));
+        return withoutRunLine(readTextFile(*file, encoding));
     }
     if (a.positional().size() != 1) throw UsageError("dê uma instrução SQL (entre aspas) ou --file ARQUIVO");
-    return a.positional()[0];
+    return inputText(a.positional()[0], encoding, "a instrução");
 }
 
 // The shared connection logged in through ODBC with the connection string
@@ -75,9 +76,10 @@ bool isPlsqlBlock(std::string_view s) {
 }
 
 int runSql(const std::vector<std::string> &args) {
-    const Arguments a(args, ArgumentSpec{{"database", "odbc", "company", "file"}, {}, {"param"}, 1});
-    const std::string statement = readStatement(a);
-    const std::vector<ParamArgument> params = parseParamArguments(a.all("param"));
+    const Arguments a(args, ArgumentSpec{{"database", "odbc", "company", "file", "codificacao"}, {}, {"param"}, 1});
+    const InputEncoding encoding = parseInputEncoding(a.value("codificacao"));
+    const std::string statement = readStatement(a, encoding);
+    const std::vector<ParamArgument> params = parseParamArguments(a.all("param"), encoding);
     std::optional<OwnLogin> login;
     std::unique_ptr<db::Database> odbc;
     if (const auto connectionString = a.value("odbc")) {
@@ -109,14 +111,19 @@ int runSql(const std::vector<std::string> &args) {
 
 const CommandRegistration registration(
     {"sql",
-     "  sql (--database ARQUIVO [--company N] | --odbc CONEXÃO) [--param NOME[:TIPO]=VALOR]... (--file F | [--] INSTRUÇÃO)\n"
+     "  sql (--database ARQUIVO [--company N] | --odbc CONEXÃO) [--codificacao utf-8|windows-1252]\n"
+     "      [--param NOME[:TIPO]=VALOR]... (--file F | [--] INSTRUÇÃO)\n"
      "      executa uma instrução e escreve o resultado separado por tabulações, linha a linha\n"
      "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
      "      --param: aaaa-mm-dd (ou aaaa-mm-dd hh:mm:ss) é uma data, 123 ou -4.5 é um número,\n"
      "               o resto é texto; uma data inválida (2026-02-30, 31/12/2026) é um erro.\n"
      "               TIPO força o tipo: texto (--param codigo:texto=007), data ou numero\n"
      "      --file: texto em UTF-8 (com ou sem a marca BOM); a última linha pode ser \"/\",\n"
-     "              como nos scripts do SQL*Plus\n"
+     "              como nos scripts do SQL*Plus. UTF-16 é recusado\n"
+     "      --codificacao: como estão escritos o arquivo de --file, a instrução e os valores de --param:\n"
+     "               utf-8 (o padrão; um texto que não é UTF-8 válido é recusado com a linha e a coluna)\n"
+     "               ou windows-1252 (o \"ANSI\" do Bloco de Notas e do Excel no Windows), convertido\n"
+     "               para UTF-8; um arquivo com a marca BOM do UTF-8 é sempre lido como UTF-8\n"
      "      --: termina as opções (uma instrução que começa com \"-- comentário\" vem depois dele)\n"
      "      saída 0, ou 1 com o erro na saída de erros\n",
      runSql});

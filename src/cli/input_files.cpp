@@ -10,6 +10,7 @@
 
 #include "cli/arguments.h"
 #include "data/system_error_text.h"
+#include "platform/text/text_file.h"
 
 namespace conferencia::cli {
 namespace {
@@ -20,10 +21,6 @@ const char *kindOf(mode_t mode) {
     if (S_ISFIFO(mode)) return "é um canal (fifo), não um arquivo comum";
     if (S_ISSOCK(mode)) return "é um socket, não um arquivo comum";
     return "não é um arquivo comum";
-}
-
-bool startsWith(const std::string &text, std::string_view prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ void requireTargetFolder(const std::string &target, const std::string &option) {
         throw UsageError("não é possível gravar na pasta " + shown + ": " + data::systemErrorText(errno));
 }
 
-std::string readTextFile(const std::string &path) {
+std::string readTextFile(const std::string &path, InputEncoding encoding) {
     requireRegularFile(path, "o arquivo");
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw UsageError("o arquivo " + pathForMessage(path) + ": " + data::systemErrorText(errno));
@@ -94,17 +91,19 @@ std::string readTextFile(const std::string &path) {
     }
     ::close(fd);
 
-    if (startsWith(text, "\xEF\xBB\xBF")) return text.substr(3);
-    const bool utf32 =
-        startsWith(text, std::string_view("\xFF\xFE\0\0", 4)) || startsWith(text, std::string_view("\0\0\xFE\xFF", 4));
-    // Without a mark: ASCII text in UTF-16 has a zero byte beside every letter.
-    const bool unmarkedUtf16 =
-        text.size() >= 4 && (text[0] == '\0') != (text[1] == '\0') && (text[2] == '\0') != (text[3] == '\0');
-    const bool utf16 = startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF") || unmarkedUtf16;
-    if (utf32 || utf16)
-        throw UsageError("o arquivo " + pathForMessage(path) + " está em " + (utf32 ? "UTF-32" : "UTF-16") +
-                         "; grave-o em UTF-8");
-    return text;
+    const std::string shown = "o arquivo " + pathForMessage(path);
+    const text::UnicodeMark mark = text::unicodeMarkOf(text);
+    if (text::isUtf16(mark) || mark == text::UnicodeMark::Utf32)
+        throw UsageError(shown + " está em " + (text::isUtf16(mark) ? "UTF-16" : "UTF-32") + "; grave-o em UTF-8");
+    // The mark says UTF-8 whatever --codificacao says.
+    if (mark == text::UnicodeMark::Utf8) {
+        const text::FileText marked = text::decodeTextFile(text);
+        if (!marked.problem.empty())
+            throw UsageError(shown + " " + marked.problem +
+                             "; grave-o em UTF-8 (ou em ANSI, sem a marca, com --codificacao windows-1252)");
+        return marked.text;
+    }
+    return inputText(text, encoding, shown);
 }
 
 }  // namespace conferencia::cli

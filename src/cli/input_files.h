@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "cli/input_encoding.h"
+
 namespace conferencia::cli {
 
 /// Throws UsageError unless `path` names a regular file. `role` names it in
@@ -22,9 +24,12 @@ void requireDatabaseFile(const std::string &path, const std::string &hint = {});
 /// names where the path came from ("--saida", "--out").
 void requireTargetFolder(const std::string &target, const std::string &option);
 
-/// The whole content of a text file given by --file: a UTF-8 byte-order mark
-/// is dropped; UTF-16 or UTF-32 text is a usage error.
-std::string readTextFile(const std::string &path);
+/// The whole content of a text file given by --file, as UTF-8: a UTF-8
+/// byte-order mark is dropped (and then the text must be UTF-8 whatever
+/// `encoding` says); otherwise the bytes are checked or converted as
+/// `encoding` says (inputText). UTF-16 or UTF-32 text, and malformed UTF-8
+/// (with its line and column), are usage errors.
+std::string readTextFile(const std::string &path, InputEncoding encoding = InputEncoding::Utf8);
 
 /// The path as it appears in a message: very long paths are shortened.
 std::string pathForMessage(const std::string &path);

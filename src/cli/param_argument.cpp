@@ -45,9 +45,20 @@ bool validName(const std::string &name) {
     return std::regex_match(name, kName);
 }
 
+// The argument as UTF-8; the name and the value are checked apart, so that
+// a message can say which holds the bad byte and where in it.
+std::string argumentText(const std::string &raw, InputEncoding encoding) {
+    const auto eq = raw.find('=');
+    if (eq == std::string::npos) return inputText(raw, encoding, "--param", false);
+    const std::string name = inputText(std::string_view(raw).substr(0, eq), encoding, "o nome de --param", false);
+    const std::string what = "o valor de --param " + name.substr(0, name.find(':'));
+    return name + "=" + inputText(std::string_view(raw).substr(eq + 1), encoding, what, false);
+}
+
 }  // namespace
 
-ParamArgument parseParamArgument(const std::string &argument) {
+ParamArgument parseParamArgument(const std::string &raw, InputEncoding encoding) {
+    const std::string argument = argumentText(raw, encoding);
     const auto eq = argument.find('=');
     if (eq == std::string::npos || eq == 0) throw UsageError("--param espera NOME=VALOR, recebeu \"" + argument + "\"");
     std::string name = argument.substr(0, eq);
@@ -90,16 +101,17 @@ ParamArgument parseParamArgument(const std::string &argument) {
     return {name, db::ParamValue::ofFloat(value)};
 }
 
-std::vector<ParamArgument> parseParamArguments(const std::vector<std::string> &arguments) {
+std::vector<ParamArgument> parseParamArguments(const std::vector<std::string> &arguments, InputEncoding encoding) {
     std::vector<ParamArgument> params;
     for (const std::string &argument : arguments) {
-        ParamArgument param = parseParamArgument(argument);
+        ParamArgument param = parseParamArgument(argument, encoding);
         // Parameter names are compared as the statement's are, without case:
         // a second value for one name would silently replace the first.
         for (const ParamArgument &earlier : params)
             if (std::equal(earlier.name.begin(), earlier.name.end(), param.name.begin(), param.name.end(),
                            [](unsigned char a, unsigned char b) { return std::toupper(a) == std::toupper(b); }))
-                throw UsageError("--param \"" + argument + "\": o parâmetro \"" + param.name + "\" já foi dado");
+                throw UsageError("--param \"" + argumentText(argument, encoding) + "\": o parâmetro \"" + param.name +
+                                 "\" já foi dado");
         params.push_back(std::move(param));
     }
     return params;

@@ -10,10 +10,14 @@
 // (2026-02-30, 31/12/2026) is an error, never a text compared with a date.
 // Forced types: texto (e.g. codes with leading zeros: nome:texto=007),
 // data and numero (número).
+//
+// The argument is UTF-8, checked, or Windows-1252 converted to UTF-8 when
+// `encoding` says so: no malformed text is ever bound.
 
 #include <string>
 #include <vector>
 
+#include "cli/input_encoding.h"
 #include "platform/db/value.h"
 
 namespace conferencia::cli {
@@ -24,10 +28,11 @@ struct ParamArgument {
 };
 
 /// Throws UsageError naming the argument and what is wrong.
-ParamArgument parseParamArgument(const std::string &argument);
+ParamArgument parseParamArgument(const std::string &argument, InputEncoding encoding = InputEncoding::Utf8);
 
 /// Every --param in order; a name given twice (in any letter case) is a
 /// UsageError.
-std::vector<ParamArgument> parseParamArguments(const std::vector<std::string> &arguments);
+std::vector<ParamArgument> parseParamArguments(const std::vector<std::string> &arguments,
+                                               InputEncoding encoding = InputEncoding::Utf8);
 
 }  // namespace conferencia::cli

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
+
+#include "platform/text/text_file.h"
 
 namespace conferencia::data {
 namespace {
@@ -29,13 +33,20 @@ bool isNumber(const std::string &s) {
 void ControlTextTranslation::load(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("Não foi possível ler o arquivo de tradução " + path);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("Não foi possível ler o arquivo de tradução " + path);
+    // Written on Windows: "ANSI" (Windows-1252) or UTF-8, with CRLF.
+    const text::FileText decoded = text::decodeTextFile(bytes);
+    if (!decoded.problem.empty())
+        throw std::runtime_error("O arquivo de tradução " + path + " " + decoded.problem +
+                                 "; grave-o em UTF-8 ou em ANSI (Windows-1252)");
+    std::istringstream lines(decoded.text);
     std::vector<Language> languages;
     Language *current = nullptr;
     std::string line;
     size_t lineNumber = 0;
-    while (std::getline(in, line)) {
+    while (std::getline(lines, line)) {
         ++lineNumber;
-        if (lineNumber == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         const std::string t = trim(line);
         if (t.empty() || t[0] == ';' || t[0] == '#') continue;
         if (t.front() == '[' && t.back() == ']') {
@@ -54,7 +65,6 @@ void ControlTextTranslation::load(const std::string &path) {
         const auto eq = t.find('=');
         if (current && eq != std::string::npos) current->texts[trim(t.substr(0, eq))] = trim(t.substr(eq + 1));
     }
-    if (in.bad()) throw std::runtime_error("Não foi possível ler o arquivo de tradução " + path);
     languages_ = std::move(languages);
     selected_ = languages_.empty() ? -1 : static_cast<int>(std::min<size_t>(1, languages_.size() - 1));
 }

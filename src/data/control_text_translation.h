@@ -7,6 +7,9 @@
 // and is no language; keys are text identifiers, values their translations.
 // The language at position 1 (the second language section) is selected,
 // clamped to the last one; a file without language sections selects none.
+// Written on Windows, the file is UTF-8 (with or without the BOM),
+// Windows-1252 ("ANSI": without a mark and not well-formed UTF-8) or UTF-16
+// with its mark, as text::decodeTextFile reads them; lines end in CRLF or LF.
 
 #include <map>
 #include <optional>
@@ -19,7 +22,9 @@ class ControlTextTranslation {
 public:
     static constexpr const char *kFileName = "traducaodevexpress.ini";
 
-    /// Parses a file. Throws std::runtime_error for an unreadable file or a
+    /// Parses a file. Throws std::runtime_error for an unreadable file, one
+    /// text::decodeTextFile refuses (UTF-32, UTF-16 without a mark, not what
+    /// its mark says), or a
     /// section whose name is neither a number nor "Custom Resource Strings";
     /// then nothing changes.
     void load(const std::string &path);

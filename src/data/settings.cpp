@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "data/system_error_text.h"
+#include "platform/text/text_file.h"
 
 namespace conferencia::data {
 namespace {
@@ -65,6 +66,21 @@ std::string valueOfLine(const std::string &line) {
     std::string value = line.substr(line.find('=') + 1);
     if (!value.empty() && value.back() == '\r') value.pop_back();
     return value;
+}
+
+// The file's bytes as UTF-8. Edited on Windows, it may be "ANSI"
+// (Windows-1252), UTF-8 with the BOM or "Unicode" (UTF-16): a password
+// typed there in Notepad is meant as the characters it shows. Strict
+// reading refuses what cannot be text (UTF-32, a marked file that is not
+// what its mark says, NUL bytes, nothing but blanks); lenient reading then
+// finds nothing in it.
+std::string settingsText(const std::string &bytes, const std::string &path, bool strict) {
+    text::FileText decoded = text::decodeTextFile(bytes);
+    if (!strict) return std::move(decoded.text);
+    if (!decoded.problem.empty()) fail(path, decoded.problem + "; grave-o em UTF-8");
+    if (decoded.text.find_first_not_of(" \t\r\n") == std::string::npos) fail(path, "está vazio");
+    if (decoded.text.find('\0') != std::string::npos) fail(path, "está danificado: contém bytes nulos");
+    return std::move(decoded.text);
 }
 
 // The lines of the file as key -> value. Strict parsing reports the first
@@ -170,9 +186,8 @@ bool isReadOnly(const std::string &path, const struct stat &st) {
     return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
-// The file's bytes as read() takes them, with its status in `st`;
-// std::nullopt when it does not exist. SettingsError when it is not a
-// readable regular file, is empty or holds a NUL byte.
+// The file's bytes, with its status in `st`; std::nullopt when it does not
+// exist. SettingsError when it is not a readable regular file.
 std::optional<std::string> fileText(const std::string &path, struct stat &st) {
     Descriptor file;
     // Non-blocking, so that a fifo in its place is reported instead of waited on.
@@ -195,8 +210,6 @@ std::optional<std::string> fileText(const std::string &path, struct stat &st) {
         if (n == 0) break;
         text.append(buffer, static_cast<size_t>(n));
     }
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) fail(path, "está vazio");
-    if (text.find('\0') != std::string::npos) fail(path, "está danificado: contém bytes nulos");
     return text;
 }
 
@@ -268,17 +281,17 @@ Settings Settings::load(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    s.values_ = parse(text.str(), path, false);
+    s.values_ = parse(settingsText(text.str(), path, false), path, false);
     return s;
 }
 
 std::optional<Settings> Settings::read(const std::string &path, std::vector<std::string> *warnings) {
     struct stat st {};
-    const std::optional<std::string> text = fileText(path, st);
-    if (!text) return std::nullopt;
+    const std::optional<std::string> bytes = fileText(path, st);
+    if (!bytes) return std::nullopt;
 
     Settings s;
-    s.values_ = parse(*text, path, true);
+    s.values_ = parse(settingsText(*bytes, path, true), path, true);
     if (warnings && (st.st_mode & 077)) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
@@ -328,10 +341,16 @@ void Settings::save(const std::string &path) const {
     }
     // A damaged file, or one with a key twice, is reported as read() does:
     // which of two lines to change would be a guess.
-    parse(*old, target, true);
+    const std::string decoded = settingsText(*old, target, true);
+    // A UTF-8 file is edited byte for byte; one in Windows-1252 or UTF-16 is
+    // edited as the text it holds and written back in UTF-8 with the mark,
+    // which Windows editors read as such.
+    const bool utf8 = (startsWithMark(*old) ? old->substr(kByteOrderMark.size()) : *old) == decoded;
+    const std::string before = utf8 ? *old : kByteOrderMark + decoded;
+    parse(before, target, true);
     for (const auto &[key, value] : changes_) checkWritable(target, key, value);
-    const std::string text = edited(*old, changes_);
-    if (text == *old) return;
+    const std::string text = edited(before, changes_);
+    if (text == before) return;
     if (isReadOnly(target, st)) fail(target, "é somente leitura; libere a gravação dele para guardar as configurações");
     mode_t mode = st.st_mode & 07777;
     if (holdsSecrets(parse(text, target, false))) mode &= ~static_cast<mode_t>(077);

@@ -11,6 +11,11 @@
 // the keys set or removed: the user's comments, blank lines, sections, order,
 // line ends and byte-order mark stay as they were.
 //
+// Reading takes the file as Windows editors write it: UTF-8 with or without
+// the BOM, Windows-1252 ("ANSI": without a mark and not well-formed UTF-8)
+// or UTF-16 with its mark (text::decodeTextFile), lines ending in CRLF or
+// LF; values come back as UTF-8.
+//
 // Location: $CONFERENCIA_CONFIG when set, else
 // $XDG_CONFIG_HOME/conferencia/conferencia.ini, else
 // ~/.config/conferencia/conferencia.ini.
@@ -48,7 +53,9 @@ public:
     /// Reads the file strictly: std::nullopt when it does not exist;
     /// SettingsError when it is a folder or not a regular file, cannot be
     /// read, is empty, holds a NUL byte, a line that is not "key=value" or a
-    /// key twice. A file that others may read adds a warning to `warnings`.
+    /// key twice, or is a text text::decodeTextFile refuses (UTF-32, UTF-16
+    /// without a mark, not what its mark says). A file that others may read
+    /// adds a warning to `warnings`.
     static std::optional<Settings> read(const std::string &path, std::vector<std::string> *warnings = nullptr);
     static std::string defaultPath();
     /// The folder for the user's data files ($XDG_DATA_HOME/conferencia or

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/text/text_file.h"
+
 namespace conferencia::reconciliation {
 namespace {
 
@@ -21,9 +23,14 @@ std::string lower(std::string s) {
 
 }  // namespace
 
-MapFile parseMapFile(std::string_view text) {
+MapFile parseMapFile(std::string_view bytes) {
     MapFile map;
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const text::FileText decoded = text::decodeTextFile(bytes);
+    if (!decoded.problem.empty()) {
+        map.problems.push_back({0, "o arquivo " + decoded.problem + "; grave-o em UTF-8 ou em ANSI (Windows-1252)"});
+        return map;
+    }
+    const std::string_view text = decoded.text;
     std::array<int, kListCount> assignedOn{};
     int columnsOn = 0;
     int number = 0;

@@ -6,44 +6,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/text/text_file.h"
 #include "reconciliation/table_readers.h"
 #include "platform/text/number_text.h"
 
 namespace conferencia::reconciliation {
 namespace {
-
-bool validUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t extra;
-        if (c < 0x80) extra = 0;
-        else if (c >= 0xC2 && c <= 0xDF) extra = 1;
-        else if ((c & 0xF0) == 0xE0) extra = 2;
-        else if (c >= 0xF0 && c <= 0xF4) extra = 3;
-        else return false;
-        if (i + extra >= s.size() && extra > 0) return false;
-        for (size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-std::string latin1ToUtf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + s.size() / 8);
-    for (char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // The separator found most often in the first line that has any, outside
 // quotes (a title line above the header has none); ";" when no line has one.
@@ -78,13 +46,11 @@ std::string lowerExtension(const std::filesystem::path &file) {
 
 }  // namespace
 
-Table parseCsv(std::string_view bytes, size_t maxRows) {
-    std::string converted;
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    if (!validUtf8(bytes)) {
-        converted = latin1ToUtf8(bytes);
-        bytes = converted;
-    }
+Table parseCsv(std::string_view raw, size_t maxRows) {
+    const text::FileText decoded = text::decodeTextFile(raw);
+    if (!decoded.problem.empty())
+        throw TableFileError(decoded.problem + "; salve-o no Excel como \"CSV (separado por vírgulas)\" ou \"CSV UTF-8\"");
+    const std::string_view bytes = decoded.text;
     const char separator = detectSeparator(bytes);
     Table table;
     TableRow row;

@@ -1,6 +1,6 @@
 #pragma once
-// A table read from a file the user names: CSV (";" or "," separated,
-// UTF-8 or Latin-1), XLSX or XLS (its first sheet). Cells come back as
+// A table read from a file the user names: CSV (";", "," or tab separated,
+// UTF-8, Windows-1252 or UTF-16), XLSX or XLS (its first sheet). Cells come back as
 // text: numbers of workbook cells as "1234,56" (decimal comma, no grouping),
 // texts as UTF-8.
 
@@ -37,8 +37,11 @@ struct Table {
 Table readTableFile(const std::filesystem::path &file, size_t maxRows = 0);
 
 /// CSV text: the separator is the one of ";", "," and tab found most in the
-/// first line; quotes as RFC 4180; UTF-8 kept (a BOM dropped), anything
-/// that is not valid UTF-8 read as Latin-1.
+/// first line; quotes as RFC 4180; UTF-8 kept (a BOM dropped), a text
+/// without a mark that is not well-formed UTF-8 read as Windows-1252, as
+/// Excel saves CSV on Windows, and UTF-16 with its mark (Excel's "Texto
+/// Unicode") decoded (text::decodeTextFile). TableFileError for UTF-16
+/// without a mark, UTF-32 and a file that is not what its mark says.
 Table parseCsv(std::string_view bytes, size_t maxRows = 0);
 
 /// The first rows of the file, for the column choice dialog.

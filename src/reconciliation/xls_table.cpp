@@ -84,15 +84,23 @@ public:
                 flags = byte();  // the continued characters' own width
             }
             uint32_t c = (flags & 0x01) ? u16() : byte();
+            // A surrogate without its pair is a character that cannot be
+            // read: it shows as U+FFFD rather than vanish.
+            if (c >= 0xDC00 && c <= 0xDFFF && pending) {
+                c = 0x10000 + ((pending - 0xD800) << 10) + (c - 0xDC00);
+                pending = 0;
+            } else if (pending) {
+                conferencia::text::appendUtf8(text, conferencia::text::kReplacementCharacter);
+                pending = 0;
+            }
             if (c >= 0xD800 && c <= 0xDBFF) {
                 pending = c;
                 continue;
             }
-            if (c >= 0xDC00 && c <= 0xDFFF && pending) c = 0x10000 + ((pending - 0xD800) << 10) + (c - 0xDC00);
-            else if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-            pending = 0;
+            if (c >= 0xD800 && c <= 0xDFFF) c = conferencia::text::kReplacementCharacter;
             conferencia::text::appendUtf8(text, c);
         }
+        if (pending) conferencia::text::appendUtf8(text, conferencia::text::kReplacementCharacter);
         skip(size_t{runs} * 4);
         skip(extension);
         return text;

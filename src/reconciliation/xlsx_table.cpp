@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/text/text_file.h"
 #include "reconciliation/cell_grid.h"
 #include "reconciliation/table_readers.h"
 #include "reconciliation/xml_scanner.h"
@@ -10,9 +11,20 @@
 namespace conferencia::reconciliation {
 namespace {
 
+// A part whose text becomes cells. Excel writes its XML in UTF-8; a part
+// that is not well-formed UTF-8 is damaged, and its bytes never reach a cell.
+std::optional<std::string> textPart(const ZipReader &zip, const std::string &name) {
+    auto xml = zip.read(name);
+    std::size_t bad = 0;
+    if (xml && !text::isValidUtf8(*xml, &bad))
+        throw TableFileError("não é um XLSX legível (" + name + " não está em UTF-8: " +
+                             text::invalidUtf8Place(*xml, bad) + ")");
+    return xml;
+}
+
 std::vector<std::string> sharedStrings(const ZipReader &zip) {
     std::vector<std::string> strings;
-    const auto xml = zip.read("xl/sharedStrings.xml");
+    const auto xml = textPart(zip, "xl/sharedStrings.xml");
     if (!xml) return strings;
     XmlScanner s(*xml);
     std::string current;
@@ -98,7 +110,7 @@ Table parseXlsx(std::string_view bytes, size_t maxRows) {
     const ZipReader zip(bytes);
     const std::vector<std::string> strings = sharedStrings(zip);
     const std::string part = firstSheetPart(zip);
-    const auto sheet = zip.read(part);
+    const auto sheet = textPart(zip, part);
     if (!sheet) throw TableFileError("não é um XLSX legível (falta " + part + ")");
 
     CellGrid grid;

@@ -172,6 +172,98 @@ TEST(SqlCommand, StatementFileMayHaveAUtf8MarkButNotBeUtf16) {
     }
 }
 
+// The company name as stored, in hexadecimal, read past the command.
+std::string storedCompanyName(const std::string &database) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "select hex(razao_social) from NORVA_FIS__EMPRESA where codigo_empresa = 1", -1, &stmt,
+                       nullptr);
+    std::string hex = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)) : "";
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return hex;
+}
+
+// A statement saved on Windows in "ANSI", as Notepad and SQL Developer do.
+constexpr const char *kWindowsUpdate = "update norva_fis.empresa set razao_social = 'Maring\xE1 \x96 Filial \x80'\r\n"
+                                       "where codigo_empresa = 1\r\n";
+// "Maringá – Filial €" in UTF-8.
+constexpr const char *kStoredName = "4D6172696E67C3A120E280932046696C69616C20E282AC";
+
+TEST(SqlCommand, TextThatIsNotUtf8IsRefusedWithItsPlaceAndNothingIsStored) {
+    const std::string folder = scratchFolder("sql-not-utf8");
+    std::ofstream(folder + "/ansi.sql", std::ios::binary) << kWindowsUpdate;
+    std::ofstream(folder + "/marca.sql", std::ios::binary) << "\xEF\xBB\xBF" << kWindowsUpdate;
+    const std::string copy = copyOfDemoDatabase("sql-not-utf8.db");
+    const std::string before = storedCompanyName(copy);
+    struct Case {
+        const char *name;
+        std::vector<std::string> words;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"file", {"--file", folder + "/ansi.sql"},
+         "o arquivo " + folder + "/ansi.sql não está em UTF-8 (linha 1, coluna 52, byte E1); use texto em UTF-8 ou dê "
+         "--codificacao windows-1252"},
+        {"file with the UTF-8 mark", {"--codificacao", "windows-1252", "--file", folder + "/marca.sql"},
+         "começa com a marca BOM do UTF-8 mas não é UTF-8 válido (linha 1, coluna 52, byte E1)"},
+        {"statement", {"--", kWindowsUpdate}, "a instrução não está em UTF-8 (linha 1, coluna 52, byte E1)"},
+        {"overlong slash in the statement", {"select 'a\xC0\xAF' x from dual"},
+         "a instrução não está em UTF-8 (linha 1, coluna 10, byte C0)"},
+        {"--param value",
+         {"--param", "e=1", "--param", "nome=Maring\xE1", "update norva_fis.empresa set razao_social = :nome "
+                                                          "where codigo_empresa = :e"},
+         "o valor de --param nome não está em UTF-8 (coluna 7, byte E1)"},
+        {"--param value, forced type", {"--param", "nome:texto=\xE1", "select :nome x from dual"},
+         "o valor de --param nome não está em UTF-8 (coluna 1, byte E1)"},
+        {"unknown encoding", {"--codificacao", "latin1", "--file", folder + "/ansi.sql"},
+         "--codificacao: \"latin1\" não é aceita; use utf-8 (o padrão) ou windows-1252"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> words = {"sql", "--database", copy};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const CommandRun r = runConferencia(words);
+        EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(storedCompanyName(copy), before) << c.name;
+    }
+}
+
+TEST(SqlCommand, Windows1252IsConvertedWhenAskedFromTheFileTheStatementAndParams) {
+    const std::string folder = scratchFolder("sql-windows-1252");
+    std::ofstream(folder + "/ansi.sql", std::ios::binary) << kWindowsUpdate;
+    // As SQL*Plus scripts end, in "ANSI" and CRLF too.
+    std::ofstream(folder + "/sqlplus.sql", std::ios::binary) << kWindowsUpdate << "/\r\n";
+    struct Case {
+        const char *name;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"file", {"--codificacao", "windows-1252", "--file", folder + "/ansi.sql"}},
+        {"SQL*Plus file", {"--codificacao", "Windows-1252", "--file", folder + "/sqlplus.sql"}},
+        {"statement", {"--codificacao", "windows-1252", "--", kWindowsUpdate}},
+        {"--param value",
+         {"--codificacao", "windows-1252", "--param", "e=1", "--param", "nome:texto=Maring\xE1 \x96 Filial \x80",
+          "update norva_fis.empresa set razao_social = :nome where codigo_empresa = :e"}},
+    };
+    for (const Case &c : cases) {
+        const std::string copy = copyOfDemoDatabase("sql-windows-1252.db");
+        std::vector<std::string> words = {"sql", "--database", copy};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const CommandRun r = runConferencia(words);
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, "1\n") << c.name;
+        EXPECT_EQ(storedCompanyName(copy), kStoredName) << c.name;
+        // What was stored is found by the same name typed in UTF-8.
+        const CommandRun found = runConferencia({"sql", "--database", copy, "--codificacao", "utf-8",
+                                                 "select count(*) n from norva_fis.empresa where razao_social = "
+                                                 "'Maringá – Filial €'"});
+        EXPECT_EQ(found.out, "N\n1\n") << c.name << ": " << found.err;
+    }
+}
+
 TEST(SqlCommand, PathsThatAreNotFilesSaySoInOurWords) {
     const std::string folder = scratchFolder("sql-paths");
     const std::string longPath = folder + "/" + std::string(300, 'a') + "/" + std::string(5000, 'b') + ".db";

@@ -57,6 +57,58 @@ TEST(ControlTextTranslation, ABrokenFileIsReportedAndTheModuleIsCreatedAllTheSam
     EXPECT_FALSE(module.Database1().connected());
 }
 
+// The file is written on Windows: "ANSI" (Windows-1252) or UTF-8 with the
+// BOM, with CRLF. Either way the texts come out in UTF-8.
+TEST(ControlTextTranslation, ReadsTheFileAsWindowsWritesIt) {
+    const std::string folder = conferencia::testing::demoFixture().folder + "/translation-windows";
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t c :
+         std::u16string(u"[1046]\r\nGridSortAscending=x\r\n[1034]\r\nGridSortAscending=Clasificación – ascendente “A…Z”\r\n"))
+        utf16 += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    struct Case {
+        const char *name;
+        std::string bytes;
+    } cases[] = {
+        {"Windows-1252", "[1046]\r\nGridSortAscending=x\r\n[1034]\r\nGridSortAscending=Clasificaci\xF3n \x96 ascendente "
+                         "\x93" "A\x85Z\x94\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[1046]\r\nGridSortAscending=x\r\n[1034]\r\n"
+                                "GridSortAscending=Clasificación – ascendente “A…Z”\r\n"},
+        {"UTF-16 (Notepad's \"Unicode\")", utf16},
+    };
+    for (const Case &c : cases) {
+        ControlTextTranslation t;
+        t.load(writeFile(folder, c.bytes));
+        EXPECT_EQ(t.selectedLocale(), 1034) << c.name;
+        EXPECT_EQ(t.text("GridSortAscending"), "Clasificación – ascendente “A…Z”") << c.name;
+    }
+}
+
+TEST(ControlTextTranslation, AFileThatCannotBeTextIsRefusedByName) {
+    const std::string folder = conferencia::testing::demoFixture().folder + "/translation-unreadable";
+    struct Case {
+        const char *name;
+        std::string bytes;
+        const char *reason;
+    } cases[] = {
+        {"UTF-32", std::string("\xFF\xFE\0\0[\0\0\0", 8), "está em UTF-32; grave-o em UTF-8 ou em ANSI (Windows-1252)"},
+        {"UTF-8 mark, then Windows-1252", "\xEF\xBB\xBF[1046]\r\nHoje=Hoje\r\n[1034]\r\nHoje=Ma\xF1" "ana\r\n",
+         "não é UTF-8 válido (linha 4, coluna 8, byte F1)"},
+    };
+    for (const Case &c : cases) {
+        ControlTextTranslation t;
+        t.load(writeFile(folder, "[1046]\nHoje=Hoje\n[1034]\nHoje=Hoy\n"));
+        const std::string path = writeFile(folder, c.bytes);
+        try {
+            t.load(path);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const std::runtime_error &e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+        }
+        EXPECT_EQ(t.text("Hoje"), "Hoy") << c.name << ": nothing changes";
+    }
+}
+
 TEST(ControlTextTranslation, NoFileIsNoError) {
     const auto &f = conferencia::testing::demoFixture();
     int reported = 0;

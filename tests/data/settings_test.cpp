@@ -116,6 +116,10 @@ TEST_F(SettingsFile, UnusableFilesAreReportedByNameAndLeftAsTheyWere) {
         {"an empty key", "=abc\n", "a linha 1 não é chave=valor"},
         {"a NUL byte", std::string("senha_papel=a\0b\n", 16), "bytes nulos"},
         {"a key twice", "senha=a\nusuario=u\nsenha=b\n", "a chave senha aparece duas vezes (linhas 1 e 3)"},
+        {"UTF-16 with an unpaired surrogate", std::string("\xFF\xFEs\0=\0\x3D\xD8\r\0\n\0", 12),
+         "está em UTF-16 mas tem um substituto (surrogate) sem par (linha 1, coluna 3); grave-o em UTF-8"},
+        {"the UTF-8 mark, then Windows-1252", "\xEF\xBB\xBFusuario=u\r\nsenha=ma\xE7\xE3\r\n",
+         "não é UTF-8 válido (linha 2, coluna 9, byte E7)"},
     };
     for (const Case &c : cases) {
         std::ofstream(path_, std::ios::binary | std::ios::trunc) << c.content;
@@ -130,6 +134,32 @@ TEST_F(SettingsFile, UnusableFilesAreReportedByNameAndLeftAsTheyWere) {
         }
         EXPECT_EQ(contentOf(path_), c.content) << c.name;
         EXPECT_EQ(names(), std::set<std::string>{"conferencia.ini"}) << c.name;
+    }
+}
+
+// Edited in Notepad on Windows: "ANSI" (Windows-1252) or UTF-8 with the
+// BOM, CRLF. A password is the characters the user saw there, in UTF-8.
+TEST_F(SettingsFile, ReadsTheFileAsWindowsEditorsWriteIt) {
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t c : std::u16string(u"senha_papel=maçã €1\r\nusuario=josé\r\n"))
+        utf16 += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    struct Case {
+        const char *name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"Windows-1252", "senha_papel=ma\xE7\xE3 \x80" "1\r\nusuario=jos\xE9\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFsenha_papel=maçã €1\r\nusuario=josé\r\n"},
+        {"UTF-8", "senha_papel=maçã €1\nusuario=josé\n"},
+        {"UTF-16 (Notepad's \"Unicode\")", utf16},
+    };
+    for (const Case &c : cases) {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << c.content;
+        ::chmod(path_.c_str(), 0600);
+        for (const Settings &s : {*Settings::read(path_), Settings::load(path_)}) {
+            EXPECT_EQ(s.value(Settings::kRolePassword), "maçã €1") << c.name;
+            EXPECT_EQ(s.value(Settings::kUserName), "josé") << c.name;
+        }
     }
 }
 

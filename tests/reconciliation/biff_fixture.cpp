@@ -43,7 +43,7 @@ std::string shortString(const std::string &latin1) {
 uint32_t rkInteger(int32_t v) { return (static_cast<uint32_t>(v) << 2) | 0x02; }
 uint32_t rkCents(int32_t cents) { return (static_cast<uint32_t>(cents) << 2) | 0x03; }
 
-std::string workbookStream() {
+std::string workbookStream(const std::u16string &wideLabel) {
     std::string globals, sheet;
     std::string bof;
     put16(bof, 0x0600);
@@ -124,6 +124,13 @@ std::string workbookStream() {
     std::string number = cellHead(4, 2);
     putDouble(number, -7.5);
     record(sheet, 0x0203, number);
+    if (!wideLabel.empty()) {
+        std::string wide = cellHead(5, 0);
+        put16(wide, static_cast<uint16_t>(wideLabel.size()));
+        wide += '\x01';
+        for (const char16_t unit : wideLabel) put16(wide, unit);
+        record(sheet, 0x0204, wide);
+    }
     record(sheet, 0x000A, "");
 
     // The sheet's offset in the BOUNDSHEET record.
@@ -134,8 +141,8 @@ std::string workbookStream() {
 
 }  // namespace
 
-std::string handBuiltXls() {
-    std::string stream = workbookStream();
+std::string handBuiltXls(const std::u16string &wideLabel) {
+    std::string stream = workbookStream(wideLabel);
     stream.resize(4096 * 2, '\0');  // past the mini stream cutoff: plain sectors
     const uint32_t streamSectors = static_cast<uint32_t>(stream.size() / 512);
     // Sectors: 0 = FAT, 1 = directory, 2.. = the stream.

@@ -9,6 +9,8 @@
 
 namespace testing {
 
-std::string handBuiltXls();
+/// With `wideLabel`, a sixth row holds it in column A as a LABEL of
+/// two-byte characters (UTF-16 code units, unpaired surrogates allowed).
+std::string handBuiltXls(const std::u16string &wideLabel = {});
 
 }  // namespace testing

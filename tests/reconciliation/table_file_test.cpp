@@ -47,9 +47,59 @@ TEST(ParseCsv, NumbersRowsByTheLineTheyStartOn) {
     EXPECT_EQ(table.rows[2].line, 5);
 }
 
-TEST(ParseCsv, ReadsUtf8AndLatin1AndDropsTheBom) {
+TEST(ParseCsv, ReadsUtf8AndWindows1252AndDropsTheBom) {
     EXPECT_EQ(parseCsv("\xEF\xBB\xBF" "Descrição;1\n").rows.at(0).cells.at(0), "Descrição");
     EXPECT_EQ(parseCsv("Descri\xE7\xE3o;1\n").rows.at(0).cells.at(0), "Descrição");
+    // Excel's CSV on Windows: Windows-1252, where 0x80..0x9F are signs, not controls.
+    const Table table = parseCsv("Conta;Descri\xE7\xE3o;Saldo\r\n"
+                                 "1.1.2.01;Clientes \x96 Maring\xE1;\x80 1.234,56\r\n"
+                                 "2.1.1.05;\x93" "Adiantamentos\x94 \x85;\x97\r\n");
+    EXPECT_EQ(cellsOf(table), (std::vector<std::vector<std::string>>{
+                                  {"Conta", "Descrição", "Saldo"},
+                                  {"1.1.2.01", "Clientes – Maringá", "€ 1.234,56"},
+                                  {"2.1.1.05", "“Adiantamentos” …", "—"},
+                              }));
+}
+
+// Excel's "Texto Unicode (*.txt)": UTF-16 little-endian with its mark, tabs, CRLF.
+TEST(ReadTableFile, ReadsExcelsUnicodeText) {
+    const auto file = testing::fixtureFolder("unicode-text") / "balancete.txt";
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : std::u16string(u"Conta\tDescrição\tSaldo\r\n1.1.2.01\tClientes – Maringá\t1.234,56\r\n"))
+        bytes += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    testing::writeTextFile(file, bytes);
+    EXPECT_EQ(cellsOf(readTableFile(file)), (std::vector<std::vector<std::string>>{
+                                                 {"Conta", "Descrição", "Saldo"},
+                                                 {"1.1.2.01", "Clientes – Maringá", "1.234,56"},
+                                             }));
+}
+
+TEST(ReadTableFile, CsvThatCannotBeTextIsRefusedNamingTheFileAndThePlace) {
+    const auto folder = testing::fixtureFolder("csv-encodings");
+    std::string utf16 = "";
+    for (const char c : std::string("conta;saldo\r\n1;2\r\n")) utf16 += std::string{c, '\0'};
+    struct Case {
+        const char *name;
+        std::string bytes;
+        const char *reason;
+    } cases[] = {
+        {"unicode.csv", utf16,
+         "está em UTF-16 sem a marca BOM; salve-o no Excel como \"CSV (separado por vírgulas)\" ou \"CSV UTF-8\""},
+        {"marca.csv", "\xEF\xBB\xBF" "conta;saldo\r\n1;Maring\xE1\r\n",
+         "começa com a marca BOM do UTF-8 mas não é UTF-8 válido (linha 2, coluna 9, byte E1)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder / c.name;
+        testing::writeTextFile(file, c.bytes);
+        try {
+            readTableFile(file);
+            FAIL() << "no error";
+        } catch (const TableFileError &e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(ParseCsv, AnUnclosedQuoteNamesItsLine) {
@@ -108,6 +158,30 @@ TEST(ParseXls, ReadsTheRecordsAccountingSystemsWrite) {
     EXPECT_EQ(table.rows[3].line, 5);
 }
 
+// BIFF8 texts are UTF-16: a pair of surrogates is one character; one
+// without its pair shows as U+FFFD instead of vanishing.
+TEST(ParseXls, ReadsUtf16TextsAndMarksUnpairedSurrogates) {
+    struct Case {
+        const char *name;
+        std::u16string units;
+        std::string cell;
+    };
+    const Case cases[] = {
+        {"accents and signs", u"Clientes – Maringá €", "Clientes – Maringá €"},
+        {"a pair", u"a\xD83D\xDE00" u"b", "a😀b"},
+        {"high surrogate before a letter", u"a\xD83D" u"b", "a\uFFFDb"},
+        {"two high surrogates, then their low one", u"\xD83D\xD83D\xDE00", "\uFFFD😀"},
+        {"lone low surrogate", u"a\xDE00", "a\uFFFD"},
+        {"high surrogate at the end", u"ab\xD83D", "ab\uFFFD"},
+    };
+    for (const Case &c : cases) {
+        const Table table = parseXls(testing::handBuiltXls(c.units), 0);
+        ASSERT_EQ(table.rows.size(), 5u) << c.name;
+        EXPECT_EQ(table.rows[4].line, 6) << c.name;
+        EXPECT_EQ(table.rows[4].cells.at(0), c.cell) << c.name;
+    }
+}
+
 TEST(ParseXls, EveryCutOfTheFileIsRefusedOrRead) {
     const std::string file = testing::handBuiltXls();
     for (size_t size = 0; size < file.size(); size += 97) {
@@ -146,6 +220,32 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
     EXPECT_EQ(table.rows[1].uncalculated, (std::vector<int>{3, 4}));
     EXPECT_EQ(table.rows[2].line, 3);
     EXPECT_EQ(table.rows[2].uncalculated, (std::vector<int>{2}));
+}
+
+// Excel writes a workbook's XML in UTF-8; bytes that are not (a damaged
+// file, or a program that wrote its code page into the XML) never reach a
+// cell.
+TEST(ParseXlsx, PartsThatAreNotUtf8AreRefused) {
+    const auto file = testing::fixtureFolder("xlsx-not-utf8") / "ansi.xlsx";
+    const auto script = file.string() + ".py";
+    testing::writeTextFile(script, R"(import sys, zipfile
+sheet = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+         '<row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>')
+strings = (b'<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+           b'<si><t>Maring\xe1</t></si></sst>')
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr('xl/worksheets/sheet1.xml', sheet)
+    z.writestr('xl/sharedStrings.xml', strings)
+)");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + file.string() + "'").c_str()), 0);
+    try {
+        readTableFile(file);
+        FAIL() << "no error";
+    } catch (const TableFileError &e) {
+        EXPECT_NE(std::string(e.what()).find("xl/sharedStrings.xml não está em UTF-8: linha 1, coluna 85, byte E1"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(ReadTableFile, DamagedWorkbooksAreErrorsNamingTheFile) {

@@ -69,7 +69,8 @@ void appendFolded(std::string &out, std::string_view text) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        } else if ((c == 0xC3 || c == 0xC2) && i + 1 < text.size()) {
+        } else if ((c == 0xC3 || c == 0xC2) && i + 1 < text.size() &&
+                   (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
             unsigned code = ((c & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
             char base = code >= 0xC0 ? latin1Base(code) : 0;
             if (base) {

@@ -15,18 +15,7 @@ std::size_t utf16Length(std::string_view text) {
     return units;
 }
 
-bool isValidUtf8(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        const std::size_t start = pos;
-        // Only a malformed sequence yields U+FFFD after a single byte.
-        if (nextCodePoint(text, pos) == conferencia::text::kReplacementCharacter && pos == start + 1) return false;
-    }
-    return true;
-}
+bool isValidUtf8(std::string_view text) { return text::isValidUtf8(text); }
 
 bool isAscii(std::string_view text) {
     for (char c : text)

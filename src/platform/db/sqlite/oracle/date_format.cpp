@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/text/utf8.h"
+
 namespace conferencia::oracle {
 namespace {
 
@@ -105,12 +107,7 @@ const std::array<std::string_view, 12> &monthAbbrs(DateLanguage l) {
 const std::array<std::string_view, 7> &days(DateLanguage l) { return l == DateLanguage::American ? kDaysEn : kDaysPt; }
 const std::array<std::string_view, 7> &dayAbbrs(DateLanguage l) { return l == DateLanguage::American ? kDyEn : kDyPt; }
 
-std::size_t characterCount(std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
+using text::characterCount;
 
 // Upper case of ASCII letters and of the Latin-1 letters à..þ written in UTF-8.
 std::string upperText(std::string_view s) {

@@ -18,6 +18,7 @@
 #include "platform/db/sqlite/oracle/sqlite_values.h"
 #include "platform/db/sqlite/oracle/text_functions.h"
 #include "platform/db/sqlite/oracle/write_checks.h"
+#include "platform/text/utf8.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -119,22 +120,13 @@ std::optional<std::string> numberText(sqlite3_context *ctx, sqlite3_value *v) {
     return plainNumberText(d, sessionDecimal(ctx));
 }
 
-// Byte offset of the character `index` (0-based) of UTF-8 text, or its size.
+// Characters as the other text functions count them (utf8_text.h): a
+// byte that is not UTF-8 is one character.
 std::size_t utf8Offset(std::string_view s, long long index) {
-    std::size_t pos = 0;
-    for (long long k = 0; k < index && pos < s.size(); ++k) {
-        ++pos;
-        while (pos < s.size() && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) ++pos;
-    }
-    return pos;
+    return text::characterOffset(s, static_cast<std::size_t>(std::max(index, 0LL)));
 }
 
-long long utf8Length(std::string_view s) {
-    long long n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
+long long utf8Length(std::string_view s) { return static_cast<long long>(text::characterCount(s)); }
 
 void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);

@@ -10,22 +10,12 @@ CodePoints decode(std::string_view s) {
     CodePoints out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool valid = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((n & 0xC0) != 0x80) valid = false;
-            else c = (c << 6) | (n & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(kRawByte + b);
+        if (const auto c = text::decodeCodePoint(s, i)) {
+            out.push_back(*c);
+        } else {
+            out.push_back(kRawByte + static_cast<unsigned char>(s[i]));
             ++i;
-            continue;
         }
-        out.push_back(c);
-        i += static_cast<std::size_t>(extra) + 1;
     }
     return out;
 }

@@ -10,7 +10,9 @@ namespace conferencia::oracle {
 
 using CodePoints = std::vector<char32_t>;
 
-/// Bytes that are not UTF-8 come out as kRawByte + byte and go back unchanged.
+/// Bytes that are not UTF-8 (text::decodeCodePoint: overlong forms,
+/// surrogates and cut sequences included) come out one by one as
+/// kRawByte + byte and go back unchanged.
 constexpr char32_t kRawByte = 0xDC00;
 
 CodePoints decode(std::string_view s);

@@ -11,6 +11,7 @@
 #include "platform/db/sqlite/oracle/number_format.h"
 #include "platform/db/sqlite/oracle/sql_text.h"
 #include "platform/db/sqlite/oracle/sqlite_values.h"
+#include "platform/text/utf8.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -91,12 +92,7 @@ void checkText(sqlite3_context *ctx, sqlite3_value *v, const DeclaredType &type,
         default: s = std::string(textOf(v)); break;
     }
     if (s.empty()) return sqlite3_result_null(ctx);
-    std::size_t size = s.size();
-    if (type.characters) {
-        size = 0;
-        for (char c : s)
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++size;
-    }
+    const std::size_t size = type.characters ? text::characterCount(s) : s.size();
     if (type.first > 0 && size > static_cast<std::size_t>(type.first)) {
         const std::string message = "ORA-12899: value too large for column " + writtenColumn(table, column) +
                                     " (actual: " + std::to_string(size) + ", maximum: " + std::to_string(type.first) + ")";

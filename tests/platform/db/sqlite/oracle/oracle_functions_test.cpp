@@ -111,3 +111,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace conferencia::oracle::test
+
+namespace conferencia::oracle::test {
+namespace {
+
+// Text functions read UTF-8 with the program's strict codec: bytes that are
+// not UTF-8 (an overlong "/" among them) are neither letters nor merged
+// into one character, and come back unchanged.
+TEST(TextFunctionsOnMalformedText, KeepTheBytesAndCountEachAsOneCharacter) {
+    struct Case {
+        const char *name;
+        std::string text;
+        std::string upper;
+        const char *length;
+        std::string second;  // substr(t, 2, 1)
+    };
+    const Case cases[] = {
+        {"overlong slash", "a\xC0\xAF" "b", "A\xC0\xAF" "B", "4", "\xC0"},
+        {"overlong in three bytes", "a\xE0\x80\xAF", "A\xE0\x80\xAF", "4", "\xE0"},
+        {"surrogate", "\xED\xA0\x80x", "\xED\xA0\x80X", "4", "\xA0"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80", "4", "\x90"},
+        {"well-formed", "a\xC3\xA7\xC3\xA3o\xF0\x9F\x98\x80", "A\xC3\x87\xC3\x83O\xF0\x9F\x98\x80", "5", "\xC3\xA7"},
+    };
+    TestDatabase db;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rows rows = db.query("select upper(:t), length(:t), substr(:t, 2, 1) from dual", {{"t", c.text}});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][0], c.upper);
+        EXPECT_EQ(rows[0][1], c.length);
+        EXPECT_EQ(rows[0][2], c.second);
+    }
+}
+
+}  // namespace
+}  // namespace conferencia::oracle::test
