@@ -53,6 +53,7 @@ def main():
             found |= result
     # Headers are seen once per unit that includes them; a line once.
     lines = sorted({tuple(place.rsplit(":", 2)[:2]) for place in found}, key=lambda p: (p[0], int(p[1])))
+    reported = 0
     for path, line in lines:
         line_text = ""
         try:
@@ -60,9 +61,13 @@ def main():
                 line_text = f.readlines()[int(line) - 1].strip()
         except (OSError, IndexError):
             pass
+        # A test that shows what the C library does under the locale says so.
+        if "locale-dependent on purpose" in line_text:
+            continue
+        reported += 1
         print(f"{os.path.relpath(path, source_dir)}:{line}: conversão que segue o locale do processo: {line_text}")
-    print(f"{len(todo)} unidades verificadas, {len(lines)} conversões dependentes do locale")
-    return 1 if found else 0
+    print(f"{len(todo)} unidades verificadas, {reported} conversões dependentes do locale")
+    return 1 if reported else 0
 
 
 if __name__ == "__main__":

@@ -119,7 +119,7 @@ TEST(BrazilianDesktopLocale, TheProcessRunsUnderPtBr) {
     ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "pt_BR.UTF-8")
         << "gere o locale pt_BR.UTF-8 (scripts/install-deps.sh)";
     char text[16];
-    std::snprintf(text, sizeof text, "%.1f", 2.5);  // the C library's own conversion
+    std::snprintf(text, sizeof text, "%.1f", 2.5);  // locale-dependent on purpose
     EXPECT_STREQ(text, "2,5");
 }
 
