@@ -19,7 +19,8 @@ InputEncoding parseInputEncoding(const std::optional<std::string> &option);
 /// `bytes` as UTF-8: checked (Utf8) or converted (Windows1252). UsageError
 /// for malformed UTF-8, naming `what` ("a instrução", "o arquivo x.sql",
 /// "o valor de --param cidade"), the line (when `withLine`), the column and
-/// the byte.
+/// the byte; also for well-formed UTF-8 with accents given as Windows1252,
+/// which would be stored garbled ("Ã©" for "é").
 std::string inputText(std::string_view bytes, InputEncoding encoding, const std::string &what, bool withLine = true);
 
 }  // namespace conferencia::cli

@@ -217,6 +217,10 @@ TEST(SqlCommand, TextThatIsNotUtf8IsRefusedWithItsPlaceAndNothingIsStored) {
          "o valor de --param nome não está em UTF-8 (coluna 7, byte E1)"},
         {"--param value, forced type", {"--param", "nome:texto=\xE1", "select :nome x from dual"},
          "o valor de --param nome não está em UTF-8 (coluna 1, byte E1)"},
+        {"UTF-8 given as Windows-1252",
+         {"--codificacao", "windows-1252", "--", "update norva_fis.empresa set razao_social = 'Maringá'"},
+         "a instrução já está em UTF-8 (linha 1, coluna 52, byte C3); sem --codificacao windows-1252 ele é lido "
+         "como está"},
         {"unknown encoding", {"--codificacao", "latin1", "--file", folder + "/ansi.sql"},
          "--codificacao: \"latin1\" não é aceita; use utf-8 (o padrão) ou windows-1252"},
     };
