@@ -7,8 +7,10 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include <memory>
+#include <optional>
+#include <string>
 
+#include "data/server_message.h"
 #include "data/shared_connection.h"
 #include "forms/base/C_Global_Form5.h"
 #include "forms/base/U_ProcessarContabilizacaoInconsistencia.h"
@@ -32,7 +34,7 @@ QColor navy() { return QColor(0x00, 0x00, 0x80); }
 
 }  // namespace
 
-const char *const TF_Erro::kTranslationQuery = "select norva.pkg_erro.mensagem_erro(:1) mensagem from dual";
+const char *const TF_Erro::kTranslationQuery = data::kTranslationQuery;
 
 QString TF_Erro::recordingBlock() {
     return QStringLiteral("BEGIN") + QStringLiteral("  NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
@@ -116,7 +118,9 @@ TF_Erro::TF_Erro(QWidget *parent) : ui::Form(parent) {
 
 void TF_Erro::Translate(QObject *, std::exception_ptr error) {
     const QString message = ui::exceptionMessage(error);
-    if (message.contains(kMarcaInconsistencia, Qt::CaseSensitive))
+    // Without an open connection the server can record nothing: the message
+    // itself is what the user can be shown.
+    if (message.contains(kMarcaInconsistencia, Qt::CaseSensitive) && data::sharedConnectionOpen())
         presentInconsistencies();
     else
         presentMessage(message);
@@ -124,13 +128,10 @@ void TF_Erro::Translate(QObject *, std::exception_ptr error) {
 
 void TF_Erro::presentMessage(const QString &message) {
     sMensagemTecnica = message;
-    {
-        auto query = std::make_unique<db::Query>(data::kSharedConnectionName);
-        query->setSqlText(kTranslationQuery);
-        query->bindText("1", message.toStdString());
-        query->open();
-        Memo1->setPlainText(QString::fromStdString(query->fieldByName("mensagem").asString()));
-    }
+    // Our own messages are Portuguese already: when the server cannot word
+    // it, the user reads the failure as it happened.
+    const std::optional<std::string> translated = data::serverMessage(message.toStdString());
+    Memo1->setPlainText(translated ? QString::fromStdString(*translated) : message);
     Memo1->setFocus();
     showModal();
 }
@@ -169,6 +170,7 @@ void TF_Erro::Copiarinformaestcnicas1Click() { app().dialogs().setClipboardText(
 void TF_Erro::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        SpeedButton1Click();  // as Enter: there is nothing to cancel
         return;
     }
     ui::Form::keyPressEvent(event);

@@ -4,11 +4,15 @@
 // handler once the host has handed its connection over).
 //
 // An ordinary failure is translated by the server into the message the user
-// reads, shown modally; the raw message stays available as technical
-// information on the memo's context menu. A failure whose message carries
-// "CTB_ONLINE" (case-sensitive) instead has the server record its accounting
-// inconsistencies, lists them in TF_ProcessarContabilizacaoInconsistencia
-// and has them cleared again; the error window itself is not shown then.
+// reads, shown modally; when the connection at hand cannot translate it (none
+// open, the function missing or failing) the raw message is shown as it is,
+// and no connection is ever opened for it. The raw message stays available as
+// technical information on the memo's context menu. A failure whose message
+// carries "CTB_ONLINE" (case-sensitive) instead has the server record its
+// accounting inconsistencies, lists them in
+// TF_ProcessarContabilizacaoInconsistencia and has them cleared again; the
+// error window itself is not shown then (without an open connection it takes
+// the ordinary path).
 
 #include <QString>
 
@@ -34,10 +38,9 @@ public:
 
     /// Presents a failure and returns once what it showed has been closed.
     ///
-    /// Ordinary path: a failing translation query passes its own failure on
-    /// (the memo keeps its previous text, the window is not shown, the raw
-    /// message is already the technical message); a null translation shows
-    /// an empty memo.
+    /// Ordinary path: the memo shows the server's translation, an empty memo
+    /// for a null one; the raw message itself when the shared connection is
+    /// not open or the translation query fails on it.
     /// Inconsistency path: a failing recording block passes on with nothing
     /// else done; a failure creating, filling or showing the report window
     /// passes on after the window is released and the clearing block ran;
@@ -67,7 +70,7 @@ public:
     static QString clearingBlock();
 
 protected:
-    /// Esc does nothing in this window.
+    /// Esc closes the window as Enter does.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -3,8 +3,11 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 
+#include "data/host_handoff.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "presenter_fixture.h"
@@ -44,8 +47,6 @@ TEST_F(PresenterTest, OrdinaryFailureShowsTheTranslationAndCopiesTheTechnicalTex
         EXPECT_EQ(erro->Memo1->toPlainText(), "Saldo insuficiente");
         conferencia::testing::saveScreenshot(window, "F_Erro");
         erro->Copiarinformaestcnicas1->trigger();
-        QTest::keyClick(erro->Memo1, Qt::Key_Escape);
-        EXPECT_TRUE(window->isVisible()) << "Esc does nothing";
         pressEnter(window);
     });
     erro->Translate(nullptr, failure(raw));
@@ -89,24 +90,113 @@ TEST_F(PresenterTest, EmptyTranslationShowsAnEmptyMemo) {
     EXPECT_EQ(driver.shown.size(), 1u);
 }
 
-TEST_F(PresenterTest, FailingTranslationLeavesTheMemoAndPassesTheFailureOn) {
-    ModalDriver driver;
-    driver.steps.push_back([&](QWidget *) { erro->SpeedButton1->click(); });
-    erro->Translate(nullptr, failure("ORA-20001: Primeira"));
-    ASSERT_EQ(erro->Memo1->toPlainText(), "Primeira");
+TEST_F(PresenterTest, EscClosesTheWindowAsEnterDoes) {
+    const struct {
+        const char *name;
+        Qt::Key key;
+    } cases[] = {{"Esc", Qt::Key_Escape}, {"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalDriver driver;
+        driver.steps.push_back([&](QWidget *window) {
+            QTest::keyClick(erro->Memo1, c.key);
+            if (window->isVisible()) {
+                ADD_FAILURE() << "the key did not close the window";
+                window->close();
+            }
+        });
+        erro->Translate(nullptr, failure("ORA-20001: Primeira"));
+        EXPECT_EQ(driver.shown.size(), 1u);
+        EXPECT_EQ(erro->result(), QDialog::Accepted) << "closed as by \"&OK\"";
+    }
+}
 
+// The host's handle was refused: the connection is closed, with a parameter
+// list naming a database that exists. The user reads the refusal itself,
+// and nothing logs in to word it.
+TEST_F(PresenterTest, WithoutAnOpenConnectionTheMessageShowsAsItIsAndNothingLogsIn) {
     module->Database1().close();
-    module->Database1().setParams(db::ConnectionParams({"SERVER NAME=/nonexistent/folder/x.db"}));
-    EXPECT_ANY_THROW(erro->Translate(nullptr, failure("ORA-20001: Segunda")));
-    EXPECT_EQ(erro->Memo1->toPlainText(), "Primeira");
-    EXPECT_EQ(erro->mensagemTecnica(), "ORA-20001: Segunda");
-    EXPECT_EQ(driver.shown.size(), 1u) << "the window is not shown again";
+    module->Database1().setParams(data::TDataModule_Library::designTimeParams(conferencia::testing::demoFixture().settings));
+    std::exception_ptr refused;
+    try {
+        data::attachToHost(*module, nullptr);
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    ASSERT_TRUE(refused);
+    ASSERT_FALSE(module->Database1().connected());
 
-    // Through the application's dispatch the new failure reaches the default box.
-    app->dispatch(nullptr, [] { throw std::runtime_error("ORA-20001: Terceira"); });
-    ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].kind, ui::MessageKind::Error);
-    EXPECT_EQ(driver.shown.size(), 1u);
+    const struct {
+        const char *name;
+        std::exception_ptr error;
+        QString shown;
+    } cases[] = {
+        {"the refused handle", refused, ui::exceptionMessage(refused)},
+        {"a message of ours", failure("A extensão do servidor não está carregada"),
+         QStringLiteral("A extensão do servidor não está carregada")},
+        {"an ORA code stays as it is", failure("ORA-20001: Saldo insuficiente"),
+         QStringLiteral("ORA-20001: Saldo insuficiente")},
+        {"the inconsistency marker: nothing to record", failure("ORA-20100: CTB_ONLINE: 2 inconsistência(s)"),
+         QStringLiteral("ORA-20100: CTB_ONLINE: 2 inconsistência(s)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalDriver driver;
+        driver.steps.push_back([&](QWidget *) {
+            EXPECT_EQ(erro->Memo1->toPlainText(), c.shown);
+            erro->SpeedButton1->click();
+        });
+        erro->Translate(nullptr, c.error);
+        flushDeletes();
+        EXPECT_EQ(driver.shown, std::vector<QString>{"F_Erro"});
+        EXPECT_EQ(erro->mensagemTecnica(), c.shown);
+        EXPECT_EQ(reportWindowsAlive(), 0);
+        EXPECT_FALSE(module->Database1().connected()) << "no login happened";
+    }
+
+    // Through the application's dispatch, as a failing event handler reaches it.
+    ModalDriver driver;
+    driver.steps.push_back([&](QWidget *) {
+        EXPECT_EQ(erro->Memo1->toPlainText(), "Falha ao exportar");
+        erro->SpeedButton1->click();
+    });
+    app->dispatch(nullptr, [] { throw std::runtime_error("Falha ao exportar"); });
+    EXPECT_EQ(driver.shown, std::vector<QString>{"F_Erro"});
+    EXPECT_TRUE(dialogs->messages.empty()) << "no plain box for a failed translation";
+    EXPECT_FALSE(module->Database1().connected());
+}
+
+namespace {
+void failingFunction(sqlite3_context *context, int, sqlite3_value **) { sqlite3_result_error(context, "falhou", -1); }
+}  // namespace
+
+// The host's connection lacks the server's translation, or it fails there:
+// the user reads the message as it is, on the same connection.
+TEST_F(PresenterTest, WithoutTheServersTranslationTheMessageShowsAsItIs) {
+    const struct {
+        const char *name;
+        void (*function)(sqlite3_context *, int, sqlite3_value **);  // nullptr: removed
+    } cases[] = {{"function removed", nullptr}, {"function failing", failingFunction}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(sqlite3_create_function_v2(nativeDb(), "SRV_MENSAGEM_ERRO", 1, SQLITE_UTF8, nullptr, c.function,
+                                             nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        const std::string raw = "while posting\nORA-20001: Saldo insuficiente";
+        ModalDriver driver;
+        driver.steps.push_back([&](QWidget *) {
+            EXPECT_EQ(erro->Memo1->toPlainText(), QString::fromStdString(raw));
+            erro->Copiarinformaestcnicas1->trigger();
+            erro->SpeedButton1->click();
+        });
+        EXPECT_NO_THROW(erro->Translate(nullptr, failure(raw)));
+        EXPECT_EQ(driver.shown, std::vector<QString>{"F_Erro"});
+        EXPECT_TRUE(module->Database1().attached()) << "still the host's connection";
+        ASSERT_FALSE(dialogs->clipboard.empty());
+        EXPECT_EQ(dialogs->clipboard.back(),
+                  "****** Mensagem Exibida ******\r\nwhile posting\r\nORA-20001: Saldo insuficiente\r\n\r\n"
+                  "****** Mensagem Técnica ******\r\nwhile posting\nORA-20001: Saldo insuficiente\r\n");
+    }
 }
 
 TEST_F(PresenterTest, OnlyTheExactMarkerTakesTheInconsistencyPath) {
