@@ -40,17 +40,22 @@ void Database::setParams(ConnectionParams params) {
 void Database::attachHandle(const conferencia_db_handle *handle, bool adoptDriver) {
     close();
     if (!handle || handle->magic != CONFERENCIA_HANDLE_MAGIC)
-        throw DbError::connection("Invalid database handle: it was not filled in by a conforming host");
+        throw DbError::connection(
+            "Identificador de conexão com o banco de dados inválido: não foi preenchido por um sistema que segue o "
+            "contrato da biblioteca (conferencia.h)");
     if (handle->size < sizeof(conferencia_db_handle))
-        throw DbError::connection("Invalid database handle: it is smaller than this library's handle");
-    if (!handle->open || !handle->native) throw DbError::connection("The database handle is not open");
+        throw DbError::connection(
+            "Identificador de conexão com o banco de dados inválido: é menor que o desta versão da biblioteca");
+    if (!handle->open || !handle->native)
+        throw DbError::connection("A conexão com o banco de dados entregue pelo sistema não está aberta");
     auto driver = findDriverForHandleKind(handle->kind);
-    if (!driver) throw DbError::connection("Unknown kind of database handle: " + std::to_string(handle->kind));
+    if (!driver)
+        throw DbError::connection("Tipo de conexão com o banco de dados desconhecido: " + std::to_string(handle->kind));
     const std::string driverName = driver->name();
     if (adoptDriver) driverName_ = driverName;
     if (!equalsIgnoreCase(driverName, driverName_))
-        throw DbError::connection("The handle belongs to driver '" + driverName + "', connection '" + name_ +
-                                  "' uses '" + driverName_ + "'");
+        throw DbError::connection("A conexão entregue é do driver '" + driverName + "', mas a conexão '" + name_ +
+                                  "' usa '" + driverName_ + "'");
     connection_ = driver->attach(handle->native);
     attached_ = true;
 }

@@ -131,7 +131,9 @@ TEST_F(PresenterTest, WithoutAnOpenConnectionTheMessageShowsAsItIsAndNothingLogs
         std::exception_ptr error;
         QString shown;
     } cases[] = {
-        {"the refused handle", refused, ui::exceptionMessage(refused)},
+        {"the refused handle", refused,
+         QStringLiteral("Identificador de conexão com o banco de dados inválido: não foi preenchido por um sistema que "
+                        "segue o contrato da biblioteca (conferencia.h)")},
         {"a message of ours", failure("A extensão do servidor não está carregada"),
          QStringLiteral("A extensão do servidor não está carregada")},
         {"an ORA code stays as it is", failure("ORA-20001: Saldo insuficiente"),

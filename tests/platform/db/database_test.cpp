@@ -59,11 +59,14 @@ TEST_F(DatabaseTest, BadHandlesFailClearlyAndLeaveTheConnectionClosed) {
         conferencia_db_handle h;
         const char *message;
     } cases[] = {
-        {"not open", {CONFERENCIA_HANDLE_MAGIC, kSize, FakeDriver::kFirstKind, 0, &native}, "not open"},
-        {"no native connection", {CONFERENCIA_HANDLE_MAGIC, kSize, FakeDriver::kFirstKind, 1, nullptr}, "not open"},
-        {"unknown kind", {CONFERENCIA_HANDLE_MAGIC, kSize, 999, 1, &native}, "Unknown kind of database handle"},
-        {"older, smaller layout", {CONFERENCIA_HANDLE_MAGIC, 8, FakeDriver::kFirstKind, 1, &native}, "smaller"},
-        {"not a handle", {0, kSize, FakeDriver::kFirstKind, 1, &native}, "Invalid database handle"},
+        {"not open", {CONFERENCIA_HANDLE_MAGIC, kSize, FakeDriver::kFirstKind, 0, &native}, "não está aberta"},
+        {"no native connection", {CONFERENCIA_HANDLE_MAGIC, kSize, FakeDriver::kFirstKind, 1, nullptr},
+         "não está aberta"},
+        {"unknown kind", {CONFERENCIA_HANDLE_MAGIC, kSize, 999, 1, &native},
+         "Tipo de conexão com o banco de dados desconhecido: 999"},
+        {"older, smaller layout", {CONFERENCIA_HANDLE_MAGIC, 8, FakeDriver::kFirstKind, 1, &native}, "é menor que o desta versão"},
+        {"not a handle", {0, kSize, FakeDriver::kFirstKind, 1, &native},
+         "Identificador de conexão com o banco de dados inválido"},
     };
     for (auto &c : cases) {
         db.attachHandle(&handle);

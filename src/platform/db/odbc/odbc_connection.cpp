@@ -92,14 +92,15 @@ std::unique_ptr<OdbcConnection> OdbcConnection::open(const std::string &connecti
 }
 
 std::unique_ptr<OdbcConnection> OdbcConnection::attach(SQLHDBC connection, OdbcOptions options) {
-    if (!connection) throw DbError::connection("The database handle carries no ODBC connection");
+    if (!connection)
+        throw DbError::connection("A conexão com o banco de dados entregue pelo sistema não traz uma conexão ODBC");
     std::unique_ptr<OdbcConnection> result(
         new OdbcConnection(Handle(), Handle::borrowed(SQL_HANDLE_DBC, connection), false, std::move(options)));
     // A handle that is not connected fails here (08003) or reports itself dead.
     SQLUINTEGER dead = SQL_CD_FALSE;
     const SQLRETURN rc = SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
     if (!succeeded(rc) || dead == SQL_CD_TRUE)
-        throw DbError::connection("The ODBC connection of the database handle is not open");
+        throw DbError::connection("A conexão ODBC entregue pelo sistema não está aberta");
     result->learnServer();
     return result;
 }
