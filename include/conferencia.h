@@ -76,7 +76,9 @@
  *  (a NULL, unknown or closed handle, a missing session table, an
  *  unreachable server, a call after LibExit ...) the library shows the
  *  message to the user - through its exception presenter once DBSync has
- *  installed it, through a plain error box before - and the call returns
+ *  installed it (in the server's words when the connection handed over is
+ *  open and has norva.pkg_erro.mensagem_erro, else as it is; it never logs
+ *  in to word one), through a plain error box before - and the call returns
  *  normally. conferencia_ultimo_erro() then gives that message; after a
  *  call that succeeded it gives "". A pointer that is not a handle at all
  *  (freed or unmapped memory) cannot be detected.
