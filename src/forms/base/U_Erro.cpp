@@ -170,7 +170,6 @@ void TF_Erro::Copiarinformaestcnicas1Click() { app().dialogs().setClipboardText(
 void TF_Erro::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        SpeedButton1Click();  // as Enter: there is nothing to cancel
         return;
     }
     ui::Form::keyPressEvent(event);

@@ -70,7 +70,7 @@ public:
     static QString clearingBlock();
 
 protected:
-    /// Esc closes the window as Enter does.
+    /// Esc does nothing in this window.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -90,15 +90,17 @@ TEST_F(PresenterTest, EmptyTranslationShowsAnEmptyMemo) {
     EXPECT_EQ(driver.shown.size(), 1u);
 }
 
-TEST_F(PresenterTest, EscClosesTheWindowAsEnterDoes) {
+TEST_F(PresenterTest, EnterClosesTheWindowAndEscDoesNothing) {
     const struct {
         const char *name;
         Qt::Key key;
-    } cases[] = {{"Esc", Qt::Key_Escape}, {"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}};
+    } cases[] = {{"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ModalDriver driver;
         driver.steps.push_back([&](QWidget *window) {
+            QTest::keyClick(erro->Memo1, Qt::Key_Escape);
+            EXPECT_TRUE(window->isVisible()) << "Esc does nothing";
             QTest::keyClick(erro->Memo1, c.key);
             if (window->isVisible()) {
                 ADD_FAILURE() << "the key did not close the window";
