@@ -11,9 +11,11 @@
  * test library that closes every window a moment after it shows) the
  * failure cases run too: each shows its message to the user; a modeless
  * launch is refused outside an event loop and works inside a GLib main
- * loop. Exit code 0 when every check passed. */
+ * loop. Every call from a second thread is refused with a message and
+ * changes nothing. Exit code 0 when every check passed. */
 #include <dlfcn.h>
 #include <locale.h>
+#include <pthread.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -184,6 +186,44 @@ static void runModelessInGlibLoop(Library *l) {
     dlclose(dl);
 }
 
+/* The three calls from a thread other than the host's user-interface one:
+ * each returns at once, refused, with its message on that thread. */
+typedef struct OtherThreadCalls {
+    Library *library;
+    conferencia_db_handle *handle;
+    char messages[3][512];
+} OtherThreadCalls;
+
+static void *callFromOtherThread(void *argument) {
+    OtherThreadCalls *calls = argument;
+    calls->library->DBSync(0, calls->handle, 0);
+    snprintf(calls->messages[0], sizeof calls->messages[0], "%s", calls->library->ultimo_erro());
+    calls->library->Ex_F_ConsultaFinanceiroContabil(0, 1);
+    snprintf(calls->messages[1], sizeof calls->messages[1], "%s", calls->library->ultimo_erro());
+    calls->library->LibExit();
+    snprintf(calls->messages[2], sizeof calls->messages[2], "%s", calls->library->ultimo_erro());
+    return NULL;
+}
+
+static void checkRefusedFromOtherThread(Library *l, conferencia_db_handle *handle) {
+    OtherThreadCalls calls;
+    memset(&calls, 0, sizeof calls);
+    calls.library = l;
+    calls.handle = handle;
+    pthread_t thread;
+    if (pthread_create(&thread, NULL, callFromOtherThread, &calls) != 0) {
+        fprintf(stderr, "pthread_create falhou\n");
+        exit(2);
+    }
+    pthread_join(thread, NULL);
+    const char *names[] = {"DBSync", "Ex_F_ConsultaFinanceiroContabil", "LibExit"};
+    for (int i = 0; i < 3; ++i)
+        CHECK(strstr(calls.messages[i], "linha de execução") != NULL, "%s from another thread: '%s'", names[i],
+              calls.messages[i]);
+    CHECK(!windowShown(kConsultation), "a launch from another thread showed the consultation");
+    CHECK(strcmp(l->ultimo_erro(), "") == 0, "the refusals reached this thread: '%s'", l->ultimo_erro());
+}
+
 int main(int argc, char **argv) {
     if (argc < 4) {
         fprintf(stderr, "usage: c_host LIBRARY EXTENSION DATABASE [WINDOW_CLOSER]\n");
@@ -229,6 +269,7 @@ int main(int argc, char **argv) {
     CHECK(strcmp(l.ultimo_erro(), "") == 0, "DBSync: %s", l.ultimo_erro());
     CHECK(count(db, "SELECT count(*) FROM NORVA__NORVA_SESSION WHERE NAME LIKE '*BDE*%'") == 0,
           "DBSync left the host's rows");
+    checkRefusedFromOtherThread(&l, &handle);
     if (withWindows) {
         l.Ex_F_ConsultaFinanceiroContabil(0, 1);
         CHECK(strcmp(l.ultimo_erro(), "") == 0, "modal launch: %s", l.ultimo_erro());
@@ -262,6 +303,12 @@ int main(int argc, char **argv) {
         /* The connection is the host's own again. */
         l.DBSync(0, &handle, 0);
         CHECK(strcmp(l.ultimo_erro(), "") == 0, "DBSync after the failures: %s", l.ultimo_erro());
+    }
+    /* The refused LibExit left the library at work on this thread. */
+    if (withWindows) {
+        l.Ex_F_ConsultaFinanceiroContabil(0, 1);
+        CHECK(strcmp(l.ultimo_erro(), "") == 0, "modal launch after the refusals: %s", l.ultimo_erro());
+        CHECK(windowShown(kConsultation), "no consultation after the refusals");
     }
     l.LibExit();
     CHECK(strcmp(l.ultimo_erro(), "") == 0, "LibExit: %s", l.ultimo_erro());
