@@ -113,14 +113,14 @@ TEST(Host, KeepsItsOwnLocaleAndTranslations) {
     QCoreApplication::installTranslator(&german);
     const std::string hostLocale = QLocale().name().toStdString();
     const std::string hostNumber = number(QLocale());
-    ASSERT_EQ(qtYes(), "&Ja");
+    ASSERT_EQ(qtYes().toStdString(), "&Ja");
 
     auto options = hostOptions();  // modal
     std::map<std::string, std::string> seen;
     options.afterCall = [&](const std::string &call) {
         EXPECT_EQ(QLocale().name().toStdString(), hostLocale) << "after " << call;
         EXPECT_EQ(number(QLocale()), hostNumber) << "after " << call;
-        EXPECT_EQ(qtYes(), "&Ja") << "after " << call;
+        EXPECT_EQ(qtYes().toStdString(), "&Ja") << "after " << call;
     };
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {

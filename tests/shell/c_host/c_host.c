@@ -12,7 +12,9 @@
  * failure cases run too: each shows its message to the user; a modeless
  * launch is refused outside an event loop and works inside a GLib main
  * loop. Every call from a second thread is refused with a message and
- * changes nothing. Exit code 0 when every check passed. */
+ * changes nothing. With C_HOST_OWN_THREAD set in the environment only a
+ * host that makes every call on a second thread runs. Exit code 0 when every
+ * check passed. */
 #include <dlfcn.h>
 #include <locale.h>
 #include <pthread.h>
@@ -205,6 +207,16 @@ static void *callFromOtherThread(void *argument) {
     return NULL;
 }
 
+/* A host whose every call comes from one thread of its own, not the main one. */
+static void *callEverythingFromThisThread(void *argument) {
+    OtherThreadCalls *calls = argument;
+    calls->library->DBSync(0, calls->handle, 0);
+    snprintf(calls->messages[0], sizeof calls->messages[0], "%s", calls->library->ultimo_erro());
+    calls->library->LibExit();
+    snprintf(calls->messages[2], sizeof calls->messages[2], "%s", calls->library->ultimo_erro());
+    return NULL;
+}
+
 static void checkRefusedFromOtherThread(Library *l, conferencia_db_handle *handle) {
     OtherThreadCalls calls;
     memset(&calls, 0, sizeof calls);
@@ -222,6 +234,27 @@ static void checkRefusedFromOtherThread(Library *l, conferencia_db_handle *handl
               calls.messages[i]);
     CHECK(!windowShown(kConsultation), "a launch from another thread showed the consultation");
     CHECK(strcmp(l->ultimo_erro(), "") == 0, "the refusals reached this thread: '%s'", l->ultimo_erro());
+}
+
+/* A host that makes every call on a thread of its own: they work there, a
+ * call from the main thread is refused, and the main thread unloads. Qt's
+ * objects cannot be destroyed there: the library leaves them to the process
+ * (run without the leak check). */
+static void runOnAThreadOfItsOwn(sqlite3 *db, conferencia_db_handle *handle) {
+    prepareSession(db);
+    Library l = load();
+    OtherThreadCalls calls;
+    memset(&calls, 0, sizeof calls);
+    calls.library = &l;
+    calls.handle = handle;
+    pthread_t thread;
+    if (pthread_create(&thread, NULL, callEverythingFromThisThread, &calls) != 0) exit(2);
+    pthread_join(thread, NULL);
+    CHECK(strcmp(calls.messages[0], "") == 0, "DBSync on the host's own thread: %s", calls.messages[0]);
+    CHECK(strcmp(calls.messages[2], "") == 0, "LibExit on the host's own thread: %s", calls.messages[2]);
+    l.LibExit();
+    CHECK(strstr(l.ultimo_erro(), "linha de execução") != NULL, "LibExit from the main thread: '%s'", l.ultimo_erro());
+    unload(&l);
 }
 
 int main(int argc, char **argv) {
@@ -256,6 +289,14 @@ int main(int argc, char **argv) {
     exec(db, "BEGIN");
     prepareSession(db);
     conferencia_db_handle handle = handleOf(db);
+    if (getenv("C_HOST_OWN_THREAD")) {
+        runOnAThreadOfItsOwn(db, &handle);
+        exec(db, "ROLLBACK");
+        CHECK(sqlite3_close(db) == SQLITE_OK, "closing the host's connection: %s", sqlite3_errmsg(db));
+        if (failures) fprintf(stderr, "%d verificação(ões) falharam\n", failures);
+        else printf("c_host: ok\n");
+        return failures ? 1 : 0;
+    }
 
     /* The documented order. */
     Library l = load();
