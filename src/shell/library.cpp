@@ -112,14 +112,16 @@ Library::~Library() {
 
 void Library::DBSync(const conferencia_db_handle *handle) {
     // After LibExit the presenter is gone: nothing may be installed again.
-    if (!DataModule_Library_) throw std::logic_error("DBSync foi chamada depois de LibExit: após LibExit só LibExit pode ser chamada.");
+    if (!DataModule_Library_)
+        throw std::logic_error("DBSync foi chamada depois de LibExit: após LibExit só LibExit pode ser chamada.");
     application_->ensureApplicationWindow();
     application_->setExceptionHandler(sharedObjectFactories().translate(F_Erro_.data()));
     data::attachToHost(*DataModule_Library_, handle);
 }
 
 void Library::Ex_F_ConsultaFinanceiroContabil(bool modal) {
-    if (!DataModule_Library_) throw std::logic_error(
+    if (!DataModule_Library_)
+        throw std::logic_error(
             "Ex_F_ConsultaFinanceiroContabil foi chamada depois de LibExit: após LibExit só LibExit pode ser chamada.");
     if (!modal && !hostRunsAnEventLoop(ownQt_ != nullptr)) throw std::runtime_error(kNoHostEventLoop);
     ui::Form *window = sharedObjectFactories().consultation();
