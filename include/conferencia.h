@@ -17,8 +17,14 @@
  * extension (libnorva_server.so) that an embedded database needs.
  *
  * ORDER A HOST FOLLOWS
- *  1. Run every call below on one thread, the one that runs your user
- *     interface (the library starts no threads and takes no locks).
+ *  1. Make every call below on one thread, the one that runs your user
+ *     interface (the library starts no threads). With a QApplication of
+ *     yours that is its thread; otherwise the thread of your first call
+ *     becomes the library's. A call from any other thread does nothing: it
+ *     returns at once and conferencia_ultimo_erro() on that thread says why
+ *     (the message also goes to standard error; no window can be shown from
+ *     there). Unload the library on that thread too: unloaded from another
+ *     one, it cannot destroy its windows and leaves them to the process.
  *  2. Open your connection. For the embedded database (a sqlite3 file):
  *     sqlite3_open_v2 it, then load the server extension into it:
  *         sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, 0);
@@ -71,14 +77,28 @@
  *  Unloading without LibExit is tolerated: the library reports "Need call
  *  dxFinalize before free library!" on standard error and cleans up.
  *
+ * A QT HOST
+ *  The library uses your QApplication and changes nothing of it for good:
+ *  your default locale (QLocale::setDefault) stays as you set it, and so do
+ *  your translators. The library's windows get their regional format one by
+ *  one (your default locale, or Brazil's where none is set, the "C"
+ *  locale); Qt's own texts in the library's windows and dialogs (buttons,
+ *  file and print dialogs, edit menus) come from Qt's Brazilian Portuguese
+ *  translation, which the library installs only while it is at work - for
+ *  the time of a call (a modal window's whole display included) and of an
+ *  event of one of its windows - and removes again. Code of yours that runs
+ *  in that time (a timer during a modal window) sees that translation too.
+ *  The library's short date format is its own. A host without Qt gets an
+ *  application object of the library, which keeps both for good.
+ *
  * FAILURE
  *  No call lets an exception or a signal of its own out. When a call fails
  *  (a NULL, unknown or closed handle, a missing session table, an
  *  unreachable server, a call after LibExit ...) the library shows the
- *  message to the user - through its exception presenter once DBSync has
- *  installed it (in the server's words when the connection handed over is
- *  open and has norva.pkg_erro.mensagem_erro, else as it is; it never logs
- *  in to word one), through a plain error box before - and the call returns
+ *  message (in Portuguese) to the user - through its exception presenter
+ *  once DBSync has installed it (in the server's words when the connection
+ *  handed over is open and has norva.pkg_erro.mensagem_erro, else as it
+ *  is; it never logs in to word one), through a plain error box before - and the call returns
  *  normally. conferencia_ultimo_erro() then gives that message; after a
  *  call that succeeded it gives "". A pointer that is not a handle at all
  *  (freed or unmapped memory) cannot be detected.
@@ -127,7 +147,8 @@ void Ex_F_ConsultaFinanceiroContabil(int32_t ignored, uint8_t modal);
 void LibExit(void);
 
 /* The message of the failure of the last call of the three above on this
- * thread (UTF-8), or "" when it succeeded. Valid until the next call on this
+ * thread (UTF-8), or "" when it succeeded; a call refused for coming from
+ * another thread than the library's has its message here too. Valid until the next call on this
  * thread and while the library is loaded; never NULL. */
 const char *conferencia_ultimo_erro(void);
 

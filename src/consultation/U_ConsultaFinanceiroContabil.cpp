@@ -398,7 +398,7 @@ void TF_ConsultaFinanceiroContabil::cancelSearch() {
 
 void TF_ConsultaFinanceiroContabil::showFetchedRows() {
     if (cancelRequested_) return;
-    const QLocale locale;
+    const QLocale locale = this->locale();
     const qulonglong rows = runDatabase_ ? runDatabase_->rowsFetched() : 0;
     lblProgresso->setText(QStringLiteral("%1 linhas lidas  (%2 s)")
                               .arg(locale.toString(rows), locale.toString(tabClock_.elapsed() / 1000)));

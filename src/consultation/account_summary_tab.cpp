@@ -240,7 +240,7 @@ void AccountSummaryTab::showStatus() {
     } else if (!trialBalance_) {
         text = QStringLiteral("Nenhum balancete importado: o Saldo Contábil está zerado. Use \"Importar Balancete...\".");
     } else {
-        const QLocale locale;
+        const QLocale locale = this->locale();
         text = QStringLiteral("Balancete %1: %2 contas. ")
                    .arg(QFileInfo(trialBalanceFile_).fileName(), locale.toString(static_cast<qulonglong>(trialBalance_->accounts.size())));
         text += summary_.differingRows == 0 ? QStringLiteral("Todas as contas conferem.")

@@ -6,12 +6,18 @@
 // Nothing leaves an entry point but its return: a failure is shown to the
 // user as an escaping exception would be (the presenter once DBSync has
 // installed it, the default error box before) and kept, per thread, for
-// conferencia_ultimo_erro().
+// conferencia_ultimo_erro(). A call from a thread other than the library's
+// (calling_thread.h) is refused before it touches anything: it is kept for
+// conferencia_ultimo_erro() on that thread and written to standard error,
+// since no window can be shown from there.
 
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
 
 #include "conferencia.h"
+#include "platform/ui/qt_translations.h"
+#include "shell/calling_thread.h"
 #include "shell/last_error.h"
 #include "shell/library.h"
 #include "shell/library_windows.h"
@@ -32,6 +38,15 @@ conferencia::shell::Library &library() {
 template <class Body>
 void entryPoint(Body body) noexcept {
     conferencia::shell::clearLastError();
+    if (!conferencia::shell::claimCallingThread()) {
+        const auto refused = std::make_exception_ptr(std::runtime_error(conferencia::shell::kWrongThread));
+        conferencia::shell::setLastError(refused);
+        conferencia::shell::reportWithoutApplication(refused);
+        return;
+    }
+    // Qt's texts in Portuguese for the call (a modal window's whole display),
+    // removed again before the host's code runs on.
+    const conferencia::ui::QtTranslationScope translations;
     try {
         body();
     } catch (...) {
@@ -44,6 +59,12 @@ void entryPoint(Body body) noexcept {
 
 // Unloading: the library reports a missing LibExit and lets go of what it made.
 __attribute__((destructor)) void unloadLibrary() {
+    // Qt's objects cannot be destroyed from another thread than the one they
+    // live on: unloaded elsewhere, the library leaves them to the process.
+    if (!conferencia::shell::onLibraryThread()) {
+        g_library = nullptr;
+        return;
+    }
     try {
         delete g_library;
     } catch (...) {

@@ -112,6 +112,9 @@ int runHost(const HostOptions &options) {
     conferencia_db_handle handle =
         db::makeHostHandle(odbc ? CONFERENCIA_KIND_ODBC : CONFERENCIA_KIND_SQLITE, host.connection().nativeHandle());
     int result = 0;
+    const auto after = [&options](const char *call) {
+        if (options.afterCall) options.afterCall(call);
+    };
     {
         LoadedLibrary library(options.libraryPath.empty() ? defaultLibraryPath() : options.libraryPath);
         const auto dbSync = library.entryPoint<DBSyncFunction>("DBSync");
@@ -119,14 +122,18 @@ int runHost(const HostOptions &options) {
         const auto libExit = library.entryPoint<LibExitFunction>("LibExit");
         try {
             dbSync(0, &handle, 0);
+            after("DBSync");
             launch(0, options.modal ? 1 : 0);
+            after("Ex_F_ConsultaFinanceiroContabil");
             if (!options.modal) runUntilNoWindowIsVisible();
         } catch (const std::exception &e) {
             std::cerr << e.what() << '\n';
             result = 1;
         }
         libExit();
+        after("LibExit");
     }
+    after("dlclose");
     host.rollback();
     return result;
 }

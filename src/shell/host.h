@@ -6,6 +6,7 @@
 // the consultation and, once no library window is open, calls LibExit,
 // rolls its transaction back and unloads the library.
 
+#include <functional>
 #include <string>
 
 #include "data/settings.h"
@@ -21,6 +22,10 @@ struct HostOptions {
     int language = 1;           // written as the LANGUAGE row
     double company = 1;         // made current and written as DEFAULT COMPANY
     std::string libraryPath;    // libconferencia.so; empty: defaultLibraryPath()
+    /// Told after each call into the library ("DBSync",
+    /// "Ex_F_ConsultaFinanceiroContabil", "LibExit") and after the unloading
+    /// ("dlclose"): a test looks at the host's state there.
+    std::function<void(const std::string &call)> afterCall;
 };
 
 /// The path in $CONFERENCIA_LIBRARY when set, else libconferencia.so in the

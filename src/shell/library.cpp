@@ -54,7 +54,7 @@ Library::Library(Options options) : options_(std::move(options)) {
     F_Erro_ = factories.F_Erro();
 
     ui::Application *application = application_.get();
-    const QString decimalPoint = QLocale().decimalPoint();
+    const QString decimalPoint = ui::libraryLocale().decimalPoint();
     DataModule_Library_ = std::make_unique<data::TDataModule_Library>(
         options_.settings, options_.hostFolder,
         [application](const std::exception &e) {
@@ -73,10 +73,16 @@ void Library::startQt() {
         static char *argv[] = {name, nullptr};
         ownQt_ = std::make_unique<QApplication>(argc, argv);
     } else if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        throw std::runtime_error("The host's application object has no windows (QCoreApplication)");
+        throw std::runtime_error(
+            "O programa hospedeiro usa o Qt sem janelas (QCoreApplication em vez de QApplication): a "
+            "biblioteca não tem como mostrar as suas.");
     }
-    ui::installQtTranslations();
-    ui::useBrazilianFormatsWithoutRegionalSettings();
+    // Only Qt of the library's own may take its translations and formats for
+    // good; a host's application keeps its own (qt_translations.h).
+    if (ownQt_) {
+        ui::installQtTranslations();
+        ui::useBrazilianFormatsWithoutRegionalSettings();
+    }
     // The controls' own texts follow the translation file while the data
     // module lives; the shut-down takes the translation away again.
     ui::setControlTextSource([this](const char *identifier) -> std::optional<QString> {
@@ -106,14 +112,17 @@ Library::~Library() {
 
 void Library::DBSync(const conferencia_db_handle *handle) {
     // After LibExit the presenter is gone: nothing may be installed again.
-    if (!DataModule_Library_) throw std::logic_error("DBSync called after LibExit");
+    if (!DataModule_Library_)
+        throw std::logic_error("DBSync foi chamada depois de LibExit: após LibExit só LibExit pode ser chamada.");
     application_->ensureApplicationWindow();
     application_->setExceptionHandler(sharedObjectFactories().translate(F_Erro_.data()));
     data::attachToHost(*DataModule_Library_, handle);
 }
 
 void Library::Ex_F_ConsultaFinanceiroContabil(bool modal) {
-    if (!DataModule_Library_) throw std::logic_error("Ex_F_ConsultaFinanceiroContabil called after LibExit");
+    if (!DataModule_Library_)
+        throw std::logic_error(
+            "Ex_F_ConsultaFinanceiroContabil foi chamada depois de LibExit: após LibExit só LibExit pode ser chamada.");
     if (!modal && !hostRunsAnEventLoop(ownQt_ != nullptr)) throw std::runtime_error(kNoHostEventLoop);
     ui::Form *window = sharedObjectFactories().consultation();
     F_ConsultaFinanceiroContabil_ = window;

@@ -4,7 +4,9 @@
 // instance of it; tests drive their own, in-process.
 //
 // Start-up (the constructor): Qt's start-up (the process's QApplication when
-// it has one, else one of the library's own), the library's application
+// it has one, else one of the library's own, which alone takes Qt's
+// translations and the Brazilian formats for good: qt_translations.h), the
+// library's application
 // object, then the shared objects F_PesquisaGlobal, F_PesquisaGlobal2,
 // F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro (hidden windows made by
 // sharedObjectFactories()) and DataModule_Library, then FormatoData. Nothing

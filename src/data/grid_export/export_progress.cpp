@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/qt_translations.h"
 
 namespace conferencia::data {
 
@@ -44,6 +45,7 @@ void ExportProgress::update() {
         window_->setObjectName(QStringLiteral("ExportProgress"));
         window_->setWindowTitle(title_);
         window_->setWindowModality(Qt::ApplicationModal);
+        window_->setLocale(ui::libraryLocale());
         window_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
         auto *layout = new QVBoxLayout(window_.get());
         label_ = new QLabel(window_.get());
@@ -61,7 +63,7 @@ void ExportProgress::update() {
     }
     if (cancelled_.load()) return;
     const std::size_t done = written_.load(), total = total_.load();
-    const QLocale locale;
+    const QLocale locale = window_->locale();
     lastText_ = QStringLiteral("%1 de %2 linhas gravadas")
                     .arg(locale.toString(qulonglong(done)), locale.toString(qulonglong(total)));
     label_->setText(lastText_);

@@ -120,6 +120,7 @@ struct ResultGrid::Impl {
 ResultGrid::ResultGrid(QWidget *parent) : QWidget(parent), d(std::make_unique<Impl>()) {
     setFont(style::gridFont());
     d->model = new ResultModel(this);
+    d->model->setLocale(locale());
     d->view = new QTableView(this);
     d->view->setHorizontalHeader(new GridHeader(d->view));
     d->view->setModel(d->model);
@@ -289,7 +290,16 @@ bool ResultGrid::isFiltered(int column) const { return d->model->isFiltered(colu
 
 void ResultGrid::clearFilters() { d->model->clearFilters(); }
 
-void ResultGrid::setLocale(const QLocale &locale) { d->model->setLocale(locale); }
+void ResultGrid::setLocale(const QLocale &locale) {
+    QWidget::setLocale(locale);
+    d->model->setLocale(locale);
+}
+
+void ResultGrid::changeEvent(QEvent *event) {
+    // The window's locale reaches the grid here (Application::adopt).
+    if (event->type() == QEvent::LocaleChange) d->model->setLocale(locale());
+    QWidget::changeEvent(event);
+}
 
 void ResultGrid::setRowBackground(std::function<std::optional<QColor>(uint32_t sourceRow)> background) {
     d->model->setRowBackground(std::move(background));

@@ -77,7 +77,8 @@ public:
     bool isFiltered(int column) const;
     /// Drops every column filter.
     void clearFilters();
-    /// Number separators from `locale` instead of the user's own.
+    /// Number separators from `locale` instead of those of the window the
+    /// grid is in (the grid follows its widget locale, QWidget::locale()).
     void setLocale(const QLocale &locale);
     /// Gives some rows (by row of the query's RowSet) a background of their
     /// own; the others keep the alternating colours.
@@ -120,6 +121,9 @@ public:
     /// repaints only the visible rows.
     long long paintedCellCount() const;
     void resetPaintedCellCount();
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Impl;

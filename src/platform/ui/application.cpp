@@ -5,6 +5,7 @@
 
 #include "platform/ui/form.h"
 #include "platform/ui/qt_dialog_service.h"
+#include "platform/ui/qt_translations.h"
 #include "platform/ui/silent_abort.h"
 
 namespace conferencia::ui {
@@ -36,6 +37,8 @@ void Application::setDialogService(std::unique_ptr<DialogService> dialogs) {
 void Application::setExceptionHandler(ExceptionHandler handler) { handler_ = std::move(handler); }
 
 void Application::dispatch(QObject *sender, const std::function<void()> &handler) noexcept {
+    // Qt's dialogs that a handler opens (saving, printing) speak Portuguese.
+    const QtTranslationScope translations;
     try {
         handler();
     } catch (const SilentAbort &) {
@@ -61,6 +64,8 @@ void Application::reportException(QObject *sender, std::exception_ptr error) noe
 
 void Application::adopt(QWidget *window) {
     if (!window) return;
+    // The window's locale, not the process's default: a host's stays its own.
+    window->setLocale(libraryLocale());
     std::erase_if(windows_, [](const QPointer<QWidget> &w) { return w.isNull(); });
     windows_.emplace_back(window);
 }
@@ -79,6 +84,7 @@ QWidget *Application::ensureApplicationWindow() {
         applicationWindow_ = new QWidget();
         applicationWindow_->setObjectName(QStringLiteral("Application"));
         applicationWindow_->setAttribute(Qt::WA_DontShowOnScreen);
+        applicationWindow_->setLocale(libraryLocale());
     }
     return applicationWindow_.data();
 }

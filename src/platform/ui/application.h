@@ -46,7 +46,8 @@ public:
 
     /// Runs one event handler. Never throws: an escaping exception goes to
     /// the installed handler (or the default box), SilentAbort is dropped,
-    /// and a failure of the handler itself is shown by the default box.
+    /// and a failure of the handler itself is shown by the default box. Qt's
+    /// translations are installed while it runs (QtTranslationScope).
     void dispatch(QObject *sender, const std::function<void()> &handler) noexcept;
 
     /// A slot for connect() that runs `f` through dispatch(). `f` takes the
@@ -65,8 +66,9 @@ public:
     /// at load, before any window runs).
     void reportException(QObject *sender, std::exception_ptr error) noexcept;
 
-    /// Takes ownership of a top-level window; it is destroyed with the
-    /// application object unless destroyed earlier.
+    /// Takes ownership of a top-level window and gives it the library's
+    /// locale (libraryLocale()); it is destroyed with the application object
+    /// unless destroyed earlier.
     void adopt(QWidget *window);
     /// The adopted windows that are still alive, in adoption order.
     std::vector<QWidget *> windows() const;

@@ -1,8 +1,11 @@
 #include "platform/ui/form.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QShowEvent>
+
+#include "platform/ui/qt_translations.h"
 
 namespace conferencia::ui {
 
@@ -56,6 +59,14 @@ bool Form::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::ChildAdded) {
         QObject *child = static_cast<QChildEvent *>(event)->child();
         if (child->isWidgetType()) watchChildren(child);
+    } else if (event->type() == QEvent::ContextMenu && !QtTranslationScope::active()) {
+        // Qt's own menu of an edit field (Copiar, Colar...) in Portuguese,
+        // also in a modeless window that runs on the host's loop: the event
+        // goes round again with the translations installed.
+        const QtTranslationScope translations;
+        QCoreApplication::sendEvent(watched, event);
+        event->accept();
+        return true;
     } else if (event->type() == QEvent::KeyPress && keyPreview_) {
         return previewKey(watched, static_cast<QKeyEvent *>(event));
     } else if (event->type() == QEvent::ShortcutOverride) {

@@ -7,6 +7,8 @@
 #include <QPrintDialog>
 #include <QPushButton>
 
+#include "platform/ui/qt_translations.h"
+
 namespace conferencia::ui {
 
 QString QtDialogService::messageTitle(MessageKind kind) {
@@ -26,6 +28,7 @@ MessageAnswer QtDialogService::message(QWidget *parent, MessageKind kind, const 
     else if (kind == MessageKind::Error) icon = QMessageBox::Critical;
     else if (kind == MessageKind::Confirmation) icon = QMessageBox::Question;
 
+    const QtTranslationScope translations;
     QMessageBox box(icon, messageTitle(kind), text, QMessageBox::NoButton, parent);
     // The box must show even while the hourglass is up.
     const bool busy = busyDepth_ > 0;
@@ -49,7 +52,9 @@ MessageAnswer QtDialogService::message(QWidget *parent, MessageKind kind, const 
 }
 
 std::optional<QString> QtDialogService::saveFileName(QWidget *parent, const SaveDialogRequest &request) {
+    const QtTranslationScope translations;
     QFileDialog dialog(parent, request.title);
+    dialog.setLocale(libraryLocale());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -61,7 +66,9 @@ std::optional<QString> QtDialogService::saveFileName(QWidget *parent, const Save
 }
 
 bool QtDialogService::choosePrinter(QWidget *parent, QPrinter &printer) {
+    const QtTranslationScope translations;
     QPrintDialog dialog(&printer, parent);
+    dialog.setLocale(libraryLocale());
     return dialog.exec() == QDialog::Accepted;
 }
 

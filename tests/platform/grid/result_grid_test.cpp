@@ -108,6 +108,22 @@ TEST_F(ResultGridTest, CtrlCCopiesTheSelectedBlockAsTabSeparatedText) {
     EXPECT_EQ(clipboard, QStringLiteral("Alfa Ltda\t100,10\nBeta S.A.\t200,20\n"));
 }
 
+// A grid without a locale of its own shows numbers as its window's locale
+// says (the library gives each window its own, not the process's default).
+TEST_F(ResultGridTest, NumbersFollowTheLocaleOfTheGridsWindow) {
+    QWidget window;
+    auto *inner = new ResultGrid(&window);
+    inner->setColumns({gridColumn("Valor", "VALOR", 109)});
+    inner->setQuery(query.get());
+    window.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(inner->model()->cellText(0, 0), QStringLiteral("300.00"));
+    window.setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(inner->model()->cellText(0, 0), QStringLiteral("300,00"));
+    inner->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    window.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(inner->model()->cellText(0, 0), QStringLiteral("300.00")) << "a grid's own locale wins";
+}
+
 TEST_F(ResultGridTest, KeyboardMovesTheCurrentCell) {
     grid.show();
     QTableView *view = grid.view();

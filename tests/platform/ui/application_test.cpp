@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -231,6 +234,37 @@ TEST(QtTranslations, QtsOwnTextsBecomeBrazilianPortugueseOnce) {
     const auto before = QCoreApplication::instance()->findChildren<QTranslator *>().size();
     EXPECT_TRUE(ui::installQtTranslations());
     EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator *>().size(), before);
+}
+
+// A host's application gets Qt's translations only while the library is at
+// work: a scope (nested ones too) and the edit menu of a library window.
+TEST(QtTranslations, AScopeInstallsThemOnlyWhileItLives) {
+    conferencia::testing::ScriptedApplication s;
+    if (ui::QtTranslationScope::active()) GTEST_SKIP() << "installed for good by an earlier test of this process";
+    const auto copy = [] { return QCoreApplication::translate("QLineEdit", "&Copy").toStdString(); };
+    ASSERT_EQ(copy(), "&Copy");
+    {
+        const ui::QtTranslationScope outer;
+        EXPECT_EQ(copy(), "&Copiar");
+        { const ui::QtTranslationScope inner; }
+        EXPECT_EQ(copy(), "&Copiar") << "the inner scope leaves them to the outer one";
+    }
+    EXPECT_EQ(copy(), "&Copy");
+
+    QPointer<ui::Form> form = ui::Form::create<ui::Form>();
+    auto *edit = new QLineEdit(form);
+    form->show();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(edit, &event);
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible()) {
+            for (QAction *action : menu->actions()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+            menu->close();
+        }
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Copiar"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(copy(), "&Copy") << "gone again once the menu is up";
+    form->destroyNow();
 }
 
 }  // namespace

@@ -11,9 +11,13 @@
  * test library that closes every window a moment after it shows) the
  * failure cases run too: each shows its message to the user; a modeless
  * launch is refused outside an event loop and works inside a GLib main
- * loop. Exit code 0 when every check passed. */
+ * loop. Every call from a second thread is refused with a message and
+ * changes nothing. With C_HOST_OWN_THREAD set in the environment only a
+ * host that makes every call on a second thread runs. Exit code 0 when every
+ * check passed. */
 #include <dlfcn.h>
 #include <locale.h>
+#include <pthread.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -184,6 +188,75 @@ static void runModelessInGlibLoop(Library *l) {
     dlclose(dl);
 }
 
+/* The three calls from a thread other than the host's user-interface one:
+ * each returns at once, refused, with its message on that thread. */
+typedef struct OtherThreadCalls {
+    Library *library;
+    conferencia_db_handle *handle;
+    char messages[3][512];
+} OtherThreadCalls;
+
+static void *callFromOtherThread(void *argument) {
+    OtherThreadCalls *calls = argument;
+    calls->library->DBSync(0, calls->handle, 0);
+    snprintf(calls->messages[0], sizeof calls->messages[0], "%s", calls->library->ultimo_erro());
+    calls->library->Ex_F_ConsultaFinanceiroContabil(0, 1);
+    snprintf(calls->messages[1], sizeof calls->messages[1], "%s", calls->library->ultimo_erro());
+    calls->library->LibExit();
+    snprintf(calls->messages[2], sizeof calls->messages[2], "%s", calls->library->ultimo_erro());
+    return NULL;
+}
+
+/* A host whose every call comes from one thread of its own, not the main one. */
+static void *callEverythingFromThisThread(void *argument) {
+    OtherThreadCalls *calls = argument;
+    calls->library->DBSync(0, calls->handle, 0);
+    snprintf(calls->messages[0], sizeof calls->messages[0], "%s", calls->library->ultimo_erro());
+    calls->library->LibExit();
+    snprintf(calls->messages[2], sizeof calls->messages[2], "%s", calls->library->ultimo_erro());
+    return NULL;
+}
+
+static void checkRefusedFromOtherThread(Library *l, conferencia_db_handle *handle) {
+    OtherThreadCalls calls;
+    memset(&calls, 0, sizeof calls);
+    calls.library = l;
+    calls.handle = handle;
+    pthread_t thread;
+    if (pthread_create(&thread, NULL, callFromOtherThread, &calls) != 0) {
+        fprintf(stderr, "pthread_create falhou\n");
+        exit(2);
+    }
+    pthread_join(thread, NULL);
+    const char *names[] = {"DBSync", "Ex_F_ConsultaFinanceiroContabil", "LibExit"};
+    for (int i = 0; i < 3; ++i)
+        CHECK(strstr(calls.messages[i], "linha de execução") != NULL, "%s from another thread: '%s'", names[i],
+              calls.messages[i]);
+    CHECK(!windowShown(kConsultation), "a launch from another thread showed the consultation");
+    CHECK(strcmp(l->ultimo_erro(), "") == 0, "the refusals reached this thread: '%s'", l->ultimo_erro());
+}
+
+/* A host that makes every call on a thread of its own: they work there, a
+ * call from the main thread is refused, and the main thread unloads. Qt's
+ * objects cannot be destroyed there: the library leaves them to the process
+ * (run without the leak check). */
+static void runOnAThreadOfItsOwn(sqlite3 *db, conferencia_db_handle *handle) {
+    prepareSession(db);
+    Library l = load();
+    OtherThreadCalls calls;
+    memset(&calls, 0, sizeof calls);
+    calls.library = &l;
+    calls.handle = handle;
+    pthread_t thread;
+    if (pthread_create(&thread, NULL, callEverythingFromThisThread, &calls) != 0) exit(2);
+    pthread_join(thread, NULL);
+    CHECK(strcmp(calls.messages[0], "") == 0, "DBSync on the host's own thread: %s", calls.messages[0]);
+    CHECK(strcmp(calls.messages[2], "") == 0, "LibExit on the host's own thread: %s", calls.messages[2]);
+    l.LibExit();
+    CHECK(strstr(l.ultimo_erro(), "linha de execução") != NULL, "LibExit from the main thread: '%s'", l.ultimo_erro());
+    unload(&l);
+}
+
 int main(int argc, char **argv) {
     if (argc < 4) {
         fprintf(stderr, "usage: c_host LIBRARY EXTENSION DATABASE [WINDOW_CLOSER]\n");
@@ -216,6 +289,14 @@ int main(int argc, char **argv) {
     exec(db, "BEGIN");
     prepareSession(db);
     conferencia_db_handle handle = handleOf(db);
+    if (getenv("C_HOST_OWN_THREAD")) {
+        runOnAThreadOfItsOwn(db, &handle);
+        exec(db, "ROLLBACK");
+        CHECK(sqlite3_close(db) == SQLITE_OK, "closing the host's connection: %s", sqlite3_errmsg(db));
+        if (failures) fprintf(stderr, "%d verificação(ões) falharam\n", failures);
+        else printf("c_host: ok\n");
+        return failures ? 1 : 0;
+    }
 
     /* The documented order. */
     Library l = load();
@@ -229,6 +310,7 @@ int main(int argc, char **argv) {
     CHECK(strcmp(l.ultimo_erro(), "") == 0, "DBSync: %s", l.ultimo_erro());
     CHECK(count(db, "SELECT count(*) FROM NORVA__NORVA_SESSION WHERE NAME LIKE '*BDE*%'") == 0,
           "DBSync left the host's rows");
+    checkRefusedFromOtherThread(&l, &handle);
     if (withWindows) {
         l.Ex_F_ConsultaFinanceiroContabil(0, 1);
         CHECK(strcmp(l.ultimo_erro(), "") == 0, "modal launch: %s", l.ultimo_erro());
@@ -262,6 +344,12 @@ int main(int argc, char **argv) {
         /* The connection is the host's own again. */
         l.DBSync(0, &handle, 0);
         CHECK(strcmp(l.ultimo_erro(), "") == 0, "DBSync after the failures: %s", l.ultimo_erro());
+    }
+    /* The refused LibExit left the library at work on this thread. */
+    if (withWindows) {
+        l.Ex_F_ConsultaFinanceiroContabil(0, 1);
+        CHECK(strcmp(l.ultimo_erro(), "") == 0, "modal launch after the refusals: %s", l.ultimo_erro());
+        CHECK(windowShown(kConsultation), "no consultation after the refusals");
     }
     l.LibExit();
     CHECK(strcmp(l.ultimo_erro(), "") == 0, "LibExit: %s", l.ultimo_erro());
