@@ -88,52 +88,13 @@ double toDouble(const DecimalNumber &n) {
     return text::parseNumber(plain).value_or(HUGE_VAL);
 }
 
-// Rounds half away from zero to `decimals` places, as the grid's display does.
-void roundTo(DecimalNumber &n, int decimals) {
-    if (n.scale <= decimals) return;
-    const size_t drop = static_cast<size_t>(n.scale - decimals);
-    if (n.digits.size() < drop) n.digits.insert(0, drop - n.digits.size(), '0');
-    const bool up = n.digits[n.digits.size() - drop] >= '5';
-    n.digits.resize(n.digits.size() - drop);
-    n.scale = decimals;
-    if (!up) return;
-    size_t i = n.digits.size();
-    while (i > 0 && n.digits[i - 1] == '9') n.digits[--i] = '0';
-    if (i == 0) n.digits.insert(n.digits.begin(), '1');
-    else ++n.digits[i - 1];
-}
-
-// A cell's number as the grid shows it: its fifteen significant digits (all
-// that a double carries in decimal, so 0.3 - 0.2 is 0.1), rounded to
-// `decimals` places when the column shows a fixed number of them.
+// A cell's number as the grid shows it: its fifteen significant digits,
+// rounded to `decimals` places when the column shows a fixed number of them.
 DecimalNumber shownNumber(double value, int decimals) {
-    DecimalNumber n;
-    n.negative = std::signbit(value);
-    const std::string text = text::formatScientific(std::fabs(value), 14);  // "4.00000000000000e+04"
-    const size_t e = text.find('e');
-    for (size_t i = 0; i < e; ++i)
-        if (isDigit(text[i])) n.digits += text[i];
-    int exponent = 0;
-    const char *from = text.data() + e + 1;
-    if (*from == '+') ++from;
-    std::from_chars(from, text.data() + text.size(), exponent);
-    n.scale = 14 - exponent;
-    if (n.scale < 0) {
-        n.digits.append(static_cast<size_t>(-n.scale), '0');
-        n.scale = 0;
-    }
-    if (decimals >= 0) roundTo(n, decimals);
+    DecimalNumber n = significantDigits(value);
+    if (decimals >= 0 && n.scale > decimals) rescale(n, decimals);
     dropLeadingZeros(n.digits);
     if (n.digits.empty()) n.negative = false;
-    return n;
-}
-
-DecimalNumber integerNumber(int64_t value) {
-    DecimalNumber n;
-    n.negative = value < 0;
-    // Via unsigned so that the most negative value has a magnitude too.
-    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    if (magnitude != 0) n.digits = std::to_string(magnitude);
     return n;
 }
 
@@ -404,7 +365,7 @@ bool ColumnFilter::accepts(const db::RowSet &rows, const db::Cell &cell, const s
     if (c.units && cell.kind == db::Cell::Float)
         if (const auto units = quickUnits(value.number, decimals)) return holds(c.op, sign(*units, *c.units));
     const DecimalNumber shown =
-        cell.kind == db::Cell::Integer ? integerNumber(cell.i) : shownNumber(value.number, decimals);
+        cell.kind == db::Cell::Integer ? integerDigits(cell.i, 0) : shownNumber(value.number, decimals);
     return holds(c.op, compareDecimals(shown, c.decimal));
 }
 

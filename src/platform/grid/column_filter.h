@@ -29,13 +29,6 @@ struct FilterValue {
 
 enum class FilterOp { Less, LessOrEqual, Greater, GreaterOrEqual, Equal, NotEqual, Contains };
 
-/// A number in decimal, as typed: 40.000,50 is digits "4000050", scale 2.
-struct DecimalNumber {
-    bool negative = false;
-    std::string digits;  // ASCII digits, no sign, no separators; "" is zero
-    int scale = 0;       // how many of the digits are decimals
-};
-
 struct FilterCondition {
     FilterOp op = FilterOp::Contains;
     FilterValue operand;      // typed for the column; Contains keeps the folded text

@@ -10,14 +10,6 @@
 namespace conferencia::grid {
 namespace {
 
-// A non-negative decimal integer as digits; the shown value is that integer
-// times 10^-scale.
-struct ScaledDigits {
-    bool negative = false;
-    std::string digits;  // no sign, may carry leading zeros
-    int scale = 0;
-};
-
 void incrementDigits(std::string &digits) {
     for (size_t i = digits.size(); i-- > 0;) {
         if (digits[i] != '9') { ++digits[i]; return; }
@@ -40,47 +32,10 @@ std::string roundDigits(const std::string &digits, size_t keep) {
 // The value rounded to `decimals` places through its fifteen significant
 // decimal digits, so 1.005 rounds as the 1.005 the user sees and not as
 // the binary 1.00499999...
-ScaledDigits decimalDigits(double value, int decimals) {
-    ScaledDigits out;
-    out.negative = std::signbit(value);
-    out.scale = decimals;
-    const std::string buffer = text::formatScientific(std::fabs(value), 14);
-    std::string mantissa;
-    const char *p = buffer.c_str();
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') mantissa += *p;
-    int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    // value = 0.mantissa * 10^(exponent+1); keep exponent+1+decimals digits.
-    long keep = static_cast<long>(exponent) + 1 + decimals;
-    if (keep < 0) {
-        out.digits = "0";
-    } else if (keep == 0) {
-        out.digits = mantissa[0] >= '5' ? "1" : "0";
-    } else {
-        out.digits = roundDigits(mantissa, static_cast<size_t>(keep));
-    }
-    return out;
-}
-
-ScaledDigits integerDigits(int64_t value, int scale) {
-    ScaledDigits out;
-    out.negative = value < 0;
-    // Via unsigned so the most negative value has a magnitude too.
-    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    out.digits = std::to_string(magnitude);
-    out.scale = scale;
-    return out;
-}
-
-void rescale(ScaledDigits &n, int scale) {
-    if (n.scale < scale) {
-        n.digits.append(static_cast<size_t>(scale - n.scale), '0');
-    } else if (n.scale > scale) {
-        size_t drop = static_cast<size_t>(n.scale - scale);
-        if (n.digits.size() < drop) n.digits.insert(0, drop - n.digits.size(), '0');
-        n.digits = roundDigits(n.digits, n.digits.size() - drop);
-    }
-    n.scale = scale;
+DecimalNumber decimalDigits(double value, int decimals) {
+    DecimalNumber n = significantDigits(value);
+    rescale(n, decimals);
+    return n;
 }
 
 std::string groupDigits(const std::string &digits, bool grouping, const std::string &separator) {
@@ -95,7 +50,7 @@ std::string groupDigits(const std::string &digits, bool grouping, const std::str
     return out;
 }
 
-std::string layout(ScaledDigits n, const DisplayFormat &format, const NumberSeparators &separators) {
+std::string layout(DecimalNumber n, const DisplayFormat &format, const NumberSeparators &separators) {
     rescale(n, format.maxDecimals);
     std::string &d = n.digits;
     size_t scale = static_cast<size_t>(n.scale);
@@ -123,6 +78,42 @@ std::string layout(ScaledDigits n, const DisplayFormat &format, const NumberSepa
 }
 
 }  // namespace
+
+DecimalNumber significantDigits(double value) {
+    DecimalNumber n;
+    n.negative = std::signbit(value);
+    const std::string text = text::formatScientific(std::fabs(value), 14);  // "4.00000000000000e+04"
+    const size_t e = text.find('e');
+    for (size_t i = 0; i < e; ++i)
+        if (text[i] >= '0' && text[i] <= '9') n.digits += text[i];
+    n.scale = 14 - std::atoi(text.c_str() + e + 1);
+    if (n.scale < 0) {
+        n.digits.append(static_cast<size_t>(-n.scale), '0');
+        n.scale = 0;
+    }
+    return n;
+}
+
+DecimalNumber integerDigits(int64_t units, int scale) {
+    DecimalNumber n;
+    n.negative = units < 0;
+    // Via unsigned so the most negative value has a magnitude too.
+    const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    n.digits = std::to_string(magnitude);
+    n.scale = scale;
+    return n;
+}
+
+void rescale(DecimalNumber &n, int scale) {
+    if (n.scale < scale) {
+        n.digits.append(static_cast<size_t>(scale - n.scale), '0');
+    } else if (n.scale > scale) {
+        const size_t drop = static_cast<size_t>(n.scale - scale);
+        if (n.digits.size() < drop) n.digits.insert(0, drop - n.digits.size(), '0');
+        n.digits = roundDigits(n.digits, n.digits.size() - drop);
+    }
+    n.scale = scale;
+}
 
 DisplayFormat parseDisplayFormat(std::string_view text) {
     DisplayFormat f;
@@ -210,7 +201,7 @@ int64_t toCents(double value) {
     double fraction = std::fabs(scaled - std::trunc(scaled));
     if (std::fabs(scaled) < 9e15 && std::fabs(fraction - 0.5) > 1e-6) return std::llround(scaled);
     if (std::fabs(scaled) >= 9.2e18) return value < 0 ? INT64_MIN + 1 : INT64_MAX;
-    ScaledDigits d = decimalDigits(value, 2);
+    DecimalNumber d = decimalDigits(value, 2);
     int64_t magnitude = std::stoll(d.digits);
     return d.negative ? -magnitude : magnitude;
 }

@@ -16,6 +16,25 @@
 
 namespace conferencia::grid {
 
+/// A number in decimal: digits × 10^-scale, as typed (40.000,50 is digits
+/// "4000050", scale 2) or as shown.
+struct DecimalNumber {
+    bool negative = false;
+    std::string digits;  // ASCII digits, no sign, no separators, may start with zeros; "" is zero
+    int scale = 0;       // how many of the digits are decimals
+};
+
+/// `value` to its fifteen significant decimal digits, all that a double
+/// carries in decimal (0.3 - 0.2 is 0.1), with a scale of 0 or more.
+DecimalNumber significantDigits(double value);
+
+/// `units` × 10^-scale.
+DecimalNumber integerDigits(int64_t units, int scale);
+
+/// `n` at `scale` decimals: zeros appended, or rounded half away from zero
+/// on the decimal value, as a display format rounds.
+void rescale(DecimalNumber &n, int scale);
+
 struct NumberSeparators {
     std::string group = ".";    // UTF-8; may be empty or a no-break space
     std::string decimal = ",";
