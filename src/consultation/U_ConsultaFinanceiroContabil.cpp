@@ -295,13 +295,18 @@ void TF_ConsultaFinanceiroContabil::B_LocalizaClick() {
     requireDate(EdtDataBase, QStringLiteral("Data Base"));
 
     // The statements log in on this thread, never on the worker's.
-    runDatabase_ = db::Database::find(kQueryConnection);
-    if (!runDatabase_) throw std::runtime_error("A conexão Data_Base não está registrada.");
-    runDatabase_->open();
+    db::Database *shared = db::Database::find(kQueryConnection);
+    if (!shared) throw std::runtime_error("A conexão Data_Base não está registrada.");
+    shared->open();
+    openRunSession(*shared);
     setRunning(true);
     struct EndRun {
         TF_ConsultaFinanceiroContabil &window;
-        ~EndRun() { window.setRunning(false); }
+        ~EndRun() {
+            window.setRunning(false);
+            window.runDatabase_ = nullptr;
+            window.ownSession_.reset();
+        }
     } endRun{*this};
     // However the run ends, the summary follows it (built, or emptied).
     struct Summarise {
@@ -372,11 +377,30 @@ bool TF_ConsultaFinanceiroContabil::runTab(int index) {
     if (t.definition->bindsBaseDate) inputs.dataBase = dayCount(EdtDataBase, QStringLiteral("Data Base"));
     bindSearchInputs(*t.query, *t.definition, inputs);
 
-    // The statement runs on a thread of its own; meanwhile this thread only
-    // paints and shows the rows fetched (the grid reads a closed query).
     tabClock_.start();
     db::Query &query = *t.query;
-    const std::exception_ptr failure = ui::runInBackground([&query] { query.open(); }, [this] { showFetchedRows(); });
+    std::exception_ptr failure;
+    if (runOffThread_) {
+        // The statement runs on a thread of its own; meanwhile this thread
+        // only paints and shows the rows fetched (the grid reads a closed query).
+        db::Database &session = *runDatabase_;
+        db::RowSet rows;
+        failure = ui::runInBackground([&query, &session, &rows] { rows = query.fetchOn(session); },
+                                      [this] { showFetchedRows(); });
+        if (!failure && !cancelRequested_) {
+            try {
+                query.openFetched(std::move(rows));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+    } else {
+        try {
+            query.open();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     if (cancelRequested_) {
         // As a failure at this tab would leave it, without a message.
         t.query->close();
@@ -386,6 +410,27 @@ bool TF_ConsultaFinanceiroContabil::runTab(int index) {
     t.grid->refresh();
     if (failure) std::rethrow_exception(failure);
     return true;
+}
+
+void TF_ConsultaFinanceiroContabil::openRunSession(db::Database &shared) {
+    runDatabase_ = &shared;
+    runOffThread_ = true;
+    if (!shared.attached()) return;  // our own login: ours to use from any thread
+    // A host's connection is never used off the host's thread: the run gets
+    // a connection of our own to the same data, with the host's session.
+    static int runs = 0;
+    try {
+        ownSession_ = shared.openHostSibling("data_base (pesquisa " + std::to_string(++runs) + ")");
+    } catch (const std::exception &) {
+        ownSession_.reset();  // the run still goes, on the host's connection
+    }
+    if (ownSession_) {
+        runDatabase_ = ownSession_.get();
+    } else {
+        // A private database or a driver that cannot open one: the statements
+        // run on the host's connection, on this thread.
+        runOffThread_ = false;
+    }
 }
 
 void TF_ConsultaFinanceiroContabil::cancelSearch() {

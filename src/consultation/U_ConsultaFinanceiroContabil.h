@@ -131,6 +131,8 @@ private:
     QDate requireDate(DateEditor *editor, const QString &label);
     double companyKey() const;
     void centreProgressPanel();
+    /// Chooses where the run's statements go: runDatabase_, runOffThread_.
+    void openRunSession(db::Database &shared);
     /// After a run: the summary from the seven tabs when every one was
     /// fetched, else emptied. Never throws.
     void summariseRun(bool complete) noexcept;
@@ -140,6 +142,9 @@ private:
     std::atomic<bool> cancelRequested_{false};
     bool closeAfterRun_ = false;
     db::Database *runDatabase_ = nullptr;  // the connection of the run under way
+    // A run's connection of our own beside a host's, for the run's length.
+    std::unique_ptr<db::Database> ownSession_;
+    bool runOffThread_ = false;  // the run's statements go to a thread of their own
     QElapsedTimer tabClock_;
     double runCompany_ = 0;
 };

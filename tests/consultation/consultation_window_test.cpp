@@ -299,20 +299,15 @@ TEST_F(ConsultationWindow, ARunKeepsTheWindowResponsiveOffersOnlyCancelarAndCanB
     auto previous = query.afterOpen;
     query.afterOpen = [&, previous](db::Query &q) {
         previous(q);
-        // On the worker's thread: the window's thread answers at once.
-        QMetaObject::invokeMethod(
-            window,
-            [&] {
-                seen.localizar = window->B_Localiza->isEnabled() || window->Localizar1->isEnabled();
-                seen.sair = window->B_Sair->isEnabled();
-                seen.export0 = window->tab(0).exportButton->isEnabled();
-                seen.filters = window->EdtDataInicial->isEnabled();
-                seen.cancelar = window->btnCancelar->isVisible() && window->btnCancelar->isEnabled();
-                seen.panel = window->pnlmensagem->isVisible();
-                seen.progress = window->lblProgresso->text();
-                window->btnCancelar->click();
-            },
-            Qt::BlockingQueuedConnection);
+        // The rows of tab 3 have come; the run is still on.
+        seen.localizar = window->B_Localiza->isEnabled() || window->Localizar1->isEnabled();
+        seen.sair = window->B_Sair->isEnabled();
+        seen.export0 = window->tab(0).exportButton->isEnabled();
+        seen.filters = window->EdtDataInicial->isEnabled();
+        seen.cancelar = window->btnCancelar->isVisible() && window->btnCancelar->isEnabled();
+        seen.panel = window->pnlmensagem->isVisible();
+        seen.progress = window->lblProgresso->text();
+        window->btnCancelar->click();
     };
     window->B_Localiza->click();
     query.afterOpen = previous;
@@ -346,13 +341,8 @@ TEST_F(ConsultationWindow, ClosingDuringARunCancelsItThenCloses) {
     bool closedAtOnce = true;
     query.afterOpen = [&, previous](db::Query &q) {
         previous(q);
-        QMetaObject::invokeMethod(
-            window,
-            [&] {
-                window->close();
-                closedAtOnce = !window->isVisible();
-            },
-            Qt::BlockingQueuedConnection);
+        window->close();
+        closedAtOnce = !window->isVisible();
     };
     searchFixturePeriod();
     query.afterOpen = previous;
@@ -738,7 +728,7 @@ TEST_F(ConsultationWindow, ScreenshotsOfARunItsFootersAnExportAndQtsDialogs) {
     auto previous = first.afterOpen;
     first.afterOpen = [&, previous](db::Query &q) {
         previous(q);
-        QMetaObject::invokeMethod(window, [&] { shoot(QStringLiteral("busca-0.png")); }, Qt::BlockingQueuedConnection);
+        shoot(QStringLiteral("busca-0.png"));
     };
     QElapsedTimer clock;
     clock.start();

@@ -112,6 +112,15 @@ std::unique_ptr<Database> Database::openSecondSession(std::string name) const {
     return second;
 }
 
+std::unique_ptr<Database> Database::openHostSibling(std::string name) const {
+    if (!attached()) return nullptr;
+    std::unique_ptr<DriverConnection> connection = connection_->openSibling();
+    if (!connection) return nullptr;
+    auto sibling = std::make_unique<Database>(std::move(name), driverName_);
+    sibling->connection_ = std::move(connection);
+    return sibling;
+}
+
 void Database::registerOpenQuery(Query *query) {
     const std::lock_guard lock(openQueriesLock_);
     if (std::find(openQueries_.begin(), openQueries_.end(), query) == openQueries_.end()) openQueries_.push_back(query);

@@ -67,6 +67,14 @@ public:
     /// in-memory database). A failed login throws as open() does.
     std::unique_ptr<Database> openSecondSession(std::string name) const;
 
+    /// A connection of the library's own to the data of the host's
+    /// connection attached here, registered as `name`, with the host's
+    /// session state copied over (DriverConnection::openSibling): its
+    /// statements may run on another thread while the host goes on using
+    /// its connection. nullptr when no host's connection is attached or the
+    /// driver cannot open one. Call it on the host's thread.
+    std::unique_ptr<Database> openHostSibling(std::string name) const;
+
     bool connected() const { return connection_ != nullptr; }
     bool attached() const { return connected() && attached_; }
 

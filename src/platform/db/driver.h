@@ -54,6 +54,15 @@ public:
     /// Rows the running statement has fetched so far (the last one's total
     /// once it ended); readable from any thread. 0 when the driver cannot tell.
     virtual std::size_t rowsFetched() const { return 0; }
+
+    /// A connection of the library's own to the same data as this one, with
+    /// this session's state (its parameters, company, role, language
+    /// settings) copied over, for statements run from another thread while
+    /// this connection stays with the thread that owns it. Called on that
+    /// thread. It sees what is committed, as any other session does. nullptr
+    /// when the driver cannot open one (a private in-memory database, a
+    /// server whose login it does not know).
+    virtual std::unique_ptr<DriverConnection> openSibling() const { return nullptr; }
 };
 
 class Driver {

@@ -232,24 +232,34 @@ bool Query::execute() {
 
 bool Query::run(bool wantRows, bool requireRows) {
     Database &db = database();
+    RowSet rows;
+    if (!runOn(db, wantRows ? &rows : nullptr, requireRows)) return false;
+    adopt(std::move(rows), db);
+    return true;
+}
+
+bool Query::runOn(Database &db, RowSet *rows, bool requireRows) {
     const auto named = namedValues();
     const std::string text = sqlText();
     std::vector<std::string> names;
     for (const auto &n : named) names.push_back(n.first);
-    RowSet rows;
     ExecutionResult result;
     DriverConnection &connection = db.connection();
     try {
-        result = connection.execute(text, named, wantRows ? &rows : nullptr);
+        result = connection.execute(text, named, rows);
     } catch (const DbError &e) {
         throw e.withContext(describeStatementForContext(text, names));
     }
     rowsAffected_ = result.rowsAffected;
-    if (!wantRows) return false;
+    if (!rows) return false;
     if (!result.hasRows) {
         if (!requireRows) return false;
         throw DbError::usage("The statement returned no result set\n" + describeStatementForContext(text, names));
     }
+    return true;
+}
+
+void Query::adopt(RowSet rows, Database &db) {
     rows_ = std::move(rows);
     fields_.clear();
     for (size_t i = 0; i < rows_.columnCount(); ++i) fields_.emplace_back(*this, i);
@@ -259,7 +269,17 @@ bool Query::run(bool wantRows, bool requireRows) {
     openOn_ = &db;
     db.registerOpenQuery(this);
     if (afterOpen) afterOpen(*this);
-    return true;
+}
+
+RowSet Query::fetchOn(Database &session) {
+    RowSet rows;
+    runOn(session, &rows, true);
+    return rows;
+}
+
+void Query::openFetched(RowSet rows) {
+    close();
+    adopt(std::move(rows), database());
 }
 
 bool Query::executeForward(RowReceiver &receiver) {

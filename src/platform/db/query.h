@@ -112,6 +112,14 @@ public:
     /// (closing it first); no connection is involved. The after-open
     /// handler runs as for open().
     void openRows(RowSet rows);
+    /// Runs the statement on `session` and returns its rows, the query
+    /// itself left closed: for another thread, on a connection of its own
+    /// (the query's own connection stays with its thread). The rows are
+    /// then given to openFetched() on the query's thread.
+    RowSet fetchOn(Database &session);
+    /// Opens the query on rows fetchOn() brought, as open() would have
+    /// opened it on its own connection (closed with that connection).
+    void openFetched(RowSet rows);
     void close();
     /// Runs a statement that returns no rows (or ignores its rows).
     void execSql();
@@ -155,6 +163,10 @@ private:
     Database &database();
     std::vector<std::pair<std::string, ParamValue>> namedValues() const;
     bool run(bool wantRows, bool requireRows);
+    /// Runs the statement on `db`, its rows (when it returns any and `rows`
+    /// is given) into `rows`: true when it filled them.
+    bool runOn(Database &db, RowSet *rows, bool requireRows);
+    void adopt(RowSet rows, Database &db);
 
     std::string databaseName_;
     std::vector<std::string> lines_;

@@ -4,6 +4,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sqlite/sqlite_errors.h"
 #include "server_extension.h"
+#include "session_copy.h"
 
 namespace conferencia::db {
 namespace {
@@ -43,6 +44,7 @@ public:
     void enableRole(sqlite3 *db, const std::string &role, const std::string &password) const override {
         callServer(db, "SELECT NORVA_SERVIDOR_PAPEL(?1, ?2)", role, password);
     }
+    void copySessionState(sqlite3 *from, sqlite3 *to) const override { copyServerSession(from, to); }
 
 private:
     mutable ConnectionCatalog catalog_;  // the same server answers every connection

@@ -171,6 +171,28 @@ ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::
 
 void SqliteConnection::interrupt() { sqlite3_interrupt(db_); }
 
+std::unique_ptr<DriverConnection> SqliteConnection::openSibling() const {
+    // "" for an in-memory or temporary database, which no other connection
+    // can open.
+    const char *file = sqlite3_db_filename(db_, "main");
+    if (!file || !*file) return nullptr;
+    const int access = sqlite3_db_readonly(db_, "main") == 1 ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(file, &db, access | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        throw DbError::connection("não foi possível abrir uma segunda conexão ao banco " + std::string(file) + ": " +
+                                  message);
+    }
+    // The host's open write transaction holds its locks only so long.
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 1);
+    auto sibling = std::make_unique<SqliteConnection>(db, true, server_);
+    server_->copySessionState(db_, db);
+    return sibling;
+}
+
 int SqliteConnection::countFetchedRows(void *connection) {
     auto *self = static_cast<SqliteConnection *>(connection);
     if (self->fetching_) self->rowsFetched_.store(self->fetching_->rowCount(), std::memory_order_relaxed);

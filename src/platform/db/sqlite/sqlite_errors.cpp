@@ -142,6 +142,8 @@ DbError serverErrorFromMessage(const std::string &markedMessage, bool updating) 
         return DbError::server(904, invalidIdentifier(message.substr(message.find(" has no column named ") + 21)));
     if (startsWith(message, "cannot modify ") && message.find(" because it is a view") != std::string::npos)
         return DbError::server(1732, "data manipulation operation not legal on this view");
+    // sqlite3_interrupt: Oracle's answer to a cancelled call.
+    if (message == "interrupted") return DbError::server(1013, "user requested cancel of current operation");
     if (startsWith(message, "database is locked") || startsWith(message, "database table is locked"))
         return DbError::server(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     if (startsWith(message, "attempt to write a readonly database"))

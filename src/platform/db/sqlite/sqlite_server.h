@@ -24,6 +24,10 @@ public:
     virtual void checkLogin(sqlite3 *db, const std::string &user, const std::string &password) const = 0;
     /// Throws DbError ORA-01979 when the role password is wrong.
     virtual void enableRole(sqlite3 *db, const std::string &role, const std::string &password) const = 0;
+    /// Gives `to`, a connection prepared by prepareConnection, the session
+    /// state of `from`: the rows of the session-private tables and what the
+    /// session keeps in memory only. Throws DbError.
+    virtual void copySessionState(sqlite3 *from, sqlite3 *to) const = 0;
 };
 
 }  // namespace conferencia::db::sqlite
