@@ -18,7 +18,8 @@
  *
  * ORDER A HOST FOLLOWS
  *  1. Make every call below on one thread, the one that runs your user
- *     interface (the library starts no threads). With a QApplication of
+ *     interface (see YOUR CONNECTION for the library's own threads, which
+ *     never touch your connection). With a QApplication of
  *     yours that is its thread; otherwise the thread of your first call
  *     becomes the library's. A call from any other thread does nothing: it
  *     returns at once and conferencia_ultimo_erro() on that thread says why
@@ -60,6 +61,36 @@
  *     your connection: every callback on it belongs to libnorva_server.so,
  *     which SQLite keeps loaded until that connection is closed. The library
  *     may be loaded again later (start again at step 4).
+ *
+ * YOUR CONNECTION WHILE THE LIBRARY WORKS
+ *  The library runs statements on your connection only on your thread (the
+ *  one of step 1), inside its calls and the events of its windows: DBSync,
+ *  the company list, the lookups, the inconsistency report. It takes no lock
+ *  of yours and keeps no statement open on your connection after the call
+ *  or event that ran it. Between them your connection is yours, in any
+ *  threading mode (SQLITE_OPEN_NOMUTEX included).
+ *  A search runs long, so its statements go to a thread of the library's
+ *  own, never on your connection: for the embedded database the library
+ *  opens, at the start of each search, a second connection to your
+ *  connection's file (sqlite3_db_filename(db, "main"), read-only when yours
+ *  is), loads the server extension into it and copies your session over
+ *  (the session table's rows, the company, the user, the enabled roles and
+ *  the language settings); it closes that connection when the search ends.
+ *  While a search runs your timers and callbacks may therefore use your
+ *  connection freely. The search sees what is committed in the file, as
+ *  another session would: rows your open transaction wrote are not in it,
+ *  and a write of yours that keeps the file locked against readers for more
+ *  than 5 seconds fails it with ORA-00054. The second connection shares the file's locks with yours only
+ *  within one SQLite library: your sqlite3* must come from the system's
+ *  libsqlite3.so.0, the one the server extension uses, not from a copy of
+ *  SQLite linked into your program.
+ *  Where no second connection can be had - a private database (":memory:",
+ *  a temporary one) or an ODBC connection, whose login the library does not
+ *  know - the search runs on your connection on your thread, inside the
+ *  call or event that started it: the window does not repaint and Cancelar
+ *  does not answer until each statement ends, and no code of yours runs
+ *  meanwhile. Writing a workbook also runs on a thread of the library's own;
+ *  it reads rows already fetched and never touches a connection.
  *
  * AN ODBC CONNECTION
  *  A host that reaches its database through ODBC (unixODBC) hands over its
