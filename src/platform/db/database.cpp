@@ -62,6 +62,7 @@ void Database::attachHandle(const conferencia_db_handle *handle, bool adoptDrive
 
 void Database::open() {
     if (connection_) return;
+    if (!ownLoginRefused_.empty()) throw DbError::connection(ownLoginRefused_);
     auto driver = findDriver(driverName_);
     if (!driver) throw DbError::connection("Unknown database driver '" + driverName_ + "'");
     // A failure here is the login's, whatever statement asked for the connection.

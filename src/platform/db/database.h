@@ -55,6 +55,10 @@ public:
     /// Logs in with the parameter list (when nothing is attached) and runs the
     /// after-connect handler. Does nothing when already connected.
     void open();
+    /// From now on the connection is a host's only: while no handle is
+    /// attached, open() fails with `reason` (DbError, Connection) instead of
+    /// logging in by itself. Called again, it changes the reason.
+    void refuseOwnLogin(std::string reason) { ownLoginRefused_ = std::move(reason); }
     /// Closes every open query, then lets go of an attached handle (the
     /// host's connection stays open) or ends an own login.
     void close();
@@ -107,6 +111,7 @@ private:
     std::function<void(Database &)> afterConnect_;
     std::unique_ptr<DriverConnection> connection_;
     bool attached_ = false;
+    std::string ownLoginRefused_;  // why open() may not log in; empty: it may
     mutable std::mutex openQueriesLock_;
     std::vector<Query *> openQueries_;
 };

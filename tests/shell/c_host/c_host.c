@@ -341,6 +341,12 @@ int main(int argc, char **argv) {
             const char *shown = windowsClosed();
             CHECK(shown[0] != '\0', "DBSync with a %s handle showed no message", cases[i].name);
         }
+        /* After a refused handle the library does not log in to the
+         * settings' database (which exists here) behind the host's back. */
+        l.Ex_F_ConsultaFinanceiroContabil(0, 1);
+        CHECK(strstr(l.ultimo_erro(), "DBSync") != NULL, "launch after a refused DBSync: '%s'", l.ultimo_erro());
+        CHECK(!windowShown(kConsultation), "a launch after a refused DBSync showed a consultation");
+        windowsClosed();
         /* The connection is the host's own again. */
         l.DBSync(0, &handle, 0);
         CHECK(strcmp(l.ultimo_erro(), "") == 0, "DBSync after the failures: %s", l.ultimo_erro());
