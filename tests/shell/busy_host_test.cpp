@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -75,14 +77,32 @@ struct ThreadWatch {
     }
 };
 
-TEST(BusyHost, QueriesItsConnectionWhileTheLibrarySearchesAndExports) {
+// A database file, or a private in-memory database holding a copy of it,
+// which no second connection can open.
+sqlite3 *openHostConnection(const std::string &path, bool privateDatabase) {
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    EXPECT_EQ(sqlite3_open_v2(privateDatabase ? ":memory:" : path.c_str(), &db, flags, nullptr), SQLITE_OK);
+    if (privateDatabase) {
+        sqlite3 *file = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_backup *copy = sqlite3_backup_init(db, "main", file, "main");
+        EXPECT_NE(copy, nullptr);
+        EXPECT_EQ(sqlite3_backup_step(copy, -1), SQLITE_DONE);
+        sqlite3_backup_finish(copy);
+        sqlite3_close(file);
+    }
+    return db;
+}
+
+void runBusyHost(bool privateDatabase) {
     conferencia::testing::qtTestApplication();
     const std::string path = conferencia::testing::copyOfDemoDatabase("busy_host.db");
     const std::string workbook = std::filesystem::path(path).replace_extension(".xlsx").string();
 
     // Steps 2 and 3 of the header.
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr), SQLITE_OK);
+    sqlite3 *db = openHostConnection(path, privateDatabase);
+    ASSERT_NE(db, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
     ASSERT_EQ(sqlite3_load_extension(db, CONFERENCIA_SERVER_EXTENSION, nullptr, nullptr), SQLITE_OK);
     ASSERT_TRUE(exec(db, "BEGIN"));
@@ -165,14 +185,28 @@ TEST(BusyHost, QueriesItsConnectionWhileTheLibrarySearchesAndExports) {
     libExit();
     EXPECT_STREQ(lastError(), "");
     dlclose(library);
+    // The host's own text after the library is gone: Qt's font caches keep
+    // the fonts the library's windows used, and nothing of them may point
+    // into the unloaded library.
+    for (const char *family : {"Liberation Sans", "DejaVu Sans", "Verdana", "Arial", "MS Sans Serif", "Arimo"})
+        for (int points : {8, 9}) {
+            QFont font(QString::fromLatin1(family));
+            font.setPointSize(points);
+            EXPECT_GT(QFontMetrics(font).horizontalAdvance(QStringLiteral("Conferência")), 0);
+        }
 
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(watch.statements.load(), duringSearch) << "the trace hook saw the host's own statements";
     EXPECT_EQ(watch.fromOtherThreads.load(), 0) << "statements on the host's connection off the host's thread";
-    EXPECT_GT(duringSearch, 5) << "the window's thread served the host's timer during the search";
+    // A private database leaves the search on the host's thread.
+    if (!privateDatabase) EXPECT_GT(duringSearch, 5) << "the window's thread served the host's timer during the search";
     EXPECT_GT(duringExport, 0);
     EXPECT_TRUE(exec(db, "ROLLBACK"));
     EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
+
+TEST(BusyHost, QueriesItsConnectionWhileTheLibrarySearchesAndExports) { runBusyHost(false); }
+
+TEST(BusyHost, OnAPrivateDatabaseTheSearchStaysOnTheHostsThread) { runBusyHost(true); }
 
 }  // namespace

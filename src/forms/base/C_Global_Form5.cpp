@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "platform/ui/font_family.h"
+
 namespace conferencia::forms {
 
 namespace {
@@ -55,8 +57,8 @@ protected:
 
 QFont windowFont(bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Sans Serif")});
+    font.setFamilies({ui::fontFamily("MS Sans Serif"), ui::fontFamily("Liberation Sans"), ui::fontFamily("DejaVu Sans"),
+                      ui::fontFamily("Sans Serif")});
     font.setPointSize(8);
     font.setBold(bold);
     return font;

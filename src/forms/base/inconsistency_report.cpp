@@ -1,5 +1,7 @@
 #include "forms/base/inconsistency_report.h"
 
+#include "platform/ui/font_family.h"
+
 namespace conferencia::forms {
 
 using report::ReportElement;
@@ -7,7 +9,7 @@ using report::ReportElement;
 namespace {
 
 QFont arial(double points, bool bold = false, bool italic = false) {
-    return report::reportFont(QStringLiteral("Arial"), points, bold, italic);
+    return report::reportFont(ui::fontFamily("Arial"), points, bold, italic);
 }
 
 report::ReportBand header() {

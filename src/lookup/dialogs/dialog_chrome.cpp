@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/ui/font_family.h"
+
 namespace conferencia::lookup {
 namespace {
 
@@ -25,7 +27,7 @@ void styleCaption(QToolButton *button) {
 }  // namespace
 
 void applyDialogFont(QWidget *window) {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(ui::fontFamily("Liberation Sans"));
     font.setPointSize(8);
     font.setStyleHint(QFont::SansSerif);
     window->setFont(font);

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
+#include "platform/ui/font_family.h"
+
 namespace conferencia::grid::style {
 
 QFont gridFont() {
-    const QString family = QFontDatabase::families().contains(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
-                                                                                         : QStringLiteral("DejaVu Sans");
+    const QString verdana = ui::fontFamily("Verdana");
+    const QString family = QFontDatabase::families().contains(verdana) ? verdana : ui::fontFamily("DejaVu Sans");
     QFont font(family);
     font.setPointSize(8);
     return font;

@@ -2,14 +2,16 @@
 
 #include <QStringList>
 
+#include "platform/ui/font_family.h"
+
 namespace conferencia::report {
 
 QFont reportFont(const QString &family, double pointSize, bool bold, bool italic) {
     QFont font;
     QStringList families{family};
     if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
-        families << QStringLiteral("Liberation Sans") << QStringLiteral("Arimo");
-    families << QStringLiteral("DejaVu Sans");
+        families << ui::fontFamily("Liberation Sans") << ui::fontFamily("Arimo");
+    families << ui::fontFamily("DejaVu Sans");
     font.setFamilies(families);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
