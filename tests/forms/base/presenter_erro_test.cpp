@@ -99,6 +99,9 @@ TEST_F(PresenterTest, EnterClosesTheWindowAndEscDoesNothing) {
         SCOPED_TRACE(c.name);
         ModalDriver driver;
         driver.steps.push_back([&](QWidget *window) {
+            // Keys reach the window's shortcuts once it is active, as for a
+            // person in front of it; a loaded machine activates it late.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
             QTest::keyClick(erro->Memo1, Qt::Key_Escape);
             EXPECT_TRUE(window->isVisible()) << "Esc does nothing";
             QTest::keyClick(erro->Memo1, c.key);
