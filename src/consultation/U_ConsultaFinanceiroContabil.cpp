@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QResizeEvent>
+#include <QHBoxLayout>
 #include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "consultation/account_navigation.h"
@@ -18,6 +21,7 @@
 #include "consultation/date_editor.h"
 #include "consultation/export_icon.h"
 #include "consultation/lookup_combo.h"
+#include "consultation/tab_status_line.h"
 #include "data/grid_export/grid_export.h"
 #include "data/session_routines.h"
 #include "platform/db/database.h"
@@ -161,6 +165,9 @@ void TF_ConsultaFinanceiroContabil::buildFilterPanel() {
     setTabOrder(DBLookupComboBox1, EdtDataInicial);
     setTabOrder(EdtDataInicial, EdtDataFinal);
     setTabOrder(EdtDataFinal, EdtDataBase);
+    for (DateEditor *editor : {EdtDataInicial, EdtDataFinal, EdtDataBase})
+        connect(editor, &QLineEdit::textChanged, this, [this] { markStaleTabs(); });
+    connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, [this] { markStaleTabs(); });
 }
 
 void TF_ConsultaFinanceiroContabil::buildTabs() {
@@ -199,6 +206,13 @@ void TF_ConsultaFinanceiroContabil::buildTabs() {
         t.exportButton->setToolTip(QStringLiteral("Exportar"));
         t.exportButton->setGeometry(k == 0 || k == 2 ? -2 : 0, 3, 28, 27);
         connect(t.exportButton, &QToolButton::clicked, this, app().handler(this, [this, k] { exportClick(k); }));
+        // Beside the export button, which keeps its place.
+        t.status = new TabStatusLine(*t.grid, t.bottomPanel);
+        t.status->setObjectName(QStringLiteral("%1Linhas").arg(QLatin1String(kTabNames[k].bottomPanel)));
+        t.status->setFont(forms::windowFont());
+        auto *bottomLayout = new QHBoxLayout(t.bottomPanel);
+        bottomLayout->setContentsMargins(34, 3, 6, 3);
+        bottomLayout->addWidget(t.status, 1);
 
         auto *sheetLayout = new QVBoxLayout(t.sheet);
         sheetLayout->setContentsMargins(0, 0, 0, 0);
@@ -258,8 +272,11 @@ void TF_ConsultaFinanceiroContabil::Localizar1Click() { B_Localiza->click(); }
 QDate TF_ConsultaFinanceiroContabil::requireDate(DateEditor *editor, const QString &label) {
     if (const auto date = editor->date()) return *date;
     const QString typed = editor->typedText().remove(QLatin1Char('/')).trimmed();
-    const QString text = typed.isEmpty()
-                             ? QStringLiteral("Informe a %1.").arg(label)
+    // All eight digits, yet no day of the calendar (31/02/2026).
+    const bool complete = typed.size() == 8 && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); });
+    const QString text = typed.isEmpty() ? QStringLiteral("Informe a %1.").arg(label)
+                         : complete
+                             ? QStringLiteral("%1 inválida: a data %2 não existe.").arg(label, editor->text())
                              : QStringLiteral("%1 inválida: \"%2\". Informe a data no formato dd/mm/aaaa.")
                                    .arg(label, editor->text());
     app().dialogs().message(this, ui::MessageKind::Warning, text, ui::MessageButtons::Ok);
@@ -306,6 +323,7 @@ void TF_ConsultaFinanceiroContabil::B_LocalizaClick() {
             window.setRunning(false);
             window.runDatabase_ = nullptr;
             window.ownSession_.reset();
+            window.markStaleTabs();
         }
     } endRun{*this};
     // However the run ends, the summary follows it (built, or emptied).
@@ -316,7 +334,7 @@ void TF_ConsultaFinanceiroContabil::B_LocalizaClick() {
     } summarise{*this};
     bool complete = true;
     for (int k = 0; k < kTabCount && complete; ++k) {
-        ExibirMensagemCarregando(PageControl1->tabText(k));
+        ExibirMensagemCarregando(QString::fromUtf8(tab(k).definition->caption));
         complete = runTab(k);
     }
     summarise.complete = complete;
@@ -362,6 +380,7 @@ void TF_ConsultaFinanceiroContabil::openAccountTabs(const reconciliation::Summar
 bool TF_ConsultaFinanceiroContabil::runTab(int index) {
     Tab &t = tab(index);
     t.query->close();
+    t.rowsSearch.clear();
     t.grid->refresh();
     if (cancelRequested_) return false;
     // Each value is read from its control as it is bound.
@@ -378,6 +397,9 @@ bool TF_ConsultaFinanceiroContabil::runTab(int index) {
     bindSearchInputs(*t.query, *t.definition, inputs);
 
     tabClock_.start();
+    // The count shown is this tab's from its first tick on.
+    runDatabase_->resetRowsFetched();
+    lblProgresso->setText(QStringLiteral("0 linhas lidas"));
     db::Query &query = *t.query;
     std::exception_ptr failure;
     if (runOffThread_) {
@@ -407,9 +429,28 @@ bool TF_ConsultaFinanceiroContabil::runTab(int index) {
         t.grid->refresh();
         return false;
     }
+    if (!failure) t.rowsSearch = searchInWords(t.definition->bindsBaseDate);
     t.grid->refresh();
     if (failure) std::rethrow_exception(failure);
     return true;
+}
+
+QString TF_ConsultaFinanceiroContabil::searchInWords(bool withBaseDate) const {
+    QString words = QStringLiteral("empresa %1, %2 a %3")
+                        .arg(DBLookupComboBox1->keyValue().toString(), EdtDataInicial->text(), EdtDataFinal->text());
+    if (withBaseDate) words += QStringLiteral(", base %1").arg(EdtDataBase->text());
+    return words;
+}
+
+void TF_ConsultaFinanceiroContabil::markStaleTabs() {
+    if (running_) return;  // told once the run has ended
+    for (int k = 0; k < kTabCount; ++k) {
+        Tab &t = tab(k);
+        const bool stale = t.query->active() && t.rowsSearch != searchInWords(t.definition->bindsBaseDate);
+        t.status->setStale(stale ? t.rowsSearch : QString());
+        const QString caption = QString::fromUtf8(t.definition->caption);
+        PageControl1->setTabText(k, stale ? caption + QStringLiteral(" (desatualizada)") : caption);
+    }
 }
 
 void TF_ConsultaFinanceiroContabil::openRunSession(db::Database &shared) {
@@ -479,9 +520,18 @@ void TF_ConsultaFinanceiroContabil::closeEvent(QCloseEvent *event) {
     TF_Consult_Form5::closeEvent(event);
 }
 
+void TF_ConsultaFinanceiroContabil::keyPressEvent(QKeyEvent *event) {
+    // "&Sair" (Esc) is off during a run: there Esc is Cancelar.
+    if (running_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancelSearch();
+        return;
+    }
+    TF_Consult_Form5::keyPressEvent(event);
+}
+
 void TF_ConsultaFinanceiroContabil::reject() {
+    // Esc during a run stops the run; the window stays.
     if (running_) {
-        closeAfterRun_ = true;
         cancelSearch();
         return;
     }

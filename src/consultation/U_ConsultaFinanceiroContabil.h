@@ -40,6 +40,8 @@ namespace conferencia::reconciliation { struct SummaryRow; }
 
 namespace conferencia::consultation {
 
+class TabStatusLine;
+
 class AccountSummaryTab;
 class DateEditor;
 class LookupComboBox;
@@ -62,6 +64,8 @@ public:
         grid::ResultGrid *grid = nullptr;
         QFrame *bottomPanel = nullptr;
         QToolButton *exportButton = nullptr;
+        TabStatusLine *status = nullptr;
+        QString rowsSearch;  // the search the rows came from, in words; empty without rows
     };
 
     // Filter panel.
@@ -113,6 +117,7 @@ protected:
     void FormShow() override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void reject() override;
 
 private:
@@ -131,6 +136,12 @@ private:
     QDate requireDate(DateEditor *editor, const QString &label);
     double companyKey() const;
     void centreProgressPanel();
+    /// The search the fields describe, in words ("01/01/2026 a 31/01/2026,
+    /// base 31/01/2026"), for telling which search a tab's rows came from.
+    QString searchInWords(bool withBaseDate) const;
+    /// Marks the tabs whose rows came from another search than the fields
+    /// show (caption and status line).
+    void markStaleTabs();
     /// Chooses where the run's statements go: runDatabase_, runOffThread_.
     void openRunSession(db::Database &shared);
     /// After a run: the summary from the seven tabs when every one was

@@ -37,6 +37,7 @@
 
 #include "consultation/U_ConsultaFinanceiroContabil.h"
 #include "consultation/date_editor.h"
+#include "consultation/tab_status_line.h"
 #include "consultation/lookup_combo.h"
 #include "consultation_fixture.h"
 #include "data/grid_export/export_progress.h"
@@ -46,6 +47,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/grid/result_grid.h"
+#include "platform/grid/result_model.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/spreadsheet/xls_writer.h"
 #include "platform/spreadsheet/xlsx_writer.h"
@@ -144,7 +146,7 @@ TEST_F(ConsultationWindow, DateChecksStopTheRunBeforeAnyQuery) {
          "Data Inicial não pode ser posterior a Data Final !"},
         {"empty initial date", "", "31/03/2001", "20/03/2001", "Informe a Data Inicial."},
         {"impossible final date", "01/03/2001", "31/02/2001", "20/03/2001",
-         "Data Final inválida: \"31/02/2001\". Informe a data no formato dd/mm/aaaa."},
+         "Data Final inválida: a data 31/02/2001 não existe."},
         {"empty base date", "01/03/2001", "31/03/2001", "", "Informe a Data Base."},
         {"equal dates pass", "01/03/2001", "01/03/2001", "20/03/2001", ""},
     };
@@ -796,4 +798,104 @@ int main(int argc, char **argv) {
     ui::Application application;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+namespace {
+
+int columnOf(const grid::ResultGrid &grid, const char *field) {
+    const auto &columns = grid.columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].fieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return static_cast<int>(c);
+    return -1;
+}
+
+}  // namespace
+
+// Under each grid, what it shows: its rows, the filter in words and a
+// button that clears it.
+TEST_F(ConsultationWindow, EachTabSaysHowManyRowsItShowsAndWhichFilter) {
+    searchFixturePeriod();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    auto &t = window->tab(0);
+    const int total = shownRows(0);
+    ASSERT_GT(total, 1);
+    const QLocale locale = window->locale();
+    EXPECT_EQ(t.status->text()->text(), locale.toString(total) + QStringLiteral(" linhas"));
+    EXPECT_FALSE(t.status->clearFilterButton()->isVisible());
+
+    // The first column whose rows differ, filtered to one of its values.
+    const grid::ResultTable &table = t.grid->model()->table();
+    int column = -1;
+    std::vector<grid::FilterValue> values;
+    for (std::size_t c = 0; c < table.columnCount() && column < 0; ++c)
+        if ((values = table.distinctValues(c, 100)).size() > 1) column = static_cast<int>(c);
+    ASSERT_GE(column, 0);
+    grid::ColumnFilter picked;
+    picked.values.push_back(values.back());
+    t.grid->setFilter(column, picked);
+    const int kept = shownRows(0);
+    ASSERT_LT(kept, total);
+    const QString caption = t.grid->columns()[static_cast<std::size_t>(column)].caption;
+    EXPECT_EQ(t.status->text()->text(), QStringLiteral("%1 de %2 linhas  ·  Filtro: %3 = %4")
+                                            .arg(locale.toString(kept), locale.toString(total), caption,
+                                                 t.grid->model()->cellText(0, column)));
+    EXPECT_TRUE(t.status->clearFilterButton()->isVisible());
+    t.status->clearFilterButton()->click();
+    EXPECT_EQ(shownRows(0), total);
+    EXPECT_EQ(t.status->text()->text(), locale.toString(total) + QStringLiteral(" linhas"));
+}
+
+// Rows that came from another search than the fields show are marked, in
+// the caption and under the grid, until a run refreshes them.
+TEST_F(ConsultationWindow, TabsWhoseRowsBelongToAnotherSearchAreMarked) {
+    searchFixturePeriod();
+    ASSERT_TRUE(errors.isEmpty());
+    const QString caption0 = QStringLiteral("Títulos a Receber (Faturamento)");
+    EXPECT_EQ(window->PageControl1->tabText(0), caption0);
+    EXPECT_FALSE(window->tab(0).status->stale());
+
+    window->EdtDataFinal->setText(QStringLiteral("30/03/2001"));
+    EXPECT_EQ(window->PageControl1->tabText(0), caption0 + QStringLiteral(" (desatualizada)"));
+    EXPECT_TRUE(window->tab(0).status->text()->text().startsWith(
+        QStringLiteral("Linhas de outra pesquisa (empresa 77, 01/03/2001 a 31/03/2001, base 20/03/2001)")))
+        << window->tab(0).status->text()->text().toStdString();
+    window->EdtDataFinal->setText(QStringLiteral("31/03/2001"));
+    EXPECT_EQ(window->PageControl1->tabText(0), caption0) << "the fields describe the rows' search again";
+
+    // A run cancelled at the third tab: the tabs after it keep the first
+    // search's rows and say so; the ones run show the new search.
+    window->EdtDataBase->setText(QStringLiteral("21/03/2001"));
+    auto &third = *window->tab(2).query;
+    auto previous = third.afterOpen;
+    third.afterOpen = [&, previous](db::Query &q) {
+        previous(q);
+        window->btnCancelar->click();
+    };
+    window->B_Localiza->click();
+    third.afterOpen = previous;
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    for (int k = 0; k < consultation::kTabCount; ++k) {
+        const auto &t = window->tab(k);
+        const bool expectStale = k > 2 && t.query->active();
+        EXPECT_EQ(t.status->stale(), expectStale) << "tab " << k + 1;
+        EXPECT_EQ(window->PageControl1->tabText(k).endsWith(QStringLiteral(" (desatualizada)")), expectStale)
+            << "tab " << k + 1;
+    }
+    EXPECT_TRUE(window->tab(4).query->active()) << "tab 5 still holds the first search's rows";
+}
+
+// Esc during a run stops the run, as Cancelar does, and the window stays.
+TEST_F(ConsultationWindow, EscDuringARunCancelsItAndTheWindowStays) {
+    auto &second = *window->tab(1).query;
+    auto previous = second.afterOpen;
+    second.afterOpen = [&, previous](db::Query &q) {
+        previous(q);
+        QTest::keyClick(window, Qt::Key_Escape);
+    };
+    searchFixturePeriod();
+    second.afterOpen = previous;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->searchRunning());
+    EXPECT_FALSE(window->tab(2).query->active()) << "the run stopped after the tab it was on";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }

@@ -143,4 +143,8 @@ void Database::interrupt() {
 
 std::size_t Database::rowsFetched() const { return connection_ ? connection_->rowsFetched() : 0; }
 
+void Database::resetRowsFetched() {
+    if (connection_) connection_->resetRowsFetched();
+}
+
 }  // namespace conferencia::db

@@ -92,6 +92,8 @@ public:
     /// Rows fetched so far by the statement running on the connection (see
     /// DriverConnection::rowsFetched); same conditions as interrupt().
     std::size_t rowsFetched() const;
+    /// DriverConnection::resetRowsFetched, when connected.
+    void resetRowsFetched();
 
     void startTransaction() { connection().startTransaction(); }
     void commit() { connection().commit(); }

@@ -54,6 +54,9 @@ public:
     /// Rows the running statement has fetched so far (the last one's total
     /// once it ended); readable from any thread. 0 when the driver cannot tell.
     virtual std::size_t rowsFetched() const { return 0; }
+    /// Starts the count of rowsFetched() again at 0, before the next
+    /// statement; not while one runs.
+    virtual void resetRowsFetched() {}
 
     /// A connection of the library's own to the same data as this one, with
     /// this session's state (its parameters, company, role, language

@@ -18,6 +18,7 @@
 #include "platform/db/query.h"
 #include "platform/grid/band_header.h"
 #include "platform/grid/control_texts.h"
+#include "platform/grid/filter_description.h"
 #include "platform/grid/filter_dialog.h"
 #include "platform/grid/footer_bar.h"
 #include "platform/grid/grid_header.h"
@@ -196,6 +197,7 @@ ResultGrid::ResultGrid(QWidget *parent) : QWidget(parent), d(std::make_unique<Im
     connect(d->model, &ResultModel::footerChanged, this, [this] {
         d->fitFooters();
         d->footer->update();
+        emit shownRowsChanged();
     });
     d->view->installEventFilter(new CopyKeyFilter(this, [this] {
         d->run(this, [this] {
@@ -266,6 +268,10 @@ void ResultGrid::setFooterCount(int column, const QString &format) {
 }
 
 int ResultGrid::visibleRowCount() const { return d->model->rowCount(); }
+
+int ResultGrid::totalRowCount() const { return static_cast<int>(d->model->table().totalRowCount()); }
+
+QString ResultGrid::filterDescription() const { return describeFilters(d->model->table(), d->model->columns()); }
 
 int ResultGrid::rowAt(int viewRow) const {
     if (viewRow < 0 || viewRow >= d->model->rowCount()) return -1;

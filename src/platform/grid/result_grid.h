@@ -65,6 +65,11 @@ public:
 
     /// Rows shown after filtering.
     int visibleRowCount() const;
+    /// Rows of the query, filtered or not (0 while it is closed).
+    int totalRowCount() const;
+    /// The active filters in words ("Conta Contábil = 1.1.2.01.0001"); empty
+    /// without filters.
+    QString filterDescription() const;
     /// Row of the query's RowSet shown at `viewRow`; -1 when out of range.
     int rowAt(int viewRow) const;
 
@@ -121,6 +126,10 @@ public:
     /// repaints only the visible rows.
     long long paintedCellCount() const;
     void resetPaintedCellCount();
+
+signals:
+    /// The rows shown changed: a filter was set or cleared, the query was re-read.
+    void shownRowsChanged();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -33,6 +33,7 @@ public:
     void *nativeHandle() const override { return db_; }
     void interrupt() override;
     std::size_t rowsFetched() const override { return rowsFetched_.load(std::memory_order_relaxed); }
+    void resetRowsFetched() override { rowsFetched_.store(0, std::memory_order_relaxed); }
     /// A second connection to the file of this one's main database; nullptr
     /// for a private (in-memory or temporary) database.
     std::unique_ptr<DriverConnection> openSibling() const override;
