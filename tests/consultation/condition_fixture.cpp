@@ -346,33 +346,33 @@ void advances() {
 // Tab 7: unidentified credits (types I and V), worth 100 unless told.
 void unidentifiedCredits() {
     receivable({.key = kReceiptsTitle, .issued = {2000, 1, 5}, .company = 89, .value = 100000});
-    credit({.id = 81701});
+    credit({.id = 81701});                       // Titulo: a receipt on the base date counts
     identifiedBy(81701, 81701, B, 30);
-    credit({.id = 81702, .moved = kJuneFirst});
+    credit({.id = 81702, .moved = kJuneFirst});  // Pendente alone: its receipt comes after the base date
     identifiedBy(81702, 81702, B.plus(1), 100);
-    credit({.id = 81703, .moved = kJuneFirst});
+    credit({.id = 81703, .moved = kJuneFirst});  // Titulo on the first day of the period
     identifiedBy(81703, 81703, B.plus(-5), 10);
-    credit({.id = 81704, .moved = kJuneLast});
+    credit({.id = 81704, .moved = kJuneLast});   // Titulo without receipt alone: Pendente sees the movement's receipt
     receivedOnMovement(81704, 81704, B, 100);
-    credit({.id = 81705, .moved = kJuneFirst});
+    credit({.id = 81705, .moved = kJuneFirst});  // Cheque: on the base date counts, the day after not
     cheque(81705, 81705, B, 25);
     cheque(81706, 81705, B.plus(1), 10);
-    credit({.id = 81706});
+    credit({.id = 81706});  // no row at all: receipt after the base date, movement's receipt on it
     identifiedBy(81706, 81706, B.plus(1), 100);
     receivedOnMovement(81706, 81716, B, 40);
-    credit({.id = 81707});
+    credit({.id = 81707});  // identified in full: balance 0
     identifiedBy(81707, 81707, B.plus(-1), 60);
     identifiedBy(81707, 81717, B, 40);
-    credit({.id = 81708});
+    credit({.id = 81708});  // Pendente alone: its cheque comes after the base date
     identifiedBy(81708, 81708, B.plus(1), 100);
     cheque(81708, 81708, B.plus(1), 10);
-    credit({.id = 81709});
+    credit({.id = 81709});  // Pendente alone: its return comes after the base date
     identifiedBy(81709, 81709, B.plus(1), 100);
     returnedBy(82709, 81709, B.plus(1), 5);
-    credit({.id = 81710, .moved = kJuneFirst});
+    credit({.id = 81710, .moved = kJuneFirst});  // Devolucao: on the base date counts, the day after not
     returnedBy(82710, 81710, B, 40);
     returnedBy(82711, 81710, B.plus(1), 5);
-    credit({.id = 81711});
+    credit({.id = 81711});  // balance 0,01
     identifiedBy(81711, 81711, B, 99.99);
     credit({.id = 81712, .reversedBy = "ESTORNO"});
     credit({.id = 81713, .moved = kMayLast});  // out of the period, with a cheque and a return
@@ -387,11 +387,11 @@ void unidentifiedCredits() {
     cheque(81717, 81717, B, 5);
     returnedBy(82717, 81717, B, 4);
     credit({.id = 81718, .account = kMissing});
-    credit({.id = 81720, .type = "V", .value = 90, .moved = kJuneFirst});
-    credit({.id = 81721, .type = "V", .value = 70, .returned = B});
+    credit({.id = 81720, .type = "V", .value = 90, .moved = kJuneFirst});  // Pendente Indevido: not returned
+    credit({.id = 81721, .type = "V", .value = 70, .returned = B});  // returned in the period: balance 0
     credit({.id = 81724, .type = "V", .value = 60, .returned = Day{2002, 5, 25}});  // before the period and the base date
-    credit({.id = 81726, .type = "V", .value = 30, .returned = kJuneLast});
-    credit({.id = 81730, .moved = kJuneLast});
+    credit({.id = 81726, .type = "V", .value = 30, .returned = kJuneLast});  // returned on the last day: balance 0
+    credit({.id = 81730, .moved = kJuneLast});  // the branches on the last day of the period
     cheque(81730, 81730, B, 10);
     credit({.id = 81731, .moved = kJuneLast});
     returnedBy(82731, 81731, B, 10);
@@ -400,7 +400,7 @@ void unidentifiedCredits() {
     credit({.id = 81733, .type = "V", .value = 80, .moved = kJuneLast});
     credit({.id = 81734, .account = kAccount82});
     credit({.id = 81735, .type = "V", .value = 90, .account = kAccount82});
-    credit({.id = 81736, .returned = Day{2002, 6, 15}});
+    credit({.id = 81736, .returned = Day{2002, 6, 15}});  // type I: a return date is no Devolucao Indevido
     credit({.id = 81737, .type = "V", .value = 40, .moved = kMayLast});
     credit({.id = 81738});  // received on its movement only after the base date
     identifiedBy(81738, 81738, B.plus(1), 100);

@@ -41,7 +41,6 @@ struct TabCase {
 
 const Day kStart = kJuneFirst, kEnd = kJuneLast, kBase = kJuneBase;
 
-// clang-format off
 const std::vector<TabCase> &tabCases() {
     static const std::vector<TabCase> cases = {
         {1, {"SEQUENCIAL_TITULO_RECEBER", "CODIGO_CLIENTE", "ID_ESPECIE_COBRANCA", "VALOR_ABERTO"}, {
@@ -192,7 +191,6 @@ const std::vector<TabCase> &tabCases() {
     };
     return cases;
 }
-// clang-format on
 
 std::string cellText(const db::Field &field) {
     if (field.isNull()) return "-";
@@ -260,10 +258,11 @@ const std::map<int, std::map<std::string, const char *>> &equivalentMutants() {
             {"L152 removed «NOT EXISTS (select * from norva_fin.credito_identificado_devolucao d, norva_fin.movimento_bancario x "
              "where d.id_credito_indefinido = C.id_credito_indefinido and x.sequencial_movimento_bancario = "
              "d.sequencial_movimento_bancario and x.data <= :data_base)»", "the Devolucao branch has a row wherever this excludes one"},
-            // A "Devolucao Indevido" row identifies the credit's whole value, so
-            // any group holding one has a balance of 0 or less and is not
-            // listed: more such rows (other agencies, accounts, movements or
-            // companies) change no listed row.
+            // A "Devolucao Indevido" row identifies the credit's whole value and
+            // the only other rows of a type V credit identify 0, so a group
+            // holding one has a balance of 0 or less (credits have a positive
+            // value) and is not listed: more such rows (other agencies,
+            // accounts, movements or companies) change no listed row.
             {"L205 removed «A.sequencial_agencia = CC.sequencial_agencia»", "only adds Devolucao Indevido rows"},
             {"L206 removed «CC.sequencial_conta_corrente = M.sequencial_conta_corrente»", "only adds Devolucao Indevido rows"},
             {"L207 removed «M.sequencial_movimento_bancario = C.sequencial_movimento_bancario»", "only adds Devolucao Indevido rows"},
