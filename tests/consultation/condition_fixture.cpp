@@ -204,6 +204,7 @@ struct PurchaseReturn {
     FixtureValue reason = 81001.0;
     double company = 81;
     double outgoingInvoice = 0;  // 0: the key
+    FixtureValue total = 250.0;
 };
 
 void purchaseReturn(const PurchaseReturn &p) {
@@ -211,7 +212,7 @@ void purchaseReturn(const PurchaseReturn &p) {
     if (!p.outgoingInvoice)
         insertRow("norva_mat.nota_saida", {{"sequencial_nota_saida", p.key}, {"codigo_empresa", p.company},
                                             {"numero_nota_saida", p.key}, {"serie", "1"}, {"data_emissao", p.issued},
-                                            {"valor_total", 250.0}, {"situacao", p.status}});
+                                            {"valor_total", p.total}, {"situacao", p.status}});
     insertRow("norva_mat.nota_devolucao",
               {{"sequencial_nota_devolucao", p.key}, {"sequencial_nota_saida", invoice}, {"numero_nota_saida", p.key},
                {"serie", "1"}, {"data_emissao", p.issued}, {"codigo_fornecedor", p.supplier},
@@ -243,6 +244,7 @@ void purchaseReturns() {
     purchaseReturn({.key = 81505, .issued = kMayLast});
     purchaseReturn({.key = 81506, .issued = kJulyFirst});
     purchaseReturn({.key = 81507, .status = "C"});
+    purchaseReturn({.key = 81508, .total = nullptr});
     purchaseReturn({.key = 81509, .supplier = kMissing});
     purchaseReturn({.key = 81510, .treatment = "X"});
     purchaseReturn({.key = 81511, .company = 82});

@@ -2,7 +2,8 @@
 // of its boundary. The expected rows below are worked out by hand from what
 // each tab lists; then each condition is changed on a copy of the statement
 // (a comparison to its neighbour, a term removed, an outer-join mark removed,
-// a DECODE fixed to one branch) and the copy must give other rows.
+// a DECODE fixed to one branch, an NVL without its default) and the copy must
+// give other rows.
 
 #include <gtest/gtest.h>
 
@@ -87,21 +88,23 @@ const std::vector<TabCase> &tabCases() {
             {"company 0", 0, kStart, kEnd, kBase, 81400, 81499, {}},
         }},
         {5, {"NUMERO_NOTA_SAIDA", "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "DESCRICAO_MOTIVO_DEVOLUCAO", "DESCRICAO",
-             "CHAVE_TITULO", "RESSARCIMENTO_ABERTO"}, {
+             "CHAVE_TITULO", "RESSARCIMENTO_ABERTO", "VALOR_TOTAL_NOTA_SAIDA"}, {
             {"company 81", 81, kStart, kEnd, kBase, 81500, 81599, {
-                "81501 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81551 | 70",
-                "81502 | 81 | 81001 | - | Ressarcimento por título a receber | - | 0",
-                "81503 | 81 | 81001 | Avaria | Ressarcimento por título a receber | - | 0",
-                "81504 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81552 | 40",
-                "81504 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81553 | 10",
+                "81501 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81551 | 70 | 250",
+                "81502 | 81 | 81001 | - | Ressarcimento por título a receber | - | 0 | 250",
+                "81503 | 81 | 81001 | Avaria | Ressarcimento por título a receber | - | 0 | 250",
+                "81504 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81552 | 40 | 250",
+                "81504 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81553 | 10 | 250",
+                "81508 | 81 | 81001 | Avaria | Ressarcimento por título a receber | - | 0 | 0",
             }},
             {"company 0", 0, kStart, kEnd, kBase, 81500, 81599, {
-                "81501 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81551 | 70",
-                "81502 | 81 | 81001 | - | Ressarcimento por título a receber | - | 0",
-                "81503 | 81 | 81001 | Avaria | Ressarcimento por título a receber | - | 0",
-                "81504 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81552 | 40",
-                "81504 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81553 | 10",
-                "81511 | 82 | 81001 | Avaria | Ressarcimento por título a receber | - | 0",
+                "81501 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81551 | 70 | 250",
+                "81502 | 81 | 81001 | - | Ressarcimento por título a receber | - | 0 | 250",
+                "81503 | 81 | 81001 | Avaria | Ressarcimento por título a receber | - | 0 | 250",
+                "81504 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81552 | 40 | 250",
+                "81504 | 81 | 81001 | Avaria | Ressarcimento por título a receber | 81553 | 10 | 250",
+                "81508 | 81 | 81001 | Avaria | Ressarcimento por título a receber | - | 0 | 0",
+                "81511 | 82 | 81001 | Avaria | Ressarcimento por título a receber | - | 0 | 250",
             }},
             {"company 83", 83, kStart, kEnd, kBase, 81500, 81599, {}},
         }},
@@ -244,6 +247,17 @@ std::vector<std::string> sorted(std::vector<std::string> rows) {
 // Copies that change no row on any data, each with the reason.
 const std::map<int, std::map<std::string, const char *>> &equivalentMutants() {
     static const std::map<int, std::map<std::string, const char *>> equivalents = {
+        {3, {
+            // The entry invoice's ICMS-ST and expenses: SUM skips empty values,
+            // and the NVL inside the sub-select and the one around it each
+            // give 0 for an invoice without items, so either alone suffices.
+            {"L15 NVL without its default «NVL((SELECT NVL(SUM(NVL(IE.VALOR_ICMS_ST, 0)..., 0)»", "the inner NVL gives 0"},
+            {"L15 NVL without its default «NVL(SUM(NVL(IE.VALOR_ICMS_ST, 0)), 0)»", "the outer NVL gives 0"},
+            {"L15 NVL without its default «NVL(IE.VALOR_ICMS_ST, 0)»", "SUM skips empty values"},
+            {"L18 NVL without its default «NVL((SELECT NVL(SUM(NVL(IE.DESPESAS_ACESSORI..., 0)»", "the inner NVL gives 0"},
+            {"L18 NVL without its default «NVL(SUM(NVL(IE.DESPESAS_ACESSORIAS, 0)), 0)»", "the outer NVL gives 0"},
+            {"L18 NVL without its default «NVL(IE.DESPESAS_ACESSORIAS, 0)»", "SUM skips empty values"},
+        }},
         {6, {
             {"L20 removed «M.DATA <= :DATA_BASE»",
              "the outer WHERE bounds M.DATA by the base date already"},

@@ -85,6 +85,7 @@ public:
             term(i);
             mark(i);
             decode(i);
+            nvl(i);
         }
         return std::move(out_);
     }
@@ -228,9 +229,11 @@ private:
         emit(t_[i].line, "(+) removed in «" + context(i) + "»", t_[i].begin, t_[i].end, "");
     }
 
-    void decode(std::size_t i) {
-        if (!is(i, "DECODE") || i + 1 >= t_.size() || !open(i + 1)) return;
+    // The arguments of the call whose name is at `i`, as token ranges; `closing` gets the closing bracket.
+    std::vector<std::pair<std::size_t, std::size_t>> arguments(std::size_t i, std::size_t &closing) const {
         std::vector<std::pair<std::size_t, std::size_t>> args;
+        closing = t_.size();
+        if (i + 1 >= t_.size() || !open(i + 1)) return args;
         int depth = 0;
         std::size_t start = i + 2, j = i + 1;
         for (; j < t_.size(); ++j) {
@@ -242,12 +245,32 @@ private:
             }
         }
         args.emplace_back(start, j);
+        closing = j;
+        return args;
+    }
+
+    void decode(std::size_t i) {
+        if (!is(i, "DECODE")) return;
+        std::size_t j;
+        const auto args = arguments(i, j);
         if (args.size() != 4 || j >= t_.size()) return;
         const std::string call = span(i, j + 1);
         emit(t_[i].line, "DECODE always its branch «" + call + "»", t_[i].begin, t_[j].end,
              span(args[2].first, args[2].second));
         emit(t_[i].line, "DECODE never its branch «" + call + "»", t_[i].begin, t_[j].end,
              span(args[3].first, args[3].second));
+    }
+
+    // An empty value no longer taking the default.
+    void nvl(std::size_t i) {
+        if (!is(i, "NVL")) return;
+        std::size_t j;
+        const auto args = arguments(i, j);
+        if (args.size() != 2 || j >= t_.size()) return;
+        std::string first = span(args[0].first, args[0].second);
+        if (first.size() > 40) first = first.substr(0, 40) + "...";
+        emit(t_[i].line, "NVL without its default «" + t_[i].upper + "(" + first + ", " + span(args[1].first, args[1].second) + ")»",
+             t_[i].begin, t_[j].end, span(args[0].first, args[0].second));
     }
 
     std::string text_;

@@ -3,7 +3,8 @@
 // comparison turned to its neighbour (> and >=, < and <=, = and <>), IS NULL
 // turned to IS NOT NULL, a BETWEEN losing one of its ends, an AND-ed term
 // made true (1=1) or an OR-ed term made false (1=0), an outer-join mark (+)
-// removed, a DECODE always or never taking its branch. Comments are left
+// removed, a DECODE always or never taking its branch, an NVL without its
+// default. Comments are left
 // alone; the lines are rejoined with line breaks as the window sends them.
 
 #include <string>
