@@ -165,6 +165,30 @@ TEST(BuildSummary, AddsEachListPerAccountInItsNaturalSign) {
     EXPECT_EQ(s.differenceTotal, 4999 - 500 + 500 + 1234);
 }
 
+TEST(BuildSummary, AnAccountOnlyInTheTrialBalanceTakesTheSideOfItsBalance) {
+    const Tabs tabs = sampleTabs();
+    const TrialBalance tb = trialBalance({{"1.1.9.98", 500}, {"2.1.9.98", -800}});
+    const Summary s = buildSummary(tabs.pointers(), {}, &tb);
+    struct Case {
+        const char *account;
+        NaturalSide side;
+        Cents ledger, difference;
+    } cases[] = {
+        {"11998", NaturalSide::Debit, 500, -500},    // debit − credit
+        {"21998", NaturalSide::Credit, 800, -800},   // credit − debit
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.account);
+        const SummaryRow *row = rowFor(s, c.account);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->side, c.side);
+        EXPECT_EQ(row->financeTotal, 0);
+        EXPECT_EQ(row->ledgerBalance, c.ledger);
+        EXPECT_EQ(row->difference, c.difference);
+        EXPECT_TRUE(row->differs());
+    }
+}
+
 TEST(BuildSummary, AGroupAccountOnlyCountsWhenAListIsKeptOnIt) {
     const Tabs tabs = sampleTabs();
     TrialBalance tb = trialBalance({{"1.1", 99999}, {"2.1", -1}, {"1.1.2.01", 10030}});

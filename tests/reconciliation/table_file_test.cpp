@@ -31,6 +31,16 @@ TEST(ParseCsv, TakesTheSeparatorOfTheFirstLine) {
         {"x;y", {{"x", "y"}}},
         {"Balancete de 2024\nconta,saldo\n1.1,\"10,00\"\n", {{"Balancete de 2024"}, {"conta", "saldo"}, {"1.1", "10,00"}}},
         {"conta;saldo\n1;\n", {{"conta", "saldo"}, {"1", ""}}},
+        // The first line's count decides, not the lines below it.
+        {"conta;saldo\n1,1,1;1,00\n", {{"conta", "saldo"}, {"1,1,1", "1,00"}}},
+        {"conta;descri\xE7\xE3o, completa;saldo\n", {{"conta", "descrição, completa", "saldo"}}},
+        {"conta,descri\xE7\xE3o;completa,saldo\n", {{"conta", "descrição;completa", "saldo"}}},
+        {"conta\tdescri\xE7\xE3o; completa\tsaldo\n", {{"conta", "descrição; completa", "saldo"}}},
+        // Separators inside quotes are not counted.
+        {"\"a;b;c;d\",x,y\n", {{"a;b;c;d", "x", "y"}}},
+        // A tie goes to ";", the separator of Excel's CSV under Brazilian settings.
+        {"conta;saldo,final\n", {{"conta", "saldo,final"}}},
+        {"conta\tsaldo,final\n", {{"conta\tsaldo", "final"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -59,6 +69,10 @@ TEST(ParseCsv, ReadsUtf8AndWindows1252AndDropsTheBom) {
                                   {"1.1.2.01", "Clientes – Maringá", "€ 1.234,56"},
                                   {"2.1.1.05", "“Adiantamentos” …", "—"},
                               }));
+    // Bytes of 0xA0..0xBF alone are Windows-1252 too, though no UTF-8 lead byte comes with them.
+    EXPECT_EQ(cellsOf(parseCsv("1.1;Nota n\xBA 5;\xA0" "10,00\r\n")),
+              (std::vector<std::vector<std::string>>{{"1.1", "Nota nº 5", "\xC2\xA0" "10,00"}}));
+    EXPECT_EQ(cellsOf(parseCsv("1\xAA;2\xB0;\xBF\n")), (std::vector<std::vector<std::string>>{{"1ª", "2°", "¿"}}));
 }
 
 // Excel's "Texto Unicode (*.txt)": UTF-16 little-endian with its mark, tabs, CRLF.

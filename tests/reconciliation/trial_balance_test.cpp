@@ -49,6 +49,14 @@ TEST(ReadTrialBalance, ReadsEveryBalanceLayout) {
         {"parentheses are credit", "c;d;s\n1.1;x;(10,00)\n", signedChoice(), -1000},
         {"a C in the figure is credit", "c;d;s\n1.1;x;10,00 C\n", signedChoice(), -1000},
         {"a D in the figure is debit", "c;d;s\n1.1;x;10,00D\n", signedChoice(), 1000},
+        // The mark gives the side, the figure its size.
+        {"a C on a negative figure is credit", "c;d;s\n1.1;x;-10,00 C\n", signedChoice(), -1000},
+        {"a C on parentheses is credit", "c;d;s\n1.1;x;(10,00)C\n", signedChoice(), -1000},
+        {"a D on a negative figure is debit", "c;d;s\n1.1;x;-10,00 D\n", signedChoice(), 1000},
+        {"mark column credit on a negative figure", "c;d;s;n\n1.1;x;-10,00;C\n", withMark, -1000},
+        {"mark column debit on a negative figure", "c;d;s;n\n1.1;x;-10,00;D\n", withMark, 1000},
+        // Windows-1252 no-break spaces around the figure and its mark.
+        {"no-break spaces of Windows-1252", "c;d;s\n1.1;x;\xA0" "1.234,56\xA0" "C\xA0\n", signedChoice(), -123456},
         {"debit minus credit", "c;d;db;cr\n1.1;x;100,00;30,50\n", debitCredit, 6950},
         {"an empty credit is zero", "c;d;db;cr\n1.1;x;100,00;\n", debitCredit, 10000},
         {"mark column credit", "c;d;s;n\n1.1;x;10,00;C\n", withMark, -1000},
