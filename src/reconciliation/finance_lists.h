@@ -22,6 +22,14 @@ struct FinanceList {
     const char *accountField;     // ledger account of the row; nullptr: assigned by the user
     const char *descriptionField; // the account's description in the row; nullptr: none
     NaturalSide side;
+    /// The date the aging counts the days from: the due date where the list
+    /// has one, else the item's own date (the bulletin's, the return note's
+    /// issue date, the bank movement's).
+    const char *agingDateField;
+    bool agingByDueDate;          // false: agingDateField is not a due date
+    /// The receivable title's key, for meeting the refunds of list 5 with
+    /// the titles of lists 1 and 2; nullptr for the other lists.
+    const char *receivableKeyField;
 };
 
 /// The lists in tab order; index k holds list k + 1.
@@ -36,5 +44,12 @@ bool takesAssignedAccount(int number);
 /// The rule by which finance and ledger are compared, in the user's words
 /// (the summary's tooltip and the README say the same).
 std::string naturalSignRule();
+
+/// How a refund of list 5 meets its title on lists 1 and 2, in the user's
+/// words (tooltip and README).
+std::string refundRule();
+
+/// Which date places each list's items by days past due, in the user's words.
+std::string agingRule();
 
 }  // namespace conferencia::reconciliation
