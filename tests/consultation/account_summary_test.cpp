@@ -468,10 +468,23 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
         EXPECT_NE(told.str().find(row.account), std::string::npos) << row.account << " differs by " << row.difference
                                                                    << " but is not among:\n" << told.str();
     }
-    // The list columns add up to the seven tabs' own footers to the cent.
+    // The list columns add up to the seven tabs' own footers to the cent; Devolução Compras
+    // without the refunds whose titles Títulos a Receber holds (all of the demo's).
     const char *const tabColumns[] = {"Valor Aberto", "Valor Aberto", "Saldo", "Valor Rateio", "Ressarcimento Aberto",
                                       "Saldo", "Saldo"};
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(footer(("LISTA_" + std::to_string(k + 1)).c_str()), tabFooter(k, tabColumns[k]));
+    const auto listsAddUp = [&] {
+        for (int k = 0; k < 7; ++k) {
+            if (k != 4) {
+                EXPECT_EQ(footer(("LISTA_" + std::to_string(k + 1)).c_str()), tabFooter(k, tabColumns[k]));
+                continue;
+            }
+            const reconciliation::Summary &s = summary->summary();
+            EXPECT_GT(s.refundsOnTitleLists, 0) << "the demo refunds its purchase returns by titles of list 1";
+            EXPECT_EQ(QString::fromStdString(reconciliation::formatCents(s.listTotals[4] + s.refundsOnTitleListsValue)),
+                      tabFooter(k, tabColumns[k]));
+        }
+    };
+    listsAddUp();
 
     // The trial balance is the ledger on the base date: a year up to it shows the same
     // lines that differ, by the same amounts; then back to the window's own period.
@@ -489,8 +502,7 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
         for (const SummaryRow &row : summary->summary().rows)
             if (row.differs()) again[row.account] = row.difference;
         EXPECT_EQ(again, differences);
-        for (int k = 0; k < 7; ++k)
-            EXPECT_EQ(footer(("LISTA_" + std::to_string(k + 1)).c_str()), tabFooter(k, tabColumns[k]));
+        listsAddUp();
     }
 
     const char *folderText = std::getenv("CONFERENCIA_SCREENSHOT_DIR");
