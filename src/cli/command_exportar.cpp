@@ -101,24 +101,30 @@ Reconciliation readReconciliation(const std::string &balancete, const std::optio
     ColumnChoice columns;
     try {
         // The map file's choice is the user's word for this file. The
-        // company's remembered choice was made for whatever file the window
-        // imported last: a header that says otherwise wins over it.
-        const auto guess = mapa && settings.columns ? std::nullopt : guessColumnChoice(previewTableFile(balancete));
-        std::string source;
+        // company's remembered choice serves while the file's header still
+        // says what it takes; a header that says otherwise is guessed anew.
+        std::string source, setAside;
         if (mapa && settings.columns) {
             columns = *settings.columns;
             source = "do arquivo de mapa";
-        } else if (guess) {
-            columns = *guess;
-            source = "pelo cabeçalho do arquivo";
-        } else if (settings.columns) {
-            columns = *settings.columns;
-            source = "lembradas para a empresa " + std::to_string(company);
         } else {
-            columns = *parseColumnChoice(kDefaultColumns);
-            source = "padrão";
+            const ColumnDecision decision =
+                decideColumnChoice(previewTableFile(balancete), settings.columns, *parseColumnChoice(kDefaultColumns));
+            columns = decision.choice;
+            const std::string remembered = "lembradas para a empresa " + std::to_string(company);
+            switch (decision.source) {
+            case ColumnDecision::Source::Kept: source = remembered; break;
+            case ColumnDecision::Source::Default: source = "padrão"; break;
+            case ColumnDecision::Source::Guessed:
+                source = "pelo cabeçalho do arquivo";
+                if (decision.keptSetAside)
+                    setAside = " (o cabeçalho não corresponde às " + remembered + ", " +
+                               columnChoiceText(*settings.columns) + ")";
+                break;
+            }
         }
-        std::cerr << "conferencia exportar: colunas do balancete " << source << ": " << columnChoiceText(columns) << '\n';
+        std::cerr << "conferencia exportar: colunas do balancete " << source << ": " << columnChoiceText(columns) << setAside
+                  << '\n';
         const std::string invalid = validateColumnChoice(columns);
         if (!invalid.empty()) throw UsageError("colunas do balancete: " + invalid);
         // A column the file does not have is one error, not an empty cell on every line.
@@ -285,8 +291,10 @@ const CommandRegistration registration(
      "      --mapa ARQUIVO: as contas das listas 3, 5, 6 e 7 e as colunas do balancete, uma por linha:\n"
      "           \"3;2.1.1.05\" (lista;conta) e \"colunas;cabecalho=1;conta=A;descricao=B;saldo=C\"\n"
      "           (ou debito=D;credito=E, ou saldo=C;natureza=D); sem --mapa valem as escolhas que a janela\n"
-     "           guardou para a empresa; sem colunas guardadas, as que o cabeçalho do balancete indica\n"
-     "           (Conta, Descrição, Saldo ou Débito e Crédito, D/C) ou \"cabecalho=1;conta=A;descricao=B;saldo=C\"\n",
+     "           guardou para a empresa, as colunas enquanto o cabeçalho do balancete ainda as nomeia; um\n"
+     "           cabeçalho diferente (ou nenhuma coluna guardada) faz valer as colunas que ele indica\n"
+     "           (Conta, Descrição, Saldo ou Débito e Crédito, D/C), ditas na saída de erros; sem cabeçalho\n"
+     "           reconhecível, as guardadas ou \"cabecalho=1;conta=A;descricao=B;saldo=C\"\n",
      runExportar});
 
 }  // namespace

@@ -202,6 +202,8 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent)
     splitter->addWidget(tbVencimentos);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    // The seven lists of the aging show without scrolling.
+    tbVencimentos->setMinimumHeight(235);
 
     bottomPanel = new QFrame(this);
     bottomPanel->setObjectName(QStringLiteral("pnlBotoesResumoConta"));

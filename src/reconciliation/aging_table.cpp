@@ -22,8 +22,8 @@ constexpr const char *kFieldNatureza = "NATUREZA";
 constexpr const char *kFieldValorAberto = "VALOR_ABERTO";
 constexpr const char *kFieldTotalFinanceiro = "TOTAL_FINANCEIRO";
 
-void addBuckets(std::vector<grid::ColumnSpec> &columns) {
-    for (int b = 0; b < kAgingBucketCount; ++b) columns.push_back(column(agingBucketCaption(b), agingField(b), 105, true));
+void addBuckets(std::vector<grid::ColumnSpec> &columns, bool sums) {
+    for (int b = 0; b < kAgingBucketCount; ++b) columns.push_back(column(agingBucketCaption(b), agingField(b), 105, sums));
 }
 
 std::vector<std::string> moneyFields(const char *total) {
@@ -82,9 +82,10 @@ std::vector<grid::ColumnSpec> agingByListColumns() {
     std::vector<grid::ColumnSpec> columns = {
         column("Lista", kFieldLista, 220, false),
         column("Natureza", kFieldNatureza, 60, false),
-        column("Valor Aberto", kFieldValorAberto, 120, true),
+        column("Valor Aberto", kFieldValorAberto, 120, false),
     };
-    addBuckets(columns);
+    // Receivables and payables side by side: a total of both would mean nothing.
+    addBuckets(columns, false);
     return columns;
 }
 
@@ -95,7 +96,7 @@ std::vector<grid::ColumnSpec> agingByAccountColumns() {
         column("Natureza", kFieldNatureza, 60, false),
         column("Total Financeiro", kFieldTotalFinanceiro, 120, true),
     };
-    addBuckets(columns);
+    addBuckets(columns, true);
     return columns;
 }
 

@@ -21,11 +21,12 @@ inline constexpr const char *kAgingByAccountCaption = "Vencimentos por Conta";
 std::string agingField(int bucket);
 
 /// Per list: the list, its nature, its open value (as the summary's list
-/// column) and the buckets; money columns with footer totals.
+/// column) and the buckets; no footer totals (the lists are of both sides).
 std::vector<grid::ColumnSpec> agingByListColumns();
 /// Per summary line that a list feeds (accounts only in the trial balance
 /// are left out): account, description, nature, Total Financeiro (in the
-/// account's natural sign) and the buckets, in the summary's order.
+/// account's natural sign) and the buckets, in the summary's order; footer
+/// totals as the summary's.
 std::vector<grid::ColumnSpec> agingByAccountColumns();
 
 /// Open `query` on the tables' rows held in memory (no statement runs),

@@ -60,8 +60,8 @@ std::string earlierItemsWarning(const EarlierItems &items, db::DateTime periodSt
         text += (first ? "" : "; ") + itemsText(l.count) + " de " + listName(list) + " (" + formatCents(l.value) + ")";
         first = false;
     }
-    text += ", " + formatCents(items.value()) + " ao todo. O balancete tem todos os itens em aberto, então as "
-            "diferenças do resumo podem vir só disso.";
+    text += ", " + formatCents(items.value()) + " ao todo. O balancete tem todos os itens em aberto: as diferenças "
+            "que vêm disso não são erros.";
     if (const auto date = items.firstDate()) text += " Use um período a partir de " + formatDateBr(*date) + ".";
     return text;
 }

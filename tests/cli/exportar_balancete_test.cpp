@@ -322,6 +322,26 @@ TEST(ExportarBalancete, AHeaderThatSaysOtherwiseWinsOverTheRememberedColumns) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("saldo vazio"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("saldo=F (o cabeçalho não corresponde às lembradas para a empresa 1, "
+                         "cabecalho=1;conta=A;descricao=B;saldo=C)\n"),
+              std::string::npos)
+        << r.err;
+}
+
+// The remembered choice serves while the header still names its columns, even where the
+// guess would take another one (the opening balance in C rather than the final one in D).
+TEST(ExportarBalancete, TheRememberedColumnsServeWhileTheHeaderNamesThem) {
+    const std::string folder = demo().folder;
+    std::ofstream(folder + "/mesmo-leiaute.csv")
+        << "Conta;Descrição;Saldo Anterior;Saldo Atual\n1.1.2.01.0001;Clientes;5,00;7,00\n";
+    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", "2001-01-01",
+                                      "--ate", "2001-01-31", "--base", "2001-01-31", "--saida", folder + "/mesmo.xlsx",
+                                      "--balancete", folder + "/mesmo-leiaute.csv"};
+    const CommandRun r = run(words);
+    EXPECT_NE(r.err.find("colunas do balancete lembradas para a empresa 1: cabecalho=1;conta=A;descricao=B;saldo=C\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("contábil 5,00"), std::string::npos) << r.err;
 }
 
 }  // namespace

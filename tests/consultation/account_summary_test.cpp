@@ -191,6 +191,49 @@ TEST_F(AccountSummary, IsTheEighthTabAndFillsAfterASearchWithTheTabsTotals) {
     EXPECT_TRUE(summary->btnImportarBalancete->isEnabled());
 }
 
+// Title 7104 of the fixture was issued on 28/02/2001 and is open on the base date: the
+// banner tells it before anything else, and its button searches again from that day.
+TEST_F(AccountSummary, ItemsIssuedBeforeThePeriodAreToldFirstAndOneClickWidensThePeriod) {
+    search();
+    ASSERT_TRUE(summary->filled());
+    EXPECT_FALSE(summary->pnlAvisoPeriodo->isHidden());
+    EXPECT_EQ(summary->lblAvisoPeriodo->text().toStdString(),
+              "Atenção: 1 item aberto na data base foi emitido antes de 01/03/2001, o início do período, e fica fora "
+              "das listas e do resumo: 1 item de Títulos a Receber (Faturamento) (100,00), 100,00 ao todo. O balancete "
+              "tem todos os itens em aberto: as diferenças que vêm disso não são erros. Use um período a partir de "
+              "28/02/2001.");
+    EXPECT_EQ(summary->btnAmpliarPeriodo->text(), QStringLiteral("Ampliar o período a partir de 28/02/2001"));
+    const double before = summary->summary().listTotals[0];
+
+    summary->btnAmpliarPeriodo->click();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(window->EdtDataInicial->text(), QStringLiteral("28/02/2001"));
+    EXPECT_TRUE(summary->pnlAvisoPeriodo->isHidden()) << summary->lblAvisoPeriodo->text().toStdString();
+    EXPECT_EQ(summary->summary().listTotals[0], before + 10000) << "title 7104 is on the list now";
+}
+
+// Below the summary, each list's open value by days past due on 20/03/2001: the
+// credits by their movement of 05/03/2001 (15 days), the receivables not yet due.
+TEST_F(AccountSummary, TheAgingShowsEachListByDaysPastDue) {
+    search();
+    grid::ResultGrid *byList = summary->gridVencimentosLista;
+    ASSERT_EQ(byList->visibleRowCount(), 7);
+    const auto column = [byList](const char *caption) {
+        for (size_t c = 0; c < byList->columns().size(); ++c)
+            if (byList->columns()[c].caption == QString::fromUtf8(caption)) return static_cast<int>(c);
+        ADD_FAILURE() << caption;
+        return -1;
+    };
+    const auto cellOf = [&](int row, const char *caption) { return byList->model()->cellText(row, column(caption)); };
+    EXPECT_EQ(cellOf(0, "Lista"), QStringLiteral("Títulos a Receber (Faturamento)"));
+    EXPECT_EQ(cellOf(0, "A vencer"), cellOf(0, "Valor Aberto"));
+    EXPECT_EQ(cellOf(6, "Lista"), QStringLiteral("Créditos Indefinidos"));
+    EXPECT_EQ(cellOf(6, "1–30"), tabFooter(6, "Saldo"));
+    EXPECT_EQ(cellOf(6, "A vencer"), QStringLiteral("0,00"));
+    EXPECT_FALSE(byList->view()->horizontalHeader()->toolTip().isEmpty());
+    EXPECT_EQ(summary->gridVencimentosConta->visibleRowCount() > 0, true);
+}
+
 TEST_F(AccountSummary, AnImportedTrialBalanceShowsTheDifferencesAndListsTheLinesItCouldNotRead) {
     search();
     summary->importTrialBalance(QString::fromStdString(trialBalanceFile()), choice());
@@ -525,6 +568,18 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
     QApplication::processEvents();
     accounts.grab().save(folder + "/contas-listas.png");
     accounts.hide();
+    // Ten days leave out what the demo has open from before them: the warning, then the aging.
+    window->EdtDataInicial->setText(today.addDays(-10).toString("dd/MM/yyyy"));
+    window->B_Localiza->click();
+    window->PageControl1->setCurrentIndex(7);
+    summary->chkOcultarConferidas->setChecked(false);
+    QApplication::processEvents();
+    window->grab().save(folder + "/resumo-periodo-vencimentos.png");
+    summary->tbVencimentos->setCurrentIndex(1);
+    QApplication::processEvents();
+    window->grab().save(folder + "/resumo-vencimentos-conta.png");
+    window->EdtDataInicial->setText(today.addDays(-30).toString("dd/MM/yyyy"));
+    window->B_Localiza->click();
     summary->openRowAt(0);
     QApplication::processEvents();
     window->grab().save(folder + "/aba-da-conta.png");
@@ -636,7 +691,8 @@ TEST(TrialBalanceDialog, AColumnTheFileDoesNotHaveIsOneWarningAndTheDialogStaysO
         {"two columns", reconciliation::BalanceLayout::DebitCredit, 0, 4, 5,
          "não tem as colunas D (débito) e E (crédito);"},
     };
-    const std::string file = writeFile("tres-colunas.csv", "Conta;Descrição;Saldo\n1.1;Caixa;10,00\n1.2;Banco;-5,00\n");
+    // A header the guess cannot read ("Valor" names no balance), so the remembered choice stays.
+    const std::string file = writeFile("tres-colunas.csv", "Conta;Descrição;Valor\n1.1;Caixa;10,00\n1.2;Banco;-5,00\n");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         reconciliation::ColumnChoice remembered;
@@ -657,7 +713,7 @@ TEST(TrialBalanceDialog, AColumnTheFileDoesNotHaveIsOneWarningAndTheDialogStaysO
         EXPECT_TRUE(warning.startsWith(QStringLiteral("O balancete ") + QString::fromStdString(file)))
             << warning.toStdString();
         EXPECT_TRUE(warning.contains(QString::fromUtf8(c.missing))) << warning.toStdString();
-        EXPECT_TRUE(warning.contains(QStringLiteral("as colunas do arquivo são A \"Conta\", B \"Descrição\", C \"Saldo\"")))
+        EXPECT_TRUE(warning.contains(QStringLiteral("as colunas do arquivo são A \"Conta\", B \"Descrição\", C \"Valor\"")))
             << warning.toStdString();
         EXPECT_FALSE(warning.contains(QStringLiteral("vazio"))) << warning.toStdString();
         EXPECT_TRUE(dialog.trialBalance().accounts.empty()) << "nothing is imported";
@@ -686,3 +742,29 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+// The remembered columns serve a file whose header still names them; a file of another
+// layout (header on line 4, balance in F) is read by its own header, and the dialog says so.
+TEST(TrialBalanceDialog, TheRememberedColumnsServeWhileTheFileHeaderMatchesThem) {
+    const auto remembered = reconciliation::parseColumnChoice("cabecalho=1;conta=A;descricao=B;saldo=C");
+    const std::string same = writeFile("mesmo.csv", "Conta;Descrição;Saldo Anterior;Saldo Atual\n1.1;Caixa;1,00;2,00\n");
+    consultation::TrialBalanceDialog kept(nullptr, QString::fromStdString(same), remembered);
+    EXPECT_EQ(reconciliation::columnChoiceText(kept.choice()), "cabecalho=1;conta=A;descricao=B;saldo=C");
+    EXPECT_TRUE(kept.lblAviso->text().isEmpty()) << kept.lblAviso->text().toStdString();
+
+    const std::string other = writeFile("outro.csv", "Empresa X\nBalancete\n\nClassificação;Nome;Saldo Anterior;Débito;"
+                                                     "Crédito;Saldo Atual\n1.1;Caixa;0,00;0,00;0,00;5,00\n");
+    consultation::TrialBalanceDialog guessed(nullptr, QString::fromStdString(other), remembered);
+    EXPECT_EQ(reconciliation::columnChoiceText(guessed.choice()), "cabecalho=4;conta=A;descricao=B;saldo=F");
+    EXPECT_EQ(guessed.lblAviso->text().toStdString(),
+              "O cabeçalho deste arquivo não corresponde às colunas guardadas (cabecalho=1;conta=A;descricao=B;saldo=C): "
+              "valem as que ele indica, cabecalho=4;conta=A;descricao=B;saldo=F. Confira antes de importar.");
+    guessed.accept();
+    EXPECT_EQ(guessed.result(), QDialog::Accepted) << guessed.lblAviso->text().toStdString();
+    ASSERT_EQ(guessed.trialBalance().accounts.size(), 1u);
+    EXPECT_EQ(guessed.trialBalance().accounts[0].debitBalance, 500);
+}
+
+}  // namespace

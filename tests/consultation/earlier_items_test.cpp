@@ -130,8 +130,8 @@ TEST_F(EarlierItems, CountsWhatIsOpenAtTheBaseDateAndIssuedBeforeThePeriod) {
               "Atenção: 6 itens abertos na data base foram emitidos antes de 01/03/2001, o início do período, e ficam "
               "fora das listas e do resumo: 3 itens de Títulos a Receber (Faturamento) (470,00); 1 item de Títulos a "
               "Pagar (Geral) (100,00); 1 item de Devolução Compras (30,00); 1 item de Créditos Indefinidos (80,00), "
-              "680,00 ao todo. O balancete tem todos os itens em aberto, então as diferenças do resumo podem vir só "
-              "disso. Use um período a partir de 01/12/2000.");
+              "680,00 ao todo. O balancete tem todos os itens em aberto: as diferenças que vêm disso não são erros. "
+              "Use um período a partir de 01/12/2000.");
 }
 
 TEST_F(EarlierItems, APeriodFromTheDayToldLeavesNothingOut) {
