@@ -215,7 +215,8 @@ void TF_ConsultaFinanceiroContabil::buildTabs() {
         B_Localiza->click();
     };
     PageControl1->addTab(tbResumoConta, AccountSummaryTab::caption());
-    PageControl1->setTabToolTip(kSummaryTabIndex, QString::fromStdString(reconciliation::naturalSignRule()));
+    PageControl1->setTabToolTip(kSummaryTabIndex, QString::fromStdString(reconciliation::naturalSignRule() + "\n\n" +
+                                                                         reconciliation::refundRule()));
 }
 
 void TF_ConsultaFinanceiroContabil::buildMenu() {

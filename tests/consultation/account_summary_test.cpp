@@ -230,7 +230,10 @@ TEST_F(AccountSummary, TheAgingShowsEachListByDaysPastDue) {
     EXPECT_EQ(cellOf(6, "Lista"), QStringLiteral("Créditos Indefinidos"));
     EXPECT_EQ(cellOf(6, "1–30"), tabFooter(6, "Saldo"));
     EXPECT_EQ(cellOf(6, "A vencer"), QStringLiteral("0,00"));
-    EXPECT_FALSE(byList->view()->horizontalHeader()->toolTip().isEmpty());
+    EXPECT_TRUE(byList->view()->horizontalHeader()->toolTip().contains(QStringLiteral("data do movimento bancário")));
+    // The refund rule is told where the sign rule is.
+    EXPECT_TRUE(summary->grid->view()->horizontalHeader()->toolTip().contains(QStringLiteral("conta uma vez só")));
+    EXPECT_TRUE(window->PageControl1->tabToolTip(7).contains(QStringLiteral("conta uma vez só")));
     EXPECT_EQ(summary->gridVencimentosConta->visibleRowCount() > 0, true);
 }
 
