@@ -200,10 +200,10 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent)
     splitter->setObjectName(QStringLiteral("splResumoConta"));
     splitter->addWidget(grid);
     splitter->addWidget(tbVencimentos);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    // The seven lists of the aging show without scrolling.
-    tbVencimentos->setMinimumHeight(235);
+    // Room for the seven lists of the aging on a maximised window; the
+    // window's own size stays as it was.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
 
     bottomPanel = new QFrame(this);
     bottomPanel->setObjectName(QStringLiteral("pnlBotoesResumoConta"));

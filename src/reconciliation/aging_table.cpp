@@ -105,7 +105,7 @@ void openAgingByList(db::Query &query, const Summary &summary) {
     RowWriter writer(rows, {kFieldLista, kFieldNatureza}, kFieldValorAberto);
     for (const FinanceList &list : financeLists()) {
         const size_t k = static_cast<size_t>(list.number - 1);
-        writer.add({list.caption, sideText(list.side)}, summary.listTotals[k], summary.listAging[k]);
+        writer.add({listName(list), sideText(list.side)}, summary.listTotals[k], summary.listAging[k]);
     }
     openWithFormats(query, std::move(rows), kFieldValorAberto);
 }

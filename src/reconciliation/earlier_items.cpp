@@ -13,12 +13,6 @@ std::string itemsText(long long count) {
     return digits + (count == 1 ? " item" : " itens");
 }
 
-// The tab's caption with its double blank ("Devolução  Vendas") as one.
-std::string listName(const FinanceList &list) {
-    std::string name = list.caption;
-    for (size_t at; (at = name.find("  ")) != std::string::npos;) name.erase(at, 1);
-    return name;
-}
 
 }  // namespace
 

@@ -32,6 +32,12 @@ const FinanceList &financeList(int number) {
     return financeLists()[static_cast<size_t>(number - 1)];
 }
 
+std::string listName(const FinanceList &list) {
+    std::string name = list.caption;
+    for (size_t at; (at = name.find("  ")) != std::string::npos;) name.erase(at, 1);
+    return name;
+}
+
 bool takesAssignedAccount(int number) { return financeList(number).accountField == nullptr; }
 
 std::string naturalSignRule() {

@@ -38,6 +38,10 @@ const std::array<FinanceList, kListCount> &financeLists();
 /// The list numbered `number` (1..7); std::out_of_range otherwise.
 const FinanceList &financeList(int number);
 
+/// The list's caption as a sentence or a row names it: the tab's caption
+/// with its double blank ("Devolução  Vendas") as one.
+std::string listName(const FinanceList &list);
+
 /// True for the lists without an account column (3, 5, 6, 7).
 bool takesAssignedAccount(int number);
 

@@ -268,6 +268,7 @@ struct RefundCase {
     double onList5;                 // RESSARCIMENTO_ABERTO
     Cents list1, list5, assignedAccount;
     int leftOut;
+    friend void PrintTo(const RefundCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class RefundCounting : public ::testing::TestWithParam<RefundCase> {};
