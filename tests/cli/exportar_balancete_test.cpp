@@ -183,6 +183,12 @@ for k in range(7):
     else:
         print('lista', k + 1, tab == listed == round(footer[6 + k] * 100), tab)
 print('vencimentos', names[8], '|', names[9])
+# Each list's aging adds up to its open value, which is the summary's list column.
+aging = list(wb.worksheets[8].iter_rows(values_only=True))
+ok = len(aging) == 8 and all(
+    sum(round((v or 0) * 100) for v in row[3:10]) == round(row[2] * 100) == round(footer[6 + k] * 100)
+    for k, row in enumerate(aging[1:]))
+print('faixas', aging[0][3:10], ok)
 total, ledger, diff = (header.index(c) for c in ('Total Financeiro', 'Saldo Contábil', 'Diferença'))
 bad = [r[0] for r in body if round(r[total] * 100) - round(r[ledger] * 100) != round(r[diff] * 100)]
 print('diferencas', sum(1 for r in body if abs(round(r[diff] * 100)) >= 1), 'erradas', bad)
@@ -193,6 +199,9 @@ print('diferencas', sum(1 for r in body if abs(round(r[diff] * 100)) >= 1), 'err
     const std::string text = fileContent(out);
     EXPECT_NE(text.find("10 Resumo por Conta"), std::string::npos) << text;
     EXPECT_NE(text.find("vencimentos Vencimentos por Lista | Vencimentos por Conta"), std::string::npos) << text;
+    EXPECT_NE(text.find("faixas ('A vencer', '1–30', '31–60', '61–90', '91–180', '181–365', 'Mais de 365') True"),
+              std::string::npos)
+        << text;
     // The window's order: the totals and the difference before the lists.
     EXPECT_NE(text.find("colunas Conta Contábil|Descrição|Natureza|Total Financeiro|Saldo Contábil|Diferença|"
                         "Receber Faturamento"),
