@@ -764,6 +764,11 @@ TEST(TrialBalanceDialog, TheRememberedColumnsServeWhileTheFileHeaderMatchesThem)
     EXPECT_EQ(guessed.lblAviso->text().toStdString(),
               "O cabeçalho deste arquivo não corresponde às colunas guardadas (cabecalho=1;conta=A;descricao=B;saldo=C): "
               "valem as que ele indica, cabecalho=4;conta=A;descricao=B;saldo=F. Confira antes de importar.");
+    if (const char *folder = std::getenv("CONFERENCIA_SCREENSHOT_DIR")) {
+        guessed.show();
+        QApplication::processEvents();
+        guessed.grab().save(QString::fromUtf8(folder) + QStringLiteral("/importar-balancete-outro-leiaute.png"));
+    }
     guessed.accept();
     EXPECT_EQ(guessed.result(), QDialog::Accepted) << guessed.lblAviso->text().toStdString();
     ASSERT_EQ(guessed.trialBalance().accounts.size(), 1u);
