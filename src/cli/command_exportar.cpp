@@ -19,6 +19,7 @@
 #include "platform/db/date_time.h"
 #include "platform/grid/display_format.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
+#include "reconciliation/earlier_items.h"
 #include "reconciliation/finance_lists.h"
 #include "reconciliation/map_file.h"
 #include "reconciliation/summary.h"
@@ -67,7 +68,9 @@ bool checkTarget(const std::string &target) {
     return true;
 }
 
-// The exit code when the summary shows an account that differs.
+// The exit code when the summary cannot confirm the trial balance: an
+// account differs, or items open at the base date were issued before the
+// period and are missing from the lists.
 constexpr int kDifferenceExitCode = 3;
 
 // The column choice when neither the map file, the window's settings nor the file's header give one.
@@ -98,24 +101,30 @@ Reconciliation readReconciliation(const std::string &balancete, const std::optio
     ColumnChoice columns;
     try {
         // The map file's choice is the user's word for this file. The
-        // company's remembered choice was made for whatever file the window
-        // imported last: a header that says otherwise wins over it.
-        const auto guess = mapa && settings.columns ? std::nullopt : guessColumnChoice(previewTableFile(balancete));
-        std::string source;
+        // company's remembered choice serves while the file's header still
+        // says what it takes; a header that says otherwise is guessed anew.
+        std::string source, setAside;
         if (mapa && settings.columns) {
             columns = *settings.columns;
             source = "do arquivo de mapa";
-        } else if (guess) {
-            columns = *guess;
-            source = "pelo cabeçalho do arquivo";
-        } else if (settings.columns) {
-            columns = *settings.columns;
-            source = "lembradas para a empresa " + std::to_string(company);
         } else {
-            columns = *parseColumnChoice(kDefaultColumns);
-            source = "padrão";
+            const ColumnDecision decision =
+                decideColumnChoice(previewTableFile(balancete), settings.columns, *parseColumnChoice(kDefaultColumns));
+            columns = decision.choice;
+            const std::string remembered = "lembradas para a empresa " + std::to_string(company);
+            switch (decision.source) {
+            case ColumnDecision::Source::Kept: source = remembered; break;
+            case ColumnDecision::Source::Default: source = "padrão"; break;
+            case ColumnDecision::Source::Guessed:
+                source = "pelo cabeçalho do arquivo";
+                if (decision.keptSetAside)
+                    setAside = " (o cabeçalho não corresponde às " + remembered + ", " +
+                               columnChoiceText(*settings.columns) + ")";
+                break;
+            }
         }
-        std::cerr << "conferencia exportar: colunas do balancete " << source << ": " << columnChoiceText(columns) << '\n';
+        std::cerr << "conferencia exportar: colunas do balancete " << source << ": " << columnChoiceText(columns) << setAside
+                  << '\n';
         const std::string invalid = validateColumnChoice(columns);
         if (!invalid.empty()) throw UsageError("colunas do balancete: " + invalid);
         // A column the file does not have is one error, not an empty cell on every line.
@@ -162,6 +171,16 @@ void reportDifferences(const reconciliation::Summary &summary) {
     if (summary.anyDifference())
         std::cerr << "conferencia exportar: " << summary.differingRows
                   << (summary.differingRows == 1 ? " linha difere" : " linhas diferem") << " do balancete\n";
+}
+
+// Refunds of Devolução Compras counted on the title lists instead.
+void reportRefunds(const reconciliation::Summary &summary) {
+    if (summary.refundsOnTitleLists == 0) return;
+    std::cerr << "conferencia exportar: " << summary.refundsOnTitleLists
+              << (summary.refundsOnTitleLists == 1 ? " ressarcimento" : " ressarcimentos")
+              << " de Devolução Compras (" << reconciliation::formatCents(summary.refundsOnTitleListsValue)
+              << ") " << (summary.refundsOnTitleLists == 1 ? "contado" : "contados")
+              << " em Títulos a Receber, na conta do título\n";
 }
 
 std::string countText(std::size_t count, const char *one, const char *many) {
@@ -236,9 +255,13 @@ int runExportar(const std::vector<std::string> &args) {
         if (reconciliation) {
             const auto exported = consultation::exportConsultationWithSummary(
                 inputs, target, reconciliation->trialBalance, reconciliation->assignments, progress);
+            // The period comes first: it may explain every difference after it.
+            const std::string warning = reconciliation::earlierItemsWarning(exported.earlierItems, inputs.dataInicial);
+            if (!warning.empty()) std::cerr << "conferencia exportar: " << warning << '\n';
+            reportRefunds(exported.summary);
             reportDifferences(exported.summary);
             written(exported.sheets);
-            return exported.summary.anyDifference() ? kDifferenceExitCode : 0;
+            return exported.summary.anyDifference() || exported.earlierItems.any() ? kDifferenceExitCode : 0;
         }
         sheets = consultation::exportConsultation(inputs, target, progress);
     } catch (const spreadsheet::SpreadsheetError &e) {
@@ -258,15 +281,20 @@ const CommandRegistration registration(
      "      mesmo nome é substituída (e isso é dito); no fim diz as linhas de cada planilha e o tempo,\n"
      "      e a última linha, onde a planilha foi gravada (tudo na saída de erros)\n"
      "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
-     "      --balancete ARQUIVO (.csv, .xlsx ou .xls): acrescenta a oitava planilha \"Resumo por Conta\", os\n"
-     "           valores abertos das sete listas somados por conta contábil diante do saldo do balancete;\n"
-     "           linhas ilegíveis do balancete são listadas com o número da linha; sai com código 3 quando\n"
-     "           alguma conta difere em 0,01 ou mais (a planilha é gravada assim mesmo)\n"
+     "      --balancete ARQUIVO (.csv, .xlsx ou .xls): acrescenta a planilha \"Resumo por Conta\", os\n"
+     "           valores abertos das sete listas somados por conta contábil diante do saldo do balancete,\n"
+     "           e as planilhas \"Vencimentos por Lista\" e \"Vencimentos por Conta\" (o valor aberto por\n"
+     "           dias de atraso na data base); linhas ilegíveis do balancete são listadas com o número da\n"
+     "           linha; itens abertos na data base emitidos antes de --de são avisados primeiro, com a data\n"
+     "           que os inclui (\"Use um período a partir de DD/MM/AAAA\"); sai com código 3 quando há esses\n"
+     "           itens ou quando alguma conta difere em 0,01 ou mais (a planilha é gravada assim mesmo)\n"
      "      --mapa ARQUIVO: as contas das listas 3, 5, 6 e 7 e as colunas do balancete, uma por linha:\n"
      "           \"3;2.1.1.05\" (lista;conta) e \"colunas;cabecalho=1;conta=A;descricao=B;saldo=C\"\n"
      "           (ou debito=D;credito=E, ou saldo=C;natureza=D); sem --mapa valem as escolhas que a janela\n"
-     "           guardou para a empresa; sem colunas guardadas, as que o cabeçalho do balancete indica\n"
-     "           (Conta, Descrição, Saldo ou Débito e Crédito, D/C) ou \"cabecalho=1;conta=A;descricao=B;saldo=C\"\n",
+     "           guardou para a empresa, as colunas enquanto o cabeçalho do balancete ainda as nomeia; um\n"
+     "           cabeçalho diferente (ou nenhuma coluna guardada) faz valer as colunas que ele indica\n"
+     "           (Conta, Descrição, Saldo ou Débito e Crédito, D/C), ditas na saída de erros; sem cabeçalho\n"
+     "           reconhecível, as guardadas ou \"cabecalho=1;conta=A;descricao=B;saldo=C\"\n",
      runExportar});
 
 }  // namespace

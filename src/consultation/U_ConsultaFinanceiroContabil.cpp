@@ -19,6 +19,7 @@
 #include "consultation/account_summary_tab.h"
 #include "consultation/consultation_statements.h"
 #include "consultation/date_editor.h"
+#include "consultation/earlier_items_check.h"
 #include "consultation/export_icon.h"
 #include "consultation/lookup_combo.h"
 #include "consultation/tab_status_line.h"
@@ -223,8 +224,13 @@ void TF_ConsultaFinanceiroContabil::buildTabs() {
     }
     tbResumoConta = new AccountSummaryTab(PageControl1);
     tbResumoConta->openAccount = [this](const reconciliation::SummaryRow &row) { openAccountTabs(row); };
+    tbResumoConta->widenPeriod = [this](const QDate &first) {
+        EdtDataInicial->setDate(first);
+        B_Localiza->click();
+    };
     PageControl1->addTab(tbResumoConta, AccountSummaryTab::caption());
-    PageControl1->setTabToolTip(kSummaryTabIndex, QString::fromStdString(reconciliation::naturalSignRule()));
+    PageControl1->setTabToolTip(kSummaryTabIndex, QString::fromStdString(reconciliation::naturalSignRule() + "\n\n" +
+                                                                         reconciliation::refundRule()));
 }
 
 void TF_ConsultaFinanceiroContabil::buildMenu() {
@@ -337,6 +343,10 @@ void TF_ConsultaFinanceiroContabil::B_LocalizaClick() {
         ExibirMensagemCarregando(QString::fromUtf8(tab(k).definition->caption));
         complete = runTab(k);
     }
+    if (complete) {
+        ExibirMensagemCarregando(QStringLiteral("itens anteriores ao período"));
+        complete = checkEarlierItems();
+    }
     summarise.complete = complete;
 }
 
@@ -349,10 +359,32 @@ void TF_ConsultaFinanceiroContabil::summariseRun(bool complete) noexcept {
         std::array<const db::RowSet *, kTabCount> rows{};
         for (int k = 0; k < kTabCount; ++k)
             if (tab(k).query->active()) rows[static_cast<size_t>(k)] = &tab(k).query->rows();
-        tbResumoConta->fill(rows, runCompany_);
+        tbResumoConta->fill(rows, runCompany_, checkedInputs_, earlierItems_);
     } catch (...) {
         app().reportException(this, std::current_exception());
     }
+}
+
+bool TF_ConsultaFinanceiroContabil::checkEarlierItems() {
+    earlierItems_ = {};
+    auto dayCount = [this](DateEditor *editor, const QString &label) {
+        const QDate d = requireDate(editor, label);
+        return db::toDateTime(d.year(), d.month(), d.day());
+    };
+    SearchInputs inputs;
+    inputs.codigoEmpresa = companyKey();
+    inputs.dataInicial = dayCount(EdtDataInicial, QStringLiteral("Data Inicial"));
+    inputs.dataFinal = dayCount(EdtDataFinal, QStringLiteral("Data Final"));
+    inputs.dataBase = dayCount(EdtDataBase, QStringLiteral("Data Base"));
+    checkedInputs_ = inputs;
+    tabClock_.start();
+    reconciliation::EarlierItems found;
+    const std::exception_ptr failure = ui::runInBackground(
+        [&found, &inputs] { found = findEarlierItems(inputs, kQueryConnection); }, [this] { showFetchedRows(); });
+    if (cancelRequested_) return false;
+    if (failure) std::rethrow_exception(failure);
+    earlierItems_ = found;
+    return true;
 }
 
 void TF_ConsultaFinanceiroContabil::openAccountTabs(const reconciliation::SummaryRow &row) {

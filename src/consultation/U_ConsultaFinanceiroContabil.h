@@ -29,6 +29,7 @@
 #include "consultation/consultation_tabs.h"
 #include "forms/base/C_Consult_Form5.h"
 #include "platform/db/query.h"
+#include "reconciliation/earlier_items.h"
 
 class QFrame;
 class QLabel;
@@ -147,6 +148,9 @@ private:
     /// After a run: the summary from the seven tabs when every one was
     /// fetched, else emptied. Never throws.
     void summariseRun(bool complete) noexcept;
+    /// After the seven tabs: counts the items open at the base date issued
+    /// before the period; false when the run was cancelled there.
+    bool checkEarlierItems();
 
     std::array<Tab, kTabCount> tabs_;
     bool running_ = false;
@@ -158,6 +162,8 @@ private:
     bool runOffThread_ = false;  // the run's statements go to a thread of their own
     QElapsedTimer tabClock_;
     double runCompany_ = 0;
+    SearchInputs checkedInputs_;
+    reconciliation::EarlierItems earlierItems_;
 };
 
 }  // namespace conferencia::consultation

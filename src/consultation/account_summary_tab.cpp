@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@
 #include "platform/grid/result_grid.h"
 #include "platform/grid/result_model.h"
 #include "platform/ui/application.h"
+#include "reconciliation/aging_table.h"
 #include "reconciliation/summary_table.h"
 
 namespace conferencia::consultation {
@@ -36,9 +39,12 @@ using namespace reconciliation;
 const QColor kDifferingRow{0xF8, 0xD3, 0xCF};
 constexpr int kProblemsListed = 15;  // lines named in the warning; the rest are counted
 
-std::vector<grid::GridColumn> gridColumns() {
+// A warning that keeps black text readable.
+constexpr const char *kWarningStyle = "QFrame#pnlAvisoPeriodo { background: #FFF1C2; border-bottom: 1px solid #D9B44A; }";
+
+std::vector<grid::GridColumn> gridColumns(const std::vector<grid::ColumnSpec> &specs = summaryColumns()) {
     std::vector<grid::GridColumn> columns;
-    for (const grid::ColumnSpec &spec : summaryColumns()) {
+    for (const grid::ColumnSpec &spec : specs) {
         grid::GridColumn column;
         column.caption = QString::fromStdString(spec.caption);
         column.fieldName = QString::fromStdString(spec.fieldName);
@@ -81,13 +87,55 @@ QString problemsText(const std::vector<ImportProblem> &problems) {
     return text.trimmed();
 }
 
+QDate toQDate(db::DateTime date) {
+    const db::CivilDateTime c = db::toCivil(date);
+    return QDate(c.year, c.month, c.day);
+}
+
+grid::ResultGrid *agingGrid(QWidget *parent, const char *name, const std::vector<grid::ColumnSpec> &columns,
+                            db::Query *query) {
+    auto *agingGrid = new grid::ResultGrid(parent);
+    agingGrid->setObjectName(QLatin1String(name));
+    agingGrid->setHandlerRunner([](QObject *sender, const std::function<void()> &handler) {
+        ui::Application::instance()->dispatch(sender, handler);
+    });
+    agingGrid->setColumns(gridColumns(columns));
+    agingGrid->setQuery(query);
+    agingGrid->view()->horizontalHeader()->setToolTip(QString::fromStdString(agingRule()));
+    return agingGrid;
+}
+
 }  // namespace
 
 QString AccountSummaryTab::caption() { return QString::fromUtf8(kSummaryCaption); }
 
-AccountSummaryTab::AccountSummaryTab(QWidget *parent) : QWidget(parent), query_("") {
+AccountSummaryTab::AccountSummaryTab(QWidget *parent)
+    : QWidget(parent), query_(""), agingByListQuery_(""), agingByAccountQuery_("") {
     setObjectName(QStringLiteral("tbResumoConta"));
-    const QString rule = QString::fromStdString(naturalSignRule());
+    const QString rule = QString::fromStdString(naturalSignRule() + "\n\n" + refundRule());
+
+    pnlAvisoPeriodo = new QFrame(this);
+    pnlAvisoPeriodo->setObjectName(QStringLiteral("pnlAvisoPeriodo"));
+    pnlAvisoPeriodo->setStyleSheet(QLatin1String(kWarningStyle));
+    lblAvisoPeriodo = new QLabel(pnlAvisoPeriodo);
+    lblAvisoPeriodo->setObjectName(QStringLiteral("lblAvisoPeriodo"));
+    lblAvisoPeriodo->setTextFormat(Qt::PlainText);
+    lblAvisoPeriodo->setWordWrap(true);
+    lblAvisoPeriodo->setFont(forms::windowFont());
+    btnAmpliarPeriodo = new QPushButton(pnlAvisoPeriodo);
+    btnAmpliarPeriodo->setObjectName(QStringLiteral("btnAmpliarPeriodo"));
+    btnAmpliarPeriodo->setFont(forms::windowFont());
+    btnAmpliarPeriodo->setToolTip(QStringLiteral("Muda a Data Inicial para esse dia e localiza de novo."));
+    auto *warning = new QHBoxLayout(pnlAvisoPeriodo);
+    warning->setContentsMargins(6, 4, 6, 4);
+    warning->addWidget(lblAvisoPeriodo, 1);
+    warning->addWidget(btnAmpliarPeriodo, 0, Qt::AlignVCenter);
+    pnlAvisoPeriodo->hide();
+    connect(btnAmpliarPeriodo, &QPushButton::clicked, this, [this] {
+        run([this] {
+            if (widenTo_.isValid() && widenPeriod) widenPeriod(widenTo_);
+        });
+    });
 
     pnlBalancete = new QFrame(this);
     pnlBalancete->setObjectName(QStringLiteral("pnlBalancete"));
@@ -140,6 +188,23 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent) : QWidget(parent), query_(
     connect(grid->view(), &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { run([this, row = index.row()] { openRowAt(row); }); });
 
+    tbVencimentos = new QTabWidget(this);
+    tbVencimentos->setObjectName(QStringLiteral("tbVencimentos"));
+    tbVencimentos->setFont(forms::windowFont());
+    gridVencimentosLista = agingGrid(tbVencimentos, "cxGridVencimentosLista", agingByListColumns(), &agingByListQuery_);
+    gridVencimentosConta = agingGrid(tbVencimentos, "cxGridVencimentosConta", agingByAccountColumns(), &agingByAccountQuery_);
+    tbVencimentos->addTab(gridVencimentosLista, QString::fromUtf8(kAgingByListCaption));
+    tbVencimentos->addTab(gridVencimentosConta, QString::fromUtf8(kAgingByAccountCaption));
+    tbVencimentos->setToolTip(QString::fromStdString(agingRule()));
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splResumoConta"));
+    splitter->addWidget(grid);
+    splitter->addWidget(tbVencimentos);
+    // Room for the seven lists of the aging on a maximised window; the
+    // window's own size stays as it was.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+
     bottomPanel = new QFrame(this);
     bottomPanel->setObjectName(QStringLiteral("pnlBotoesResumoConta"));
     bottomPanel->setFixedHeight(30);
@@ -155,8 +220,9 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent) : QWidget(parent), query_(
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(pnlAvisoPeriodo);
     layout->addWidget(pnlBalancete);
-    layout->addWidget(grid, 1);
+    layout->addWidget(splitter, 1);
     layout->addWidget(bottomPanel);
 
     connect(btnImportarBalancete, &QPushButton::clicked, this, [this] { run([this] { importClick(); }); });
@@ -171,7 +237,11 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent) : QWidget(parent), query_(
     clear(QStringLiteral("Localize para montar o resumo por conta."));
 }
 
-AccountSummaryTab::~AccountSummaryTab() { grid->setQuery(nullptr); }
+AccountSummaryTab::~AccountSummaryTab() {
+    grid->setQuery(nullptr);
+    gridVencimentosLista->setQuery(nullptr);
+    gridVencimentosConta->setQuery(nullptr);
+}
 
 void AccountSummaryTab::run(const std::function<void()> &handler) { ui::Application::instance()->dispatch(this, handler); }
 
@@ -182,8 +252,10 @@ int AccountSummaryTab::columnOf(const char *field) const {
     return -1;
 }
 
-void AccountSummaryTab::fill(const std::array<const db::RowSet *, kListCount> &tabs, double company) {
+void AccountSummaryTab::fill(const std::array<const db::RowSet *, kListCount> &tabs, double company,
+                             const SearchInputs &inputs, const EarlierItems &earlier) {
     SummaryBuilder builder;
+    builder.setBaseDate(inputs.dataBase);
     try {
         for (int k = 0; k < kListCount; ++k)
             if (tabs[static_cast<size_t>(k)]) builder.addList(k + 1, *tabs[static_cast<size_t>(k)]);
@@ -208,6 +280,8 @@ void AccountSummaryTab::fill(const std::array<const db::RowSet *, kListCount> &t
         trialBalanceFile_.clear();
     }
     company_ = company;
+    inputs_ = inputs;
+    earlier_ = earlier;
     filled_ = true;
     rebuild();
     if (unreadableSettings) std::rethrow_exception(unreadableSettings);
@@ -217,8 +291,13 @@ void AccountSummaryTab::clear(const QString &why) {
     filled_ = false;
     emptyReason_ = why;
     summary_ = {};
+    earlier_ = {};
     query_.close();
+    agingByListQuery_.close();
+    agingByAccountQuery_.close();
     grid->refresh();
+    gridVencimentosLista->refresh();
+    gridVencimentosConta->refresh();
     btnImportarBalancete->setEnabled(false);
     btnContasListas->setEnabled(false);
     showStatus();
@@ -227,13 +306,30 @@ void AccountSummaryTab::clear(const QString &why) {
 void AccountSummaryTab::rebuild() {
     summary_ = builder_.build(settings_.assignments, trialBalance());
     openSummary(query_, summary_);
+    openAgingByList(agingByListQuery_, summary_);
+    openAgingByAccount(agingByAccountQuery_, summary_);
     grid->refresh();
+    gridVencimentosLista->refresh();
+    gridVencimentosConta->refresh();
     btnImportarBalancete->setEnabled(true);
     btnContasListas->setEnabled(true);
     showStatus();
 }
 
+void AccountSummaryTab::showEarlierItems() {
+    const std::string warning = filled_ ? earlierItemsWarning(earlier_, inputs_.dataInicial) : std::string();
+    const auto first = earlier_.firstDate();
+    widenTo_ = !warning.empty() && first ? toQDate(*first) : QDate();
+    lblAvisoPeriodo->setText(QString::fromStdString(warning));
+    btnAmpliarPeriodo->setText(widenTo_.isValid()
+                                   ? QStringLiteral("Ampliar o período a partir de %1").arg(widenTo_.toString(QStringLiteral("dd/MM/yyyy")))
+                                   : QString());
+    btnAmpliarPeriodo->setVisible(widenTo_.isValid());
+    pnlAvisoPeriodo->setVisible(!warning.empty());
+}
+
 void AccountSummaryTab::showStatus() {
+    showEarlierItems();
     QString text, tip;
     if (!filled_) {
         text = emptyReason_;
@@ -250,6 +346,14 @@ void AccountSummaryTab::showStatus() {
             text += QStringLiteral(" %1 linha(s) do arquivo não lida(s).").arg(trialBalance_->problems.size());
             tip = problemsText(trialBalance_->problems);
         }
+    }
+    if (filled_ && summary_.refundsOnTitleLists > 0) {
+        text += summary_.refundsOnTitleLists == 1
+                    ? QStringLiteral(" 1 ressarcimento de Devolução Compras contado em Títulos a Receber.")
+                    : QStringLiteral(" %1 ressarcimentos de Devolução Compras contados em Títulos a Receber.")
+                          .arg(summary_.refundsOnTitleLists);
+        if (!tip.isEmpty()) tip += QStringLiteral("\n\n");
+        tip += QString::fromStdString(refundRule());
     }
     lblBalancete->setText(text);
     lblBalancete->setToolTip(tip);

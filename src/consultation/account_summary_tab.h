@@ -12,14 +12,23 @@
 // the context menu) asks the window to open the tabs behind a line.
 // The lists' accounts, the trial balance's columns and its file are
 // remembered per company in the settings file.
+//
+// Before anything else a banner tells of items open at the base date that
+// were issued before the period (the lists leave them out, the ledger has
+// them), with a button that widens the period to take them all in. Below
+// the summary, its aging by list and by account.
 
 #include <QWidget>
+
+#include <QDate>
 
 #include <functional>
 #include <optional>
 
+#include "consultation/consultation_tabs.h"
 #include "platform/db/query.h"
 #include "reconciliation/account_assignments.h"
+#include "reconciliation/earlier_items.h"
 #include "reconciliation/summary.h"
 #include "reconciliation/trial_balance.h"
 
@@ -27,6 +36,8 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QSplitter;
+class QTabWidget;
 class QToolButton;
 
 namespace conferencia::grid { class ResultGrid; }
@@ -42,19 +53,29 @@ public:
     /// The tab's caption and the sheet's name.
     static QString caption();
 
+    QFrame *pnlAvisoPeriodo;
+    QLabel *lblAvisoPeriodo;
+    QPushButton *btnAmpliarPeriodo;
     QFrame *pnlBalancete;
     QPushButton *btnImportarBalancete;
     QPushButton *btnContasListas;
     QCheckBox *chkOcultarConferidas;
     QLabel *lblBalancete;
     grid::ResultGrid *grid;
+    QSplitter *splitter;
+    QTabWidget *tbVencimentos;
+    grid::ResultGrid *gridVencimentosLista;
+    grid::ResultGrid *gridVencimentosConta;
     QFrame *bottomPanel;
     QToolButton *exportButton;
 
     /// After a search that fetched every tab: index k holds list k + 1's
-    /// rows, of `company`. A trial balance imported for another company is
-    /// dropped; the company's remembered assignments are read.
-    void fill(const std::array<const db::RowSet *, reconciliation::kListCount> &tabs, double company);
+    /// rows, of `company`, run with `inputs` (the aging counts to its base
+    /// date); `earlier` is the check of items issued before the period. A
+    /// trial balance imported for another company is dropped; the company's
+    /// remembered assignments are read.
+    void fill(const std::array<const db::RowSet *, reconciliation::kListCount> &tabs, double company,
+              const SearchInputs &inputs = {}, const reconciliation::EarlierItems &earlier = {});
     /// Empties the tab and says why in its status line.
     void clear(const QString &why);
     bool filled() const { return filled_; }
@@ -88,6 +109,10 @@ public:
 
     /// What the window does with a line the user opens.
     std::function<void(const reconciliation::SummaryRow &)> openAccount;
+    /// What the window does when the user widens the period to `first`.
+    std::function<void(const QDate &first)> widenPeriod;
+    /// The first day the banner offers; invalid while it shows nothing.
+    QDate widenTo() const { return widenTo_; }
 
 private:
     /// Takes a trial balance read from `file`, rebuilds, remembers the
@@ -98,7 +123,14 @@ private:
     void showStatus();
     void run(const std::function<void()> &handler);
 
+    void showEarlierItems();
+
     db::Query query_;
+    db::Query agingByListQuery_;
+    db::Query agingByAccountQuery_;
+    SearchInputs inputs_;
+    reconciliation::EarlierItems earlier_;
+    QDate widenTo_;
     reconciliation::SummaryBuilder builder_;
     reconciliation::Summary summary_;
     reconciliation::ReconciliationSettings settings_;

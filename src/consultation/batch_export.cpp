@@ -6,33 +6,46 @@
 #include <memory>
 #include <stdexcept>
 
+#include "consultation/earlier_items_check.h"
 #include "consultation/tab_pipeline.h"
 #include "platform/db/database.h"
 #include "platform/grid/table_sheet_source.h"
 #include "platform/db/query.h"
 #include "platform/spreadsheet/xls_writer.h"
 #include "platform/spreadsheet/xlsx_writer.h"
+#include "reconciliation/aging_table.h"
 #include "reconciliation/summary_table.h"
 
 namespace conferencia::consultation {
 namespace {
 
-// What the eighth sheet needs: the lists' rows as each tab is run, and
-// the ledger side.
+// What the summary's sheets need: the lists' rows as each tab is run, and
+// the ledger side. The summary comes first, then its aging by list and by
+// account.
 struct SummaryRequest {
     const reconciliation::TrialBalance &trialBalance;
     const reconciliation::AccountAssignments &assignments;
     reconciliation::SummaryBuilder builder{};
     reconciliation::Summary summary{};
     db::Query query{""};  // opened on the summary's rows; no connection
-    std::unique_ptr<spreadsheet::SheetSource> sheet{};
+    db::Query agingByList{""};
+    db::Query agingByAccount{""};
+    std::vector<std::unique_ptr<spreadsheet::SheetSource>> sheets{};
 
     void collect(int tab, const TabResult &result) { builder.addList(tab + 1, result.query->rows()); }
-    const spreadsheet::SheetSource &finish() {
+    std::vector<const spreadsheet::SheetSource *> finish() {
         summary = builder.build(assignments, &trialBalance);
         reconciliation::openSummary(query, summary);
-        sheet = grid::makeQuerySheetSource(query, reconciliation::summaryColumns(), reconciliation::kSummaryCaption);
-        return *sheet;
+        reconciliation::openAgingByList(agingByList, summary);
+        reconciliation::openAgingByAccount(agingByAccount, summary);
+        sheets.push_back(grid::makeQuerySheetSource(query, reconciliation::summaryColumns(), reconciliation::kSummaryCaption));
+        sheets.push_back(grid::makeQuerySheetSource(agingByList, reconciliation::agingByListColumns(),
+                                                    reconciliation::kAgingByListCaption));
+        sheets.push_back(grid::makeQuerySheetSource(agingByAccount, reconciliation::agingByAccountColumns(),
+                                                    reconciliation::kAgingByAccountCaption));
+        std::vector<const spreadsheet::SheetSource *> made;
+        for (const auto &sheet : sheets) made.push_back(sheet.get());
+        return made;
     }
 };
 
@@ -78,10 +91,9 @@ void exportXlsxOverlapped(const SearchInputs &inputs, const std::filesystem::pat
             writtenSheets.push_back(writtenSheet(*tab.sheet, book.addTable(*tab.sheet)));
         }
     }
-    if (summary) {
-        const spreadsheet::SheetSource &sheet = summary->finish();
-        writtenSheets.push_back(writtenSheet(sheet, book.addTable(sheet)));
-    }
+    if (summary)
+        for (const spreadsheet::SheetSource *sheet : summary->finish())
+            writtenSheets.push_back(writtenSheet(*sheet, book.addTable(*sheet)));
     book.commit();
 }
 
@@ -95,7 +107,8 @@ void exportXls(const SearchInputs &inputs, const std::filesystem::path &file, co
         if (summary) summary->collect(k, results[k]);
         sheets.push_back(results[k].sheet.get());
     }
-    if (summary) sheets.push_back(&summary->finish());
+    if (summary)
+        for (const spreadsheet::SheetSource *sheet : summary->finish()) sheets.push_back(sheet);
     spreadsheet::writeXls(file, sheets);
     std::vector<std::vector<std::string>> fileSheets(sheets.size());
     for (const spreadsheet::SheetPart &part : spreadsheet::planXlsSheets(sheets)) fileSheets[part.source].push_back(part.name);
@@ -148,8 +161,12 @@ SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, const st
                                             const reconciliation::AccountAssignments &assignments,
                                             const ProgressText &progress) {
     SummaryRequest summary{trialBalance, assignments};
+    summary.builder.setBaseDate(inputs.dataBase);
+    // Checked first: a failing check writes nothing, as a failing tab.
+    if (progress) progress("verificando itens abertos emitidos antes do período");
+    reconciliation::EarlierItems earlier = findEarlierItems(inputs, kConnection);
     std::vector<WrittenSheet> sheets = exportTo(inputs, target, progress, &summary);
-    return {std::move(summary.summary), std::move(sheets)};
+    return {std::move(summary.summary), std::move(sheets), std::move(earlier)};
 }
 
 }  // namespace conferencia::consultation

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "consultation/consultation_tabs.h"
+#include "reconciliation/earlier_items.h"
 #include "reconciliation/summary.h"
 
 namespace conferencia::consultation {
@@ -30,6 +31,8 @@ struct WrittenSheet {
 struct SummaryExport {
     reconciliation::Summary summary;
     std::vector<WrittenSheet> sheets;
+    /// Items open at the base date issued before the period.
+    reconciliation::EarlierItems earlierItems;
 };
 
 /// Runs the tabs on the connection "Data_Base" and writes the workbook:
@@ -46,10 +49,13 @@ struct SummaryExport {
 std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, const std::filesystem::path &target,
                         const ProgressText &progress = {});
 
-/// exportConsultation, and after the seven sheets an eighth, "Resumo por
-/// Conta": the per-account summary of the tabs' rows (collected as each tab
-/// is run, before its rows are freed) against `trialBalance`, laid out as
-/// the window's summary grid. Returns the summary and the tables written.
+/// exportConsultation, and after the seven sheets "Resumo por Conta": the
+/// per-account summary of the tabs' rows (collected as each tab is run,
+/// before its rows are freed) against `trialBalance`, laid out as the
+/// window's summary grid, then its aging, "Vencimentos por Lista" and
+/// "Vencimentos por Conta". Before the tabs the check of items issued before
+/// the period runs (earlier_items_check.h). Returns the summary, the tables
+/// written and what the check found.
 SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
                                             const reconciliation::TrialBalance &trialBalance,
                                             const reconciliation::AccountAssignments &assignments,

@@ -212,8 +212,16 @@ void TrialBalanceDialog::loadPreview(const QString &file) {
 
     const ColumnChoice kept = choice();
     fillColumnLists(static_cast<int>(columns));
-    if (remembered_) setChoice(kept);
-    else guessChoice();
+    // The batch export's rule: the kept choice while this file's header
+    // still names its columns, else what the header says, told.
+    const reconciliation::ColumnDecision decision =
+        reconciliation::decideColumnChoice(preview_, remembered_ ? std::optional<ColumnChoice>(kept) : std::nullopt, kept);
+    setChoice(decision.choice);
+    if (decision.keptSetAside && lblAviso->text().isEmpty())
+        showWarning(QStringLiteral("O cabeçalho deste arquivo não corresponde às colunas guardadas (%1): valem as que ele "
+                                   "indica, %2. Confira antes de importar.")
+                        .arg(QString::fromStdString(reconciliation::columnChoiceText(kept)),
+                             QString::fromStdString(reconciliation::columnChoiceText(decision.choice))));
     validate();
 }
 
@@ -283,10 +291,6 @@ void TrialBalanceDialog::fillColumnLists(int columnCount) {
         for (int c = 1; c <= columnCount; ++c) box->addItem(label(c), c);
         selectColumn(box, selected);
     }
-}
-
-void TrialBalanceDialog::guessChoice() {
-    if (const auto guessed = reconciliation::guessColumnChoice(preview_)) setChoice(*guessed);
 }
 
 void TrialBalanceDialog::layoutChanged() {

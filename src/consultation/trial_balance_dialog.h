@@ -27,8 +27,9 @@ namespace conferencia::consultation {
 class TrialBalanceDialog : public QDialog {
     Q_OBJECT
 public:
-    /// `remembered`: the company's last choice, else one is guessed from
-    /// the headers of the file.
+    /// `remembered`: the company's last choice; it serves while the file's
+    /// header still names its columns, else the header is guessed anew and
+    /// the dialog says so (reconciliation::decideColumnChoice).
     TrialBalanceDialog(QWidget *parent, const QString &file, const std::optional<reconciliation::ColumnChoice> &remembered);
 
     QString file() const;
@@ -66,7 +67,6 @@ private:
     void browse();
     void fillColumnLists(int columnCount);
     void markTitleRows();
-    void guessChoice();
     void layoutChanged();
     void validate();
 

@@ -163,6 +163,15 @@ std::string folded(std::string_view text) {
 
 bool has(const std::string &text, const char *word) { return text.find(word) != std::string::npos; }
 
+// The header words of each role, for the guess and for checking a kept choice.
+bool isAccountTitle(const std::string &h) { return has(h, "conta") || has(h, "classifica") || has(h, "codigo"); }
+bool isBalanceTitle(const std::string &h) { return has(h, "saldo"); }
+bool isDebitTitle(const std::string &h) { return has(h, "debito") || has(h, "devedor"); }
+bool isCreditTitle(const std::string &h) { return has(h, "credito") || has(h, "credor"); }
+bool isMarkTitle(const std::string &h) {
+    return h == "d/c" || h == "dc" || h == "d / c" || has(h, "natureza") || h == "nat" || h == "nat.";
+}
+
 }  // namespace
 
 std::optional<ColumnChoice> guessColumnChoice(const Table &table) {
@@ -179,16 +188,16 @@ std::optional<ColumnChoice> guessColumnChoice(const Table &table) {
             if (h.empty()) continue;
             if (has(h, "descri") || has(h, "nome")) {
                 if (!choice.descriptionColumn) choice.descriptionColumn = column;
-            } else if (has(h, "saldo")) {
+            } else if (isBalanceTitle(h)) {
                 balance = column;
                 if (has(h, "atual") || has(h, "final")) currentBalance = column;
-            } else if (h == "d/c" || h == "dc" || h == "d / c" || has(h, "natureza") || h == "nat" || h == "nat.") {
+            } else if (isMarkTitle(h)) {
                 if (!mark) mark = column;
-            } else if (has(h, "debito") || has(h, "devedor")) {
+            } else if (isDebitTitle(h)) {
                 if (!debit) debit = column;
-            } else if (has(h, "credito") || has(h, "credor")) {
+            } else if (isCreditTitle(h)) {
                 if (!credit) credit = column;
-            } else if (has(h, "conta") || has(h, "classifica") || has(h, "codigo")) {
+            } else if (isAccountTitle(h)) {
                 // A structured code ("1.1.2.01") is what the lists carry, rather
                 // than a reduced one: "Conta" before "Classificação" before "Código".
                 const int rank = has(h, "conta") ? 3 : has(h, "classifica") ? 2 : 1;
@@ -213,6 +222,44 @@ std::optional<ColumnChoice> guessColumnChoice(const Table &table) {
         if (validateColumnChoice(choice).empty()) return choice;
     }
     return std::nullopt;
+}
+
+bool headerMatchesChoice(const Table &table, const ColumnChoice &kept) {
+    if (kept.headerRow == 0) return !guessColumnChoice(table);
+    const TableRow *header = nullptr;
+    for (const TableRow &row : table.rows)
+        if (row.line == kept.headerRow) header = &row;
+    if (!header) return false;
+    auto title = [header](int column) {
+        return column > 0 && static_cast<size_t>(column) <= header->cells.size()
+                   ? folded(header->cells[static_cast<size_t>(column - 1)])
+                   : std::string();
+    };
+    if (!isAccountTitle(title(kept.accountColumn))) return false;
+    switch (kept.layout) {
+    case BalanceLayout::Signed: return isBalanceTitle(title(kept.balanceColumn));
+    case BalanceLayout::DebitCredit: return isDebitTitle(title(kept.debitColumn)) && isCreditTitle(title(kept.creditColumn));
+    case BalanceLayout::WithMark: return isBalanceTitle(title(kept.balanceColumn)) && isMarkTitle(title(kept.markColumn));
+    }
+    return false;
+}
+
+ColumnDecision decideColumnChoice(const Table &table, const std::optional<ColumnChoice> &kept, const ColumnChoice &fallback) {
+    ColumnDecision decision;
+    if (kept && headerMatchesChoice(table, *kept)) {
+        decision.choice = *kept;
+        decision.source = ColumnDecision::Source::Kept;
+        return decision;
+    }
+    if (const auto guessed = guessColumnChoice(table)) {
+        decision.choice = *guessed;
+        decision.source = ColumnDecision::Source::Guessed;
+        decision.keptSetAside = kept.has_value();
+        return decision;
+    }
+    decision.choice = kept ? *kept : fallback;
+    decision.source = kept ? ColumnDecision::Source::Kept : ColumnDecision::Source::Default;
+    return decision;
 }
 
 }  // namespace conferencia::reconciliation

@@ -56,4 +56,24 @@ struct Table;
 /// "Natureza") when present. std::nullopt when no such row is found.
 std::optional<ColumnChoice> guessColumnChoice(const Table &table);
 
+/// Whether the header of `table` still says what `kept` takes: its header
+/// row names, at the kept columns, an account ("Conta", "Código",
+/// "Classificação"), a balance ("Saldo", or "Débito" and "Crédito") and a
+/// D/C mark as the layout needs. A kept choice without a header row matches
+/// a file whose header cannot be guessed.
+bool headerMatchesChoice(const Table &table, const ColumnChoice &kept);
+
+/// The one rule of the window and the batch export: a kept choice serves
+/// while the file's header matches it; a file whose header differs is
+/// guessed anew (and the caller tells the columns taken); a header that
+/// cannot be guessed leaves the kept choice, else the default.
+struct ColumnDecision {
+    enum class Source { Kept, Guessed, Default };
+    ColumnChoice choice;
+    Source source = Source::Default;
+    bool keptSetAside = false;  // a kept choice was there and the header differed
+};
+ColumnDecision decideColumnChoice(const Table &table, const std::optional<ColumnChoice> &kept,
+                                  const ColumnChoice &fallback);
+
 }  // namespace conferencia::reconciliation

@@ -178,7 +178,17 @@ for k in range(7):
     col = rows[0].index(value_columns[k])
     tab = sum(round((r[col] or 0) * 100) for r in rows[1:-1] if isinstance(r[col], (int, float)))
     listed = sum(round((r[6 + k] or 0) * 100) for r in body)
-    print('lista', k + 1, tab == listed == round(footer[6 + k] * 100), tab)
+    if k == 4:  # the refunds counted on the title lists leave it
+        print('lista', k + 1, listed == round(footer[6 + k] * 100), 'fora', tab - listed)
+    else:
+        print('lista', k + 1, tab == listed == round(footer[6 + k] * 100), tab)
+print('vencimentos', names[8], '|', names[9])
+# Each list's aging adds up to its open value, which is the summary's list column.
+aging = list(wb.worksheets[8].iter_rows(values_only=True))
+ok = len(aging) == 8 and all(
+    sum(round((v or 0) * 100) for v in row[3:10]) == round(row[2] * 100) == round(footer[6 + k] * 100)
+    for k, row in enumerate(aging[1:]))
+print('faixas', aging[0][3:10], ok)
 total, ledger, diff = (header.index(c) for c in ('Total Financeiro', 'Saldo Contábil', 'Diferença'))
 bad = [r[0] for r in body if round(r[total] * 100) - round(r[ledger] * 100) != round(r[diff] * 100)]
 print('diferencas', sum(1 for r in body if abs(round(r[diff] * 100)) >= 1), 'erradas', bad)
@@ -187,13 +197,25 @@ print('diferencas', sum(1 for r in body if abs(round(r[diff] * 100)) >= 1), 'err
     ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + target + " >" + out + " 2>&1").c_str()), 0)
         << fileContent(out);
     const std::string text = fileContent(out);
-    EXPECT_NE(text.find("8 Resumo por Conta"), std::string::npos) << text;
+    EXPECT_NE(text.find("10 Resumo por Conta"), std::string::npos) << text;
+    EXPECT_NE(text.find("vencimentos Vencimentos por Lista | Vencimentos por Conta"), std::string::npos) << text;
+    EXPECT_NE(text.find("faixas ('A vencer', '1–30', '31–60', '61–90', '91–180', '181–365', 'Mais de 365') True"),
+              std::string::npos)
+        << text;
     // The window's order: the totals and the difference before the lists.
     EXPECT_NE(text.find("colunas Conta Contábil|Descrição|Natureza|Total Financeiro|Saldo Contábil|Diferença|"
                         "Receber Faturamento"),
               std::string::npos)
         << text;
     for (int k = 1; k <= 7; ++k) EXPECT_NE(text.find("lista " + std::to_string(k) + " True"), std::string::npos) << text;
+    // What list 5 leaves out is what standard error says went to Títulos a Receber.
+    const CommandRun told = run(exportar(target, {"--balancete", demo().balancete, "--mapa", demo().mapa}));
+    const size_t refunds = told.err.find("de Devolução Compras (");
+    ASSERT_NE(refunds, std::string::npos) << told.err;
+    std::string cents;
+    for (size_t i = refunds + std::string("de Devolução Compras (").size(); i < told.err.size() && told.err[i] != ')'; ++i)
+        if (told.err[i] >= '0' && told.err[i] <= '9') cents += told.err[i];
+    EXPECT_NE(text.find("lista 5 True fora " + cents + "\n"), std::string::npos) << text << told.err;
     EXPECT_NE(text.find("diferencas " + std::to_string(deliberateDifferences(demo().report).size()) + " erradas []"),
               std::string::npos)
         << text;
@@ -218,8 +240,10 @@ TEST(ExportarBalancete, AListWithoutAnAccountIsNamedInPlainWords) {
     const CommandRun r = run(exportar(folder + "/sem-contas-listas.xlsx", {"--balancete", demo().balancete, "--mapa", folder + "/so-colunas.txt"}));
     EXPECT_EQ(r.exitCode, 3) << r.err;
     const std::map<std::string, long long> reported = reportedDifferences(r.err);
-    for (const char *list : {"Devolução  Vendas", "Devolução Compras", "Adiantamento Clientes", "Créditos Indefinidos"})
+    for (const char *list : {"Devolução  Vendas", "Adiantamento Clientes", "Créditos Indefinidos"})
         EXPECT_TRUE(reported.count(std::string("Sem conta atribuída: ") + list)) << list << "\n" << r.err;
+    // The demo refunds every purchase return by a title of Títulos a Receber, counted there.
+    EXPECT_FALSE(reported.count("Sem conta atribuída: Devolução Compras")) << r.err;
     EXPECT_EQ(r.err.find("Sem conta"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("diferença em "), std::string::npos) << r.err;
 }
@@ -307,6 +331,62 @@ TEST(ExportarBalancete, AHeaderThatSaysOtherwiseWinsOverTheRememberedColumns) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("saldo vazio"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("saldo=F (o cabeçalho não corresponde às lembradas para a empresa 1, "
+                         "cabecalho=1;conta=A;descricao=B;saldo=C)\n"),
+              std::string::npos)
+        << r.err;
+}
+
+// The remembered choice serves while the header still names its columns, even where the
+// guess would take another one (the opening balance in C rather than the final one in D).
+TEST(ExportarBalancete, TheRememberedColumnsServeWhileTheHeaderNamesThem) {
+    const std::string folder = demo().folder;
+    std::ofstream(folder + "/mesmo-leiaute.csv")
+        << "Conta;Descrição;Saldo Anterior;Saldo Atual\n1.1.2.01.0001;Clientes;5,00;7,00\n";
+    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", "2001-01-01",
+                                      "--ate", "2001-01-31", "--base", "2001-01-31", "--saida", folder + "/mesmo.xlsx",
+                                      "--balancete", folder + "/mesmo-leiaute.csv"};
+    const CommandRun r = run(words);
+    EXPECT_NE(r.err.find("colunas do balancete lembradas para a empresa 1: cabecalho=1;conta=A;descricao=B;saldo=C\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("contábil 5,00"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// "dd/mm/yyyy" of localDate.
+std::string localDateBr(int offsetDays) {
+    const std::string iso = localDate(offsetDays);
+    return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
+}
+
+// A period shorter than what the demo has open: the warning comes first, names the day
+// that takes everything in, and the export exits 3; from that day on it says nothing.
+TEST(ExportarBalancete, ItemsIssuedBeforeThePeriodAreToldFirstWithTheDayThatTakesThemIn) {
+    const CommandRun shortPeriod = run(exportar(demo().folder + "/curto.xlsx", {"--balancete", demo().balancete, "--mapa", demo().mapa}, -10));
+    EXPECT_EQ(shortPeriod.exitCode, 3) << shortPeriod.err;
+    const size_t warning = shortPeriod.err.find("conferencia exportar: Atenção: ");
+    ASSERT_NE(warning, std::string::npos) << shortPeriod.err;
+    EXPECT_LT(warning, shortPeriod.err.find("conferencia exportar: diferença ")) << shortPeriod.err;
+    EXPECT_NE(shortPeriod.err.find("foram emitidos antes de " + localDateBr(-10) + ", o início do período"), std::string::npos)
+        << shortPeriod.err;
+    const std::regex day(R"(Use um período a partir de (\d\d)/(\d\d)/(\d{4})\.\n)");
+    std::smatch told;
+    ASSERT_TRUE(std::regex_search(shortPeriod.err, told, day)) << shortPeriod.err;
+    const std::string first = told[3].str() + "-" + told[2].str() + "-" + told[1].str();
+    // The demo keeps what is open within its default period of 30 days.
+    EXPECT_GE(first, localDate(-30));
+    EXPECT_LT(first, localDate(-10));
+
+    std::vector<std::string> words = exportar(demo().folder + "/desde.xlsx", {"--balancete", demo().balancete, "--mapa", demo().mapa});
+    *std::find(words.begin(), words.end(), localDate(-30)) = first;
+    const CommandRun fromThatDay = run(words);
+    EXPECT_EQ(fromThatDay.err.find("Atenção"), std::string::npos) << fromThatDay.err;
+    // The demo's deliberate differences remain, so the export still exits 3 for them.
+    EXPECT_EQ(reportedDifferences(fromThatDay.err), deliberateDifferences(demo().report)) << fromThatDay.err;
 }
 
 }  // namespace

@@ -191,6 +191,52 @@ TEST_F(AccountSummary, IsTheEighthTabAndFillsAfterASearchWithTheTabsTotals) {
     EXPECT_TRUE(summary->btnImportarBalancete->isEnabled());
 }
 
+// Title 7104 of the fixture was issued on 28/02/2001 and is open on the base date: the
+// banner tells it before anything else, and its button searches again from that day.
+TEST_F(AccountSummary, ItemsIssuedBeforeThePeriodAreToldFirstAndOneClickWidensThePeriod) {
+    search();
+    ASSERT_TRUE(summary->filled());
+    EXPECT_FALSE(summary->pnlAvisoPeriodo->isHidden());
+    EXPECT_EQ(summary->lblAvisoPeriodo->text().toStdString(),
+              "Atenção: 1 item aberto na data base foi emitido antes de 01/03/2001, o início do período, e fica fora "
+              "das listas e do resumo: 1 item de Títulos a Receber (Faturamento) (100,00), 100,00 ao todo. O balancete "
+              "tem todos os itens em aberto: as diferenças que vêm disso não são erros. Use um período a partir de "
+              "28/02/2001.");
+    EXPECT_EQ(summary->btnAmpliarPeriodo->text(), QStringLiteral("Ampliar o período a partir de 28/02/2001"));
+    const double before = summary->summary().listTotals[0];
+
+    summary->btnAmpliarPeriodo->click();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    EXPECT_EQ(window->EdtDataInicial->text(), QStringLiteral("28/02/2001"));
+    EXPECT_TRUE(summary->pnlAvisoPeriodo->isHidden()) << summary->lblAvisoPeriodo->text().toStdString();
+    EXPECT_EQ(summary->summary().listTotals[0], before + 10000) << "title 7104 is on the list now";
+}
+
+// Below the summary, each list's open value by days past due on 20/03/2001: the
+// credits by their movement of 05/03/2001 (15 days), the receivables not yet due.
+TEST_F(AccountSummary, TheAgingShowsEachListByDaysPastDue) {
+    search();
+    grid::ResultGrid *byList = summary->gridVencimentosLista;
+    ASSERT_EQ(byList->visibleRowCount(), 7);
+    const auto column = [byList](const char *caption) {
+        for (size_t c = 0; c < byList->columns().size(); ++c)
+            if (byList->columns()[c].caption == QString::fromUtf8(caption)) return static_cast<int>(c);
+        ADD_FAILURE() << caption;
+        return -1;
+    };
+    const auto cellOf = [&](int row, const char *caption) { return byList->model()->cellText(row, column(caption)); };
+    EXPECT_EQ(cellOf(0, "Lista"), QStringLiteral("Títulos a Receber (Faturamento)"));
+    EXPECT_EQ(cellOf(0, "A vencer"), cellOf(0, "Valor Aberto"));
+    EXPECT_EQ(cellOf(6, "Lista"), QStringLiteral("Créditos Indefinidos"));
+    EXPECT_EQ(cellOf(6, "1–30"), tabFooter(6, "Saldo"));
+    EXPECT_EQ(cellOf(6, "A vencer"), QStringLiteral("0,00"));
+    EXPECT_TRUE(byList->view()->horizontalHeader()->toolTip().contains(QStringLiteral("data do movimento bancário")));
+    // The refund rule is told where the sign rule is.
+    EXPECT_TRUE(summary->grid->view()->horizontalHeader()->toolTip().contains(QStringLiteral("conta uma vez só")));
+    EXPECT_TRUE(window->PageControl1->tabToolTip(7).contains(QStringLiteral("conta uma vez só")));
+    EXPECT_EQ(summary->gridVencimentosConta->visibleRowCount() > 0, true);
+}
+
 TEST_F(AccountSummary, AnImportedTrialBalanceShowsTheDifferencesAndListsTheLinesItCouldNotRead) {
     search();
     summary->importTrialBalance(QString::fromStdString(trialBalanceFile()), choice());
@@ -468,10 +514,23 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
         EXPECT_NE(told.str().find(row.account), std::string::npos) << row.account << " differs by " << row.difference
                                                                    << " but is not among:\n" << told.str();
     }
-    // The list columns add up to the seven tabs' own footers to the cent.
+    // The list columns add up to the seven tabs' own footers to the cent; Devolução Compras
+    // without the refunds whose titles Títulos a Receber holds (all of the demo's).
     const char *const tabColumns[] = {"Valor Aberto", "Valor Aberto", "Saldo", "Valor Rateio", "Ressarcimento Aberto",
                                       "Saldo", "Saldo"};
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(footer(("LISTA_" + std::to_string(k + 1)).c_str()), tabFooter(k, tabColumns[k]));
+    const auto listsAddUp = [&] {
+        for (int k = 0; k < 7; ++k) {
+            if (k != 4) {
+                EXPECT_EQ(footer(("LISTA_" + std::to_string(k + 1)).c_str()), tabFooter(k, tabColumns[k]));
+                continue;
+            }
+            const reconciliation::Summary &s = summary->summary();
+            EXPECT_GT(s.refundsOnTitleLists, 0) << "the demo refunds its purchase returns by titles of list 1";
+            EXPECT_EQ(QString::fromStdString(reconciliation::formatCents(s.listTotals[4] + s.refundsOnTitleListsValue)),
+                      tabFooter(k, tabColumns[k]));
+        }
+    };
+    listsAddUp();
 
     // The trial balance is the ledger on the base date: a year up to it shows the same
     // lines that differ, by the same amounts; then back to the window's own period.
@@ -489,8 +548,7 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
         for (const SummaryRow &row : summary->summary().rows)
             if (row.differs()) again[row.account] = row.difference;
         EXPECT_EQ(again, differences);
-        for (int k = 0; k < 7; ++k)
-            EXPECT_EQ(footer(("LISTA_" + std::to_string(k + 1)).c_str()), tabFooter(k, tabColumns[k]));
+        listsAddUp();
     }
 
     const char *folderText = std::getenv("CONFERENCIA_SCREENSHOT_DIR");
@@ -513,6 +571,18 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
     QApplication::processEvents();
     accounts.grab().save(folder + "/contas-listas.png");
     accounts.hide();
+    // Ten days leave out what the demo has open from before them: the warning, then the aging.
+    window->EdtDataInicial->setText(today.addDays(-10).toString("dd/MM/yyyy"));
+    window->B_Localiza->click();
+    window->PageControl1->setCurrentIndex(7);
+    summary->chkOcultarConferidas->setChecked(false);
+    QApplication::processEvents();
+    window->grab().save(folder + "/resumo-periodo-vencimentos.png");
+    summary->tbVencimentos->setCurrentIndex(1);
+    QApplication::processEvents();
+    window->grab().save(folder + "/resumo-vencimentos-conta.png");
+    window->EdtDataInicial->setText(today.addDays(-30).toString("dd/MM/yyyy"));
+    window->B_Localiza->click();
     summary->openRowAt(0);
     QApplication::processEvents();
     window->grab().save(folder + "/aba-da-conta.png");
@@ -624,7 +694,8 @@ TEST(TrialBalanceDialog, AColumnTheFileDoesNotHaveIsOneWarningAndTheDialogStaysO
         {"two columns", reconciliation::BalanceLayout::DebitCredit, 0, 4, 5,
          "não tem as colunas D (débito) e E (crédito);"},
     };
-    const std::string file = writeFile("tres-colunas.csv", "Conta;Descrição;Saldo\n1.1;Caixa;10,00\n1.2;Banco;-5,00\n");
+    // A header the guess cannot read ("Valor" names no balance), so the remembered choice stays.
+    const std::string file = writeFile("tres-colunas.csv", "Conta;Descrição;Valor\n1.1;Caixa;10,00\n1.2;Banco;-5,00\n");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         reconciliation::ColumnChoice remembered;
@@ -645,7 +716,7 @@ TEST(TrialBalanceDialog, AColumnTheFileDoesNotHaveIsOneWarningAndTheDialogStaysO
         EXPECT_TRUE(warning.startsWith(QStringLiteral("O balancete ") + QString::fromStdString(file)))
             << warning.toStdString();
         EXPECT_TRUE(warning.contains(QString::fromUtf8(c.missing))) << warning.toStdString();
-        EXPECT_TRUE(warning.contains(QStringLiteral("as colunas do arquivo são A \"Conta\", B \"Descrição\", C \"Saldo\"")))
+        EXPECT_TRUE(warning.contains(QStringLiteral("as colunas do arquivo são A \"Conta\", B \"Descrição\", C \"Valor\"")))
             << warning.toStdString();
         EXPECT_FALSE(warning.contains(QStringLiteral("vazio"))) << warning.toStdString();
         EXPECT_TRUE(dialog.trialBalance().accounts.empty()) << "nothing is imported";
@@ -674,3 +745,34 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+// The remembered columns serve a file whose header still names them; a file of another
+// layout (header on line 4, balance in F) is read by its own header, and the dialog says so.
+TEST(TrialBalanceDialog, TheRememberedColumnsServeWhileTheFileHeaderMatchesThem) {
+    const auto remembered = reconciliation::parseColumnChoice("cabecalho=1;conta=A;descricao=B;saldo=C");
+    const std::string same = writeFile("mesmo.csv", "Conta;Descrição;Saldo Anterior;Saldo Atual\n1.1;Caixa;1,00;2,00\n");
+    consultation::TrialBalanceDialog kept(nullptr, QString::fromStdString(same), remembered);
+    EXPECT_EQ(reconciliation::columnChoiceText(kept.choice()), "cabecalho=1;conta=A;descricao=B;saldo=C");
+    EXPECT_TRUE(kept.lblAviso->text().isEmpty()) << kept.lblAviso->text().toStdString();
+
+    const std::string other = writeFile("outro.csv", "Empresa X\nBalancete\n\nClassificação;Nome;Saldo Anterior;Débito;"
+                                                     "Crédito;Saldo Atual\n1.1;Caixa;0,00;0,00;0,00;5,00\n");
+    consultation::TrialBalanceDialog guessed(nullptr, QString::fromStdString(other), remembered);
+    EXPECT_EQ(reconciliation::columnChoiceText(guessed.choice()), "cabecalho=4;conta=A;descricao=B;saldo=F");
+    EXPECT_EQ(guessed.lblAviso->text().toStdString(),
+              "O cabeçalho deste arquivo não corresponde às colunas guardadas (cabecalho=1;conta=A;descricao=B;saldo=C): "
+              "valem as que ele indica, cabecalho=4;conta=A;descricao=B;saldo=F. Confira antes de importar.");
+    if (const char *folder = std::getenv("CONFERENCIA_SCREENSHOT_DIR")) {
+        guessed.show();
+        QApplication::processEvents();
+        guessed.grab().save(QString::fromUtf8(folder) + QStringLiteral("/importar-balancete-outro-leiaute.png"));
+    }
+    guessed.accept();
+    EXPECT_EQ(guessed.result(), QDialog::Accepted) << guessed.lblAviso->text().toStdString();
+    ASSERT_EQ(guessed.trialBalance().accounts.size(), 1u);
+    EXPECT_EQ(guessed.trialBalance().accounts[0].debitBalance, 500);
+}
+
+}  // namespace

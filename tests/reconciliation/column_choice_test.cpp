@@ -97,3 +97,52 @@ TEST(GuessColumnChoice, ReadsTheHeaderTrialBalancesCarry) {
 }
 
 }  // namespace
+
+namespace {
+
+// One rule for the window and the batch export: the kept choice while the
+// file's header still names its columns, else the header guessed anew.
+TEST(DecideColumnChoice, KeepsTheChoiceWhileTheHeaderMatchesItAndGuessesAFileThatDiffers) {
+    struct Case {
+        const char *name;
+        const char *csv;
+        const char *kept;  // "" for none
+        ColumnDecision::Source source;
+        const char *expected;
+        bool setAside;
+    } cases[] = {
+        {"same layout", "Conta;Descrição;Saldo\n1.1;Caixa;2\n", "cabecalho=1;conta=A;descricao=B;saldo=C",
+         ColumnDecision::Source::Kept, "cabecalho=1;conta=A;descricao=B;saldo=C", false},
+        // The user took the opening balance on purpose; the guess would take the final one.
+        {"a deliberate column the header still names", "Conta;Nome;Saldo Anterior;Saldo Atual\n1.1;Caixa;1;2\n",
+         "cabecalho=1;conta=A;descricao=B;saldo=C", ColumnDecision::Source::Kept,
+         "cabecalho=1;conta=A;descricao=B;saldo=C", false},
+        {"another layout: header on line 4, balance in F",
+         "Empresa X\nBalancete\n\nClassificação;Nome;Saldo Anterior;Débito;Crédito;Saldo Atual\n1.1;Caixa;0;0;0;5\n",
+         "cabecalho=1;conta=A;descricao=B;saldo=C", ColumnDecision::Source::Guessed,
+         "cabecalho=4;conta=A;descricao=B;saldo=F", true},
+        {"debit and credit kept, the file has them", "Conta;Débito;Crédito\n1.1;1;0\n", "cabecalho=1;conta=A;debito=B;credito=C",
+         ColumnDecision::Source::Kept, "cabecalho=1;conta=A;debito=B;credito=C", false},
+        {"the kept debit column is a balance now", "Conta;Saldo;Crédito\n1.1;1;0\n", "cabecalho=1;conta=A;debito=B;credito=C",
+         ColumnDecision::Source::Guessed, "cabecalho=1;conta=A;saldo=B", true},
+        {"a header that cannot be guessed keeps the kept choice", "a;b;c\n1.1;x;3\n", "cabecalho=1;conta=A;saldo=C",
+         ColumnDecision::Source::Kept, "cabecalho=1;conta=A;saldo=C", false},
+        {"kept without header, the file has one", "Conta;Saldo\n1.1;3\n", "cabecalho=0;conta=A;saldo=B",
+         ColumnDecision::Source::Guessed, "cabecalho=1;conta=A;saldo=B", true},
+        {"nothing kept: the guess", "Conta;Saldo\n1.1;3\n", "", ColumnDecision::Source::Guessed,
+         "cabecalho=1;conta=A;saldo=B", false},
+        {"nothing kept, nothing to guess: the default", "1.1;x;3\n", "", ColumnDecision::Source::Default,
+         "cabecalho=1;conta=A;descricao=B;saldo=C", false},
+    };
+    const ColumnChoice fallback = *parseColumnChoice("cabecalho=1;conta=A;descricao=B;saldo=C");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ColumnChoice> kept = *c.kept ? parseColumnChoice(c.kept) : std::nullopt;
+        const ColumnDecision d = decideColumnChoice(parseCsv(c.csv), kept, fallback);
+        EXPECT_EQ(d.source, c.source);
+        EXPECT_EQ(columnChoiceText(d.choice), c.expected);
+        EXPECT_EQ(d.keptSetAside, c.setAside);
+    }
+}
+
+}  // namespace

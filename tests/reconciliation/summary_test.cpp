@@ -48,14 +48,17 @@ struct Tabs {
 Tabs sampleTabs() {
     Tabs t;
     const std::monostate null;
-    fill(t.rows[0], {"conta", "VALOR_ABERTO"}, {{"1.1.2.01", 100.10}, {"1.1.2.01", 0.2}, {"11202", 50.0}});
-    fill(t.rows[1], {"CONTA", "DESCRICAO", "VALOR_ABERTO"}, {{"1.1.2.02", "Diversos", 30.0}, {null, null, 5.0}});
-    fill(t.rows[2], {"SALDO"}, {{12.34}});
-    fill(t.rows[3], {"CONTA", "DESCRICAO_CONTA", "VALOR_PARCELA"},
-         {{"2.1.1.01", "Fornecedores", 70.0}, {"2.1.1.01", "Fornecedores", 0.01}, {null, null, null}});
-    fill(t.rows[4], {"RESSARCIMENTO_ABERTO"}, {});
-    fill(t.rows[5], {"SALDO"}, {{40.0}, {2.5}});
-    fill(t.rows[6], {"SALDO"}, {{9.99}});
+    // The dates and the titles' keys stay empty: these cases are about accounts.
+    fill(t.rows[0], {"conta", "VALOR_ABERTO", "DATA_VENCIMENTO", "SEQUENCIAL_TITULO_RECEBER"},
+         {{"1.1.2.01", 100.10, null, null}, {"1.1.2.01", 0.2, null, null}, {"11202", 50.0, null, null}});
+    fill(t.rows[1], {"CONTA", "DESCRICAO", "VALOR_ABERTO", "DATA_VENCIMENTO", "SEQUENCIAL_TITULO_RECEBER"},
+         {{"1.1.2.02", "Diversos", 30.0, null, null}, {null, null, 5.0, null, null}});
+    fill(t.rows[2], {"SALDO", "DATA_BO"}, {{12.34, null}});
+    fill(t.rows[3], {"CONTA", "DESCRICAO_CONTA", "VALOR_PARCELA", "DATA_VENCIMENTO"},
+         {{"2.1.1.01", "Fornecedores", 70.0, null}, {"2.1.1.01", "Fornecedores", 0.01, null}, {null, null, null, null}});
+    fill(t.rows[4], {"RESSARCIMENTO_ABERTO", "DATA_EMISSAO", "CHAVE_TITULO"}, {});
+    fill(t.rows[5], {"SALDO", "DATA"}, {{40.0, null}, {2.5, null}});
+    fill(t.rows[6], {"SALDO", "DATA"}, {{9.99, null}});
     return t;
 }
 
@@ -275,6 +278,116 @@ TEST(OpenSummary, OpensTheQueryOnTheSummaryRowsWithMoneyFormats) {
     EXPECT_TRUE(q.active());
     EXPECT_EQ(q.recordCount(), 0u);
     EXPECT_EQ(q.fieldByName("lista_7").displayFormat(), ",0.00");
+}
+
+}  // namespace
+
+namespace {
+
+// A refund of a purchase return is a receivable title: on list 1 under its
+// own account when the title is there, and on list 5 by its key.
+struct RefundCase {
+    const char *name;
+    std::optional<double> onList1;  // the title's open value on list 1; nullopt: not on list 1
+    double onList5;                 // RESSARCIMENTO_ABERTO
+    Cents list1, list5, assignedAccount;
+    int leftOut;
+    friend void PrintTo(const RefundCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class RefundCounting : public ::testing::TestWithParam<RefundCase> {};
+
+TEST_P(RefundCounting, EachOpenReceivableCountsOnce) {
+    const RefundCase &c = GetParam();
+    const std::monostate null;
+    Tabs t = sampleTabs();
+    std::vector<std::vector<Value>> list1 = {{"1.1.2.01", 10.0, null, 501.0}};
+    if (c.onList1) list1.push_back({"1.1.2.01", *c.onList1, null, 9001.0});
+    t.rows[0] = db::RowSet();
+    fill(t.rows[0], {"CONTA", "VALOR_ABERTO", "DATA_VENCIMENTO", "SEQUENCIAL_TITULO_RECEBER"}, list1);
+    t.rows[4] = db::RowSet();
+    // The refund of title 9001 and one of a title issued outside the period.
+    fill(t.rows[4], {"RESSARCIMENTO_ABERTO", "DATA_EMISSAO", "CHAVE_TITULO"}, {{c.onList5, null, 9001.0}, {25.0, null, 9002.0}});
+    AccountAssignments assignments;
+    assignments.assign(5, "1.1.3.06");
+    const Summary s = buildSummary(t.pointers(), assignments, nullptr);
+    EXPECT_EQ(s.listTotals[0], c.list1);
+    EXPECT_EQ(s.listTotals[4], c.list5);
+    ASSERT_NE(rowFor(s, "11306"), nullptr);
+    EXPECT_EQ(rowFor(s, "11306")->financeTotal, c.assignedAccount);
+    EXPECT_EQ(rowFor(s, "11201")->financeTotal, c.list1);
+    EXPECT_EQ(s.refundsOnTitleLists, c.leftOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefundCounting,
+    ::testing::Values(
+        // Open: 300 on the title's account only; list 5 keeps the other title's 25.
+        RefundCase{"Open", 300.0, 300.0, 31000, 2500, 2500, 1},
+        // Partly received: 120 of 300 still open, once.
+        RefundCase{"PartlyReceived", 120.0, 120.0, 13000, 2500, 2500, 1},
+        // Settled before the base date: off list 1, nothing open on list 5.
+        RefundCase{"Settled", std::nullopt, 0.0, 1000, 2500, 2500, 0},
+        // Its title issued outside the period: only list 5 has it.
+        RefundCase{"TitleOutsideThePeriod", std::nullopt, 80.0, 1000, 10500, 10500, 0}),
+    [](const ::testing::TestParamInfo<RefundCase> &info) { return std::string(info.param.name); });
+
+TEST(Aging, BucketsByDaysPastDue) {
+    const std::vector<std::pair<long long, int>> cases = {{-10, 0}, {0, 0},   {1, 1},   {30, 1},  {31, 2},
+                                                          {60, 2},  {61, 3},  {90, 3},  {91, 4},  {180, 4},
+                                                          {181, 5}, {365, 5}, {366, 6}, {4000, 6}};
+    for (const auto &[days, bucket] : cases) EXPECT_EQ(agingBucket(days), bucket) << days << " dias";
+    EXPECT_STREQ(agingBucketCaption(0), "A vencer");
+    EXPECT_STREQ(agingBucketCaption(6), "Mais de 365");
+}
+
+TEST(Aging, PlacesEachListByItsDateAndEachAccountInItsSign) {
+    const std::monostate null;
+    const double base = db::toDateTime(2026, 6, 30);
+    auto day = [](int y, int m, int d) { return db::toDateTime(y, m, d); };
+    Tabs t = sampleTabs();
+    t.rows[0] = db::RowSet();
+    fill(t.rows[0], {"CONTA", "VALOR_ABERTO", "DATA_VENCIMENTO", "SEQUENCIAL_TITULO_RECEBER"},
+         {{"1.1.2.01", 10.0, day(2026, 6, 30), null},    // due on the base date: not yet due
+          {"1.1.2.01", 20.0, day(2026, 6, 29), null},    // 1 day
+          {"1.1.2.01", 30.0, day(2026, 5, 31), null},    // 30 days
+          {"1.1.2.01", 40.0, day(2026, 5, 30), null},    // 31 days
+          {"1.1.2.01", 50.0, day(2025, 6, 30), null},    // 365 days
+          {"1.1.2.01", 60.0, day(2025, 6, 29), null},    // 366 days
+          {"1.1.2.01", 70.0, null, null}});              // no due date
+    t.rows[3] = db::RowSet();
+    fill(t.rows[3], {"CONTA", "DESCRICAO_CONTA", "VALOR_PARCELA", "DATA_VENCIMENTO"},
+         {{"2.1.1.01", "Fornecedores", 100.0, day(2026, 4, 1)},     // 90 days
+          {"2.1.1.01", "Fornecedores", 5.0, day(2026, 8, 1)}});     // not yet due
+    t.rows[6] = db::RowSet();
+    fill(t.rows[6], {"SALDO", "DATA"}, {{8.0, day(2026, 3, 31)}});  // by the movement's date: 91 days
+    AccountAssignments assignments;
+    assignments.assign(7, "2.1.1.01");  // a credit list on the payables' account
+    const Summary s = buildSummary(t.pointers(), assignments, nullptr, base);
+
+    const Aging list1 = {8000, 5000, 4000, 0, 0, 5000, 6000};
+    EXPECT_EQ(s.listAging[0], list1);
+    const Aging list4 = {500, 0, 0, 10000, 0, 0, 0};
+    EXPECT_EQ(s.listAging[3], list4);
+    const Aging list7 = {0, 0, 0, 0, 800, 0, 0};
+    EXPECT_EQ(s.listAging[6], list7);
+    // A credit account shows its aging as its total, credit positive.
+    const Aging payables = {500, 0, 0, 10000, 800, 0, 0};
+    ASSERT_NE(rowFor(s, "21101"), nullptr);
+    EXPECT_EQ(rowFor(s, "21101")->aging, payables);
+    EXPECT_EQ(rowFor(s, "21101")->financeTotal, 11300);
+    // Every line's aging adds up to its total.
+    for (const SummaryRow &row : s.rows) {
+        Cents sum = 0;
+        for (Cents b : row.aging) sum += b;
+        EXPECT_EQ(sum, row.financeTotal) << row.account << row.description;
+    }
+}
+
+TEST(Aging, WithoutABaseDateEverythingIsNotYetDue) {
+    const Tabs t = sampleTabs();
+    const Summary s = buildSummary(t.pointers(), {}, nullptr);
+    EXPECT_EQ(s.listAging[0][0], s.listTotals[0]);
 }
 
 }  // namespace
