@@ -379,8 +379,10 @@ bool TF_ConsultaFinanceiroContabil::checkEarlierItems() {
     checkedInputs_ = inputs;
     tabClock_.start();
     reconciliation::EarlierItems found;
-    const std::exception_ptr failure = ui::runInBackground(
-        [&found, &inputs] { found = findEarlierItems(inputs, kQueryConnection); }, [this] { showFetchedRows(); });
+    runDatabase_->resetRowsFetched();
+    const std::string session = runDatabase_->name();
+    const std::exception_ptr failure =
+        runStatements([&found, &inputs, &session] { found = findEarlierItems(inputs, session); });
     if (cancelRequested_) return false;
     if (failure) std::rethrow_exception(failure);
     earlierItems_ = found;
@@ -433,24 +435,13 @@ bool TF_ConsultaFinanceiroContabil::runTab(int index) {
     runDatabase_->resetRowsFetched();
     lblProgresso->setText(QStringLiteral("0 linhas lidas"));
     db::Query &query = *t.query;
-    std::exception_ptr failure;
-    if (runOffThread_) {
-        // The statement runs on a thread of its own; meanwhile this thread
-        // only paints and shows the rows fetched (the grid reads a closed query).
-        db::Database &session = *runDatabase_;
-        db::RowSet rows;
-        failure = ui::runInBackground([&query, &session, &rows] { rows = query.fetchOn(session); },
-                                      [this] { showFetchedRows(); });
-        if (!failure && !cancelRequested_) {
-            try {
-                query.openFetched(std::move(rows));
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }
-    } else {
+    // Fetched on the run's session; the rows become the tab's own here.
+    db::Database &session = *runDatabase_;
+    db::RowSet rows;
+    std::exception_ptr failure = runStatements([&query, &session, &rows] { rows = query.fetchOn(session); });
+    if (!failure && !cancelRequested_) {
         try {
-            query.open();
+            query.openFetched(std::move(rows));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -465,6 +456,20 @@ bool TF_ConsultaFinanceiroContabil::runTab(int index) {
     t.grid->refresh();
     if (failure) std::rethrow_exception(failure);
     return true;
+}
+
+std::exception_ptr TF_ConsultaFinanceiroContabil::runStatements(const std::function<void()> &work) {
+    if (!runOffThread_) {
+        try {
+            work();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+    // On a thread of its own; meanwhile this thread only paints and shows
+    // the rows fetched (the grids read closed queries).
+    return ui::runInBackground(work, [this] { showFetchedRows(); });
 }
 
 QString TF_ConsultaFinanceiroContabil::searchInWords(bool withBaseDate) const {

@@ -24,6 +24,8 @@
 
 #include <array>
 #include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
 
 #include "consultation/consultation_tabs.h"
@@ -143,6 +145,10 @@ private:
     /// Marks the tabs whose rows came from another search than the fields
     /// show (caption and status line).
     void markStaleTabs();
+    /// Runs `work`, statements on runDatabase_ only, where the run's
+    /// statements go: off this thread, or on it for a host's connection
+    /// that has no session of ours beside it. Its failure comes back.
+    std::exception_ptr runStatements(const std::function<void()> &work);
     /// Chooses where the run's statements go: runDatabase_, runOffThread_.
     void openRunSession(db::Database &shared);
     /// After a run: the summary from the seven tabs when every one was
