@@ -8,6 +8,8 @@
 #   C library's functions that have a fortified variant.
 #   check_hardening.sh FILE
 set -eu
+# readelf speaks the user's language: its headings are read in English.
+export LC_ALL=C
 file=$1
 name=$(basename "$file")
 imports=$(mktemp)
