@@ -21,7 +21,7 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 moduledir=/usr/lib/$multiarch/conferencia
 
 # lintian, with the package's own overrides: no error, no warning.
-lintian --fail-on error,warning --no-tag-display-limit "$work"/out/*.deb "$work"/out/*.ddeb >"$work/lintian" 2>&1 || {
+lintian --fail-on error,warning --tag-display-limit 0 "$work"/out/*.deb "$work"/out/*.ddeb >"$work/lintian" 2>&1 || {
   echo "lintian:"
   cat "$work/lintian"
   exit 1

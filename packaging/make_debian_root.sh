@@ -81,7 +81,7 @@ while read -r name; do
   done
 done <"$work/chosen" >"$root/var/lib/dpkg/status"
 for file in /var/lib/dpkg/info/format /var/lib/dpkg/arch; do
-  [ -f "$file" ] && cp -p "$file" "$root$file"
+  if [ -f "$file" ]; then cp -p "$file" "$root$file"; fi
 done
 cp -p /etc/passwd /etc/group "$root/etc/"
 [ -e "$root/dev/null" ] || mknod -m 666 "$root/dev/null" c 1 3
