@@ -91,6 +91,11 @@ inside dpkg -i /tmp/conferencia.deb >"$work/dpkg.log" 2>&1 || {
   cat "$work/dpkg.log"
   exit 1
 }
+# Qt's Brazilian Portuguese texts come with the dependencies.
+[ -f "$root/usr/share/qt6/translations/qtbase_pt_BR.qm" ] || {
+  echo "the dependency root lacks Qt's Brazilian Portuguese translation (qt6-translations-l10n)"
+  exit 1
+}
 inside conferencia --help | grep -q "consulta" || {
   echo "conferencia --help failed in the dependency root"
   exit 1
