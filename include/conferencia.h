@@ -12,9 +12,12 @@
  *   conferencia_ultimo_erro           the failure of the last call, if any
  *
  * Link nothing of the library: `pkg-config --cflags conferencia` gives the
- * include path, `pkg-config --variable=library conferencia` the file to
- * dlopen and `pkg-config --variable=extension conferencia` the server
- * extension (libnorva_server.so) that an embedded database needs.
+ * include path, `pkg-config --variable=library conferencia` the full path
+ * of the file to dlopen and `pkg-config --variable=extension conferencia`
+ * that of the server extension (libnorva_server.so) that an embedded
+ * database needs. Both live off the dynamic linker's search path, in
+ * /usr/lib/<multiarch>/conferencia/ (/usr/lib/x86_64-linux-gnu/conferencia/
+ * on amd64): load them by that full path, never by the bare file name.
  *
  * ORDER A HOST FOLLOWS
  *  1. Make every call below on one thread, the one that runs your user
@@ -27,9 +30,15 @@
  *     there). Unload the library on that thread too: unloaded from another
  *     one, it cannot destroy its windows and leaves them to the process.
  *  2. Open your connection. For the embedded database (a sqlite3 file):
- *     sqlite3_open_v2 it, then load the server extension into it:
+ *     sqlite3_open_v2 it with the system's SQLite library, libsqlite3.so.0
+ *     (link -lsqlite3): the library calls that libsqlite3.so.0 on your
+ *     sqlite3*, so the connection of a copy of SQLite compiled into your
+ *     program cannot be handed over. Then load the server extension into
+ *     it by the full path that pkg-config gives:
  *         sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, 0);
- *         sqlite3_load_extension(db, "libnorva_server", 0, &error);
+ *         sqlite3_load_extension(db,
+ *             "/usr/lib/x86_64-linux-gnu/conferencia/libnorva_server.so",
+ *             0, &error);
  *     The extension creates the session table norva.norva_session
  *     (physically the TEMP table NORVA__NORVA_SESSION) and the server's
  *     functions on that connection. (Should you skip it, DBSync loads it
@@ -38,10 +47,17 @@
  *     parameter: NAME = "*BDE*" followed by the parameter's name, C_VALUE =
  *     the value, N_VALUE = its position. The library reads "LANGUAGE"
  *     (1 Portuguese, 2 Spanish, 3 English) and "DEFAULT COMPANY". Set the
- *     session's company (BEGIN NORVA.PKG_NORVA.SET_EMPRESA(n); END; in the
- *     library's dialect, or the server's own SQL). Nothing needs a commit.
- *  4. dlopen("libconferencia.so", RTLD_NOW | RTLD_LOCAL) and dlsym the
- *     functions (the typedefs below fit them).
+ *     session's company: BEGIN NORVA.PKG_NORVA.SET_EMPRESA(n); END; is the
+ *     statement in the library's dialect (Oracle's, as through ODBC);
+ *     plain SQLite does not take it, so a sqlite3 host runs what that
+ *     procedure does, with n bound or written in:
+ *         DELETE FROM NORVA__PKG_NORVA_ESTADO;
+ *         INSERT INTO NORVA__PKG_NORVA_ESTADO (CODIGO_EMPRESA) VALUES (n);
+ *     Nothing needs a commit.
+ *  4. dlopen the library by its full path (pkg-config's `library`,
+ *     "/usr/lib/x86_64-linux-gnu/conferencia/libconferencia.so" on amd64)
+ *     with RTLD_NOW | RTLD_LOCAL and dlsym the functions (the typedefs
+ *     below fit them).
  *  5. Fill a conferencia_db_handle for your connection and call DBSync.
  *     The library deletes your "*BDE*" rows; it never commits, rolls back or
  *     closes your connection. DBSync may be called again at any time.

@@ -12,7 +12,7 @@ packages=(
   libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils
-  help2man man-db dpkg-dev file
+  help2man man-db dpkg-dev file lintian
   python3-openpyxl python3-xlrd python3-xlwt
   fonts-dejavu-core fonts-liberation2
 )

@@ -75,7 +75,7 @@ std::string defaultLibraryPath() {
     const std::string beside = executableFolder() + "/libconferencia.so";
     std::error_code ec;
     if (std::filesystem::exists(beside, ec)) return beside;
-    return std::string(CONFERENCIA_INSTALL_LIBDIR) + "/libconferencia.so";
+    return std::string(CONFERENCIA_INSTALL_MODULEDIR) + "/libconferencia.so";
 }
 
 int runHost(const HostOptions &options) {

@@ -50,8 +50,8 @@ void setServerExtensionFile(std::string path) { overriddenFile() = std::move(pat
 std::string serverExtensionFile() {
     if (!overriddenFile().empty()) return overriddenFile();
     if (const std::string beside = folderOfThisBinary() + "/" + kFileName; isFile(beside)) return beside;
-#ifdef CONFERENCIA_INSTALL_LIBDIR
-    if (const std::string installed = std::string(CONFERENCIA_INSTALL_LIBDIR) + "/" + kFileName; isFile(installed))
+#ifdef CONFERENCIA_INSTALL_MODULEDIR
+    if (const std::string installed = std::string(CONFERENCIA_INSTALL_MODULEDIR) + "/" + kFileName; isFile(installed))
         return installed;
 #endif
     return kFileName;

@@ -14,7 +14,8 @@ namespace conferencia::db {
 
 /// Where the extension is looked for first (tests point at the build tree).
 /// Empty: the folder of the binary holding this code, then the installed
-/// library folder, then the dynamic linker's search path.
+/// module folder (lib/<multiarch>/conferencia), then the dynamic linker's
+/// search path.
 void setServerExtensionFile(std::string path);
 
 /// The file that ensureServerExtension loads.
