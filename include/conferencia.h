@@ -96,10 +96,11 @@
  *  connection freely. The search sees what is committed in the file, as
  *  another session would: rows your open transaction wrote are not in it,
  *  and a write of yours that keeps the file locked against readers for more
- *  than 5 seconds fails it with ORA-00054. The second connection shares the file's locks with yours only
- *  within one SQLite library: your sqlite3* must come from the system's
- *  libsqlite3.so.0, the one the server extension uses, not from a copy of
- *  SQLite linked into your program.
+ *  than 5 seconds fails it with ORA-00054. The second connection shares the
+ *  file's locks with yours only within one SQLite library: your sqlite3*
+ *  must come from the system's libsqlite3.so.0 (step 2), which the library
+ *  opens its connection with, not from a copy of SQLite compiled into your
+ *  program.
  *  Where no second connection can be had - a private database (":memory:",
  *  a temporary one) or an ODBC connection, whose login the library does not
  *  know - the search runs on your connection on your thread, inside the
