@@ -16,8 +16,8 @@ namespace {
 
 void requireUtf8(const Table &table) {
     for (const TableRow &row : table.rows)
-        for (const std::string &cell : row.cells)
-            if (!conferencia::text::isValidUtf8(cell)) std::abort();
+        for (const TableCell &cell : row.cells)
+            if (!conferencia::text::isValidUtf8(cell.text)) std::abort();
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "reconciliation/import_budget.h"
+
+#include "reconciliation/table_file.h"
+
+namespace conferencia::reconciliation {
+
+ImportBudget::ImportBudget(size_t fileSize)
+    : limit_(fileSize > (SIZE_MAX - kBase) / kPerFileByte ? SIZE_MAX : kBase + kPerFileByte * fileSize) {}
+
+void ImportBudget::charge(size_t bytes) {
+    if (bytes > limit_ - charged_)
+        throw TableFileError("precisaria de mais de " + std::to_string(limit_ >> 20) +
+                             " MB de memória para um arquivo deste tamanho; o conteúdo declarado não confere com o "
+                             "tamanho do arquivo (arquivo danificado ou montado para esgotar a memória)");
+    charged_ += bytes;
+}
+
+void ImportBudget::chargeText(const std::string &text) {
+    if (text.capacity() > std::string().capacity()) charge(text.capacity() + 1);
+}
+
+}  // namespace conferencia::reconciliation
