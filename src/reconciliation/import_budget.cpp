@@ -9,9 +9,9 @@ ImportBudget::ImportBudget(size_t fileSize)
 
 void ImportBudget::charge(size_t bytes) {
     if (bytes > limit_ - charged_)
-        throw TableFileError("precisaria de mais de " + std::to_string(limit_ >> 20) +
-                             " MB de memória para um arquivo deste tamanho; o conteúdo declarado não confere com o "
-                             "tamanho do arquivo (arquivo danificado ou montado para esgotar a memória)");
+        throw TableFileError("o seu conteúdo precisaria de mais de " + std::to_string(limit_ >> 20) +
+                             " MB de memória, muito além do que um arquivo deste tamanho contém; o arquivo está "
+                             "danificado ou foi montado para esgotar a memória");
     charged_ += bytes;
 }
 

@@ -1,0 +1,165 @@
+// The memory of an import follows the file, not what the file claims: each
+// crafted file is read or refused in Portuguese, and the most the import
+// holds at once (counted through operator new, see counted_heap.h) stays
+// under the budget its size allows. The figures are printed for the record.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "biff_fixture.h"
+#include "counted_heap.h"
+#include "reconciliation/import_budget.h"
+#include "reconciliation/table_file.h"
+#include "table_fixtures.h"
+#include "zip_fixture.h"
+
+using namespace conferencia::reconciliation;
+
+namespace {
+
+void put32At(std::string &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::string sheetXml(const std::string &rows) {
+    return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + rows +
+           "</sheetData></worksheet>";
+}
+
+// `rows` rows of one cell each in the sheet's last column, XFD.
+std::string xlsxFarColumn(int rows) {
+    std::string xml;
+    for (int r = 1; r <= rows; ++r) {
+        const std::string n = std::to_string(r);
+        xml += "<row r=\"" + n + "\"><c r=\"XFD" + n + "\"><v>" + n + "</v></c></row>";
+    }
+    return testing::zipArchive({{"xl/worksheets/sheet1.xml", sheetXml(xml)}});
+}
+
+// A sheet of `megabytes` MB of blanks, deflated to a small fraction of it.
+std::string xlsxInflatingFar(size_t megabytes) {
+    return testing::zipArchive({{"xl/worksheets/sheet1.xml", sheetXml(std::string(megabytes << 20, ' '))}});
+}
+
+// A member that claims 200 MB in its directory entry and holds 1 KB.
+std::string xlsxClaimingMore() {
+    std::string bytes = testing::zipArchive({{"xl/worksheets/sheet1.xml", sheetXml(std::string(1024, ' '))}});
+    const size_t directory = bytes.rfind(std::string("PK\x01\x02", 4));
+    put32At(bytes, directory + 24, 200u << 20);
+    return bytes;
+}
+
+// `cells` NUMBER cells one per row in column 16,383.
+std::string xlsFarColumn(int cells) {
+    std::string records;
+    for (int r = 0; r < cells; ++r) records += testing::biffNumber(static_cast<uint16_t>(r), 16382, r);
+    return testing::compoundFile({{"Workbook", testing::biffWorkbook("", records)}});
+}
+
+// The directory's chain loops onto itself.
+void loopDirectory(std::string &file) {
+    const uint32_t directory = static_cast<uint32_t>(static_cast<unsigned char>(file[0x30]));
+    put32At(file, 512 + directory * 4, directory);
+}
+
+// A workbook whose header claims `fatSectors` FAT sectors and whose DIFAT
+// names sector 0 over and over, through `difatSectors` DIFAT sectors that
+// end in a loop; with `loop`, a chain that loops too, which a walk bounded
+// by the FAT's length (not the file's) follows for gigabytes.
+std::string xlsRepeatedFatSector(uint32_t fatSectors, uint32_t difatSectors, bool loop) {
+    std::string file = testing::compoundFile({{"Workbook", testing::biffWorkbook("", testing::biffNumber(0, 0, 1))}});
+    if (loop) loopDirectory(file);
+    const uint32_t first = static_cast<uint32_t>(file.size() / 512 - 1);
+    put32At(file, 0x2C, fatSectors);
+    put32At(file, 0x44, first);
+    put32At(file, 0x48, difatSectors);
+    for (size_t i = 0; i < 109; ++i) put32At(file, 0x4C + i * 4, 0);
+    for (uint32_t d = 0; d < difatSectors; ++d) {
+        std::string sector(512, '\0');
+        put32At(sector, 508, d + 1 < difatSectors ? first + d + 1 : first);  // the last loops back
+        file += sector;
+    }
+    return file;
+}
+
+// A chain that loops in a file whose FAT is sound.
+std::string xlsLoopingChain() {
+    std::string file = testing::compoundFile({{"Workbook", testing::biffWorkbook("", testing::biffNumber(0, 0, 1))}});
+    loopDirectory(file);
+    return file;
+}
+
+// A CSV line of a million separators: a million empty cells.
+std::string csvManyCells() { return "conta" + std::string(1000000, ';') + "\n1;2\n"; }
+
+struct Crafted {
+    const char *name;
+    std::string file;
+    /// Rows read, or -1 when refused.
+    int rows;
+    /// Part of the refusal.
+    const char *message;
+};
+
+TEST(ImportMemory, EachCraftedFileIsReadOrRefusedWithinItsBudget) {
+    const Crafted cases[] = {
+        {"far-column.xlsx", xlsxFarColumn(2000), 2000, ""},
+        {"far-column-large.xlsx", xlsxFarColumn(200000), 200000, ""},
+        {"inflating.xlsx", xlsxInflatingFar(200), -1, "precisaria de mais de "},
+        {"claiming.xlsx", xlsxClaimingMore(), -1, "precisaria de mais de "},
+        {"far-column.xls", xlsFarColumn(2000), 2000, ""},
+        {"repeated-fat.xls", xlsRepeatedFatSector(109 + 180 * 127, 180, true), -1, "FAT maior que o arquivo"},
+        {"repeated-fat-small.xls", xlsRepeatedFatSector(109 + 20 * 127, 20, true), -1, "FAT maior que o arquivo"},
+        {"fat-named-twice.xls", xlsRepeatedFatSector(150, 180, false), -1, "setor da FAT nomeado duas vezes"},
+        {"looping-chain.xls", xlsLoopingChain(), -1, "cadeia de setores em laço"},
+        {"many-cells.csv", csvManyCells(), 2, ""},
+    };
+    const auto folder = testing::fixtureFolder("import-memory");
+    for (const Crafted &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder / c.name;
+        testing::writeTextFile(file, c.file);
+        if (std::getenv("KEEP_CRAFTED")) testing::writeTextFile(std::string(std::getenv("KEEP_CRAFTED")) + "/" + c.name, c.file);
+        const size_t before = testing::heldBytes();
+        testing::resetHeldPeak();
+        std::string message;
+        int rows = -1;
+        try {
+            rows = static_cast<int>(readTableFile(file).rows.size());
+        } catch (const TableFileError &e) {
+            message = e.what();
+        }
+        const size_t peak = testing::heldPeak() - before;
+        const size_t budget = ImportBudget(c.file.size()).limit();
+        std::printf("%-24s %9zu bytes: peak %8.2f MB, budget %7.2f MB, %s\n", c.name, c.file.size(), peak / 1048576.0,
+                    budget / 1048576.0, rows >= 0 ? (std::to_string(rows) + " rows").c_str() : message.c_str());
+        EXPECT_LE(peak, budget);
+        EXPECT_EQ(rows, c.rows) << message;
+        if (c.rows < 0) {
+            EXPECT_EQ(message.rfind("o arquivo " + file.string(), 0), 0u) << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
+    }
+}
+
+// A row is as large as its cells: one cell in column XFD is one cell.
+TEST(ImportMemory, ACellFarToTheRightIsOneCell) {
+    const auto file = testing::fixtureFolder("import-memory") / "xfd.xlsx";
+    testing::writeTextFile(file, xlsxFarColumn(3));
+    const Table table = readTableFile(file);
+    ASSERT_EQ(table.rows.size(), 3u);
+    for (const TableRow &row : table.rows) {
+        ASSERT_EQ(row.cells.size(), 1u);
+        EXPECT_EQ(row.cells[0].column, 16384);
+        EXPECT_EQ(row.width(), 16384);
+        EXPECT_EQ(row.text(16384), std::to_string(row.line));
+        EXPECT_EQ(row.text(1), "");
+    }
+}
+
+}  // namespace
