@@ -20,8 +20,9 @@ void requireInSheet(uint32_t row, uint32_t column, const std::string &written) {
 void CellGrid::add(uint32_t row, uint32_t column, std::string text, bool uncalculated) {
     requireInSheet(row, column, cellName(row, column));
     if (text.empty() && !uncalculated) return;
-    // Here and in the table, twice each: a vector that grows by doubling.
-    budget_.charge(2 * sizeof(Cell) + 2 * sizeof(TableCell) + (uncalculated ? 2 * sizeof(int) : 0));
+    // Three times a cell: while a vector that grows by doubling moves, it
+    // holds up to that. The table's rows are made to measure.
+    budget_.charge(3 * sizeof(Cell) + sizeof(TableCell) + (uncalculated ? 3 * sizeof(int) : 0));
     budget_.chargeText(text);
     cells_.push_back({row, column, std::move(text), uncalculated});
 }
@@ -37,13 +38,21 @@ Table CellGrid::table(size_t maxRows) {
         if (cells_[i].row == cells_[i - 1].row && cells_[i].column == cells_[i - 1].column)
             throw TableFileError("está danificado: a célula " + cellName(cells_[i].row, cells_[i].column) +
                                  " vem duas vezes na planilha (linha " + std::to_string(cells_[i].row) + ")");
+    size_t rows = 0;
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (i == 0 || cells_[i].row != cells_[i - 1].row) ++rows;
+    if (maxRows > 0) rows = std::min(rows, maxRows);
+    budget_.charge(rows * sizeof(TableRow));
     Table table;
+    table.rows.reserve(rows);
     for (size_t i = 0; i < cells_.size();) {
-        if (maxRows > 0 && table.rows.size() >= maxRows) break;
-        budget_.charge(2 * sizeof(TableRow));
+        if (table.rows.size() >= rows) break;
         TableRow out;
         out.line = static_cast<int>(cells_[i].row);
-        for (; i < cells_.size() && cells_[i].row == static_cast<uint32_t>(out.line); ++i) {
+        size_t end = i;
+        while (end < cells_.size() && cells_[end].row == cells_[i].row) ++end;
+        out.cells.reserve(end - i);
+        for (; i < end; ++i) {
             Cell &cell = cells_[i];
             if (cell.uncalculated) out.uncalculated.push_back(static_cast<int>(cell.column));
             out.cells.push_back({static_cast<int>(cell.column), std::move(cell.text)});

@@ -83,36 +83,42 @@ std::string_view CompoundFile::sector(uint32_t index) const {
 }
 
 std::string CompoundFile::chain(uint32_t start, const std::vector<uint32_t> &table) const {
-    std::string data;
+    // First the chain's length, each sector visited once; then its bytes, in
+    // a buffer made to measure.
     std::vector<bool> visited(table.size(), false);
     budget_.charge(table.size() / 8 + 1);
+    size_t bytes = 0;
     for (uint32_t s = start; s != kEndOfChain && s != kFreeSector;) {
         if (s >= table.size()) damaged("setor sem entrada na FAT");
         if (visited[s]) damaged("cadeia de setores em laço");
         visited[s] = true;
-        const std::string_view bytes = sector(s);
-        // Twice the sector: a string that grows by doubling holds up to that.
-        budget_.charge(2 * bytes.size());
-        data.append(bytes);
+        bytes += sector(s).size();
         s = table[s];
     }
+    budget_.charge(bytes + 1);
+    std::string data;
+    data.reserve(bytes);
+    for (uint32_t s = start; s != kEndOfChain && s != kFreeSector; s = table[s]) data.append(sector(s));
     return data;
 }
 
 std::string CompoundFile::miniChain(uint32_t start) const {
-    std::string data;
     std::vector<bool> visited(miniFat_.size(), false);
     budget_.charge(miniFat_.size() / 8 + 1);
+    size_t bytes = 0;
     for (uint32_t s = start; s != kEndOfChain && s != kFreeSector;) {
         if (s >= miniFat_.size()) damaged("minissetor sem entrada na MiniFAT");
         if (visited[s]) damaged("cadeia de minissetores em laço");
         visited[s] = true;
-        const size_t offset = size_t{s} * 64;
-        if (offset + 64 > miniStream_.size()) damaged("minissetor fora do fluxo");
-        budget_.charge(2 * 64);
-        data.append(miniStream_, offset, 64);
+        if (size_t{s} * 64 + 64 > miniStream_.size()) damaged("minissetor fora do fluxo");
+        bytes += 64;
         s = miniFat_[s];
     }
+    budget_.charge(bytes + 1);
+    std::string data;
+    data.reserve(bytes);
+    for (uint32_t s = start; s != kEndOfChain && s != kFreeSector; s = miniFat_[s])
+        data.append(miniStream_, size_t{s} * 64, 64);
     return data;
 }
 

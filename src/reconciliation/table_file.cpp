@@ -61,8 +61,9 @@ Table parseCsv(std::string_view raw, size_t maxRows) {
 }
 
 Table parseCsv(std::string_view raw, size_t maxRows, ImportBudget &budget) {
-    // The decoded text: UTF-16 becomes at most half as large again.
-    budget.charge(raw.size() + raw.size() / 2);
+    // The decoded text: UTF-16 becomes at most half as large again, in a
+    // string that grows by doubling.
+    budget.charge(3 * (raw.size() + raw.size() / 2));
     const text::FileText decoded = text::decodeTextFile(raw);
     if (!decoded.problem.empty())
         throw TableFileError(decoded.problem + "; salve-o no Excel como \"CSV (separado por vírgulas)\" ou \"CSV UTF-8\"");
@@ -75,19 +76,24 @@ Table parseCsv(std::string_view raw, size_t maxRows, ImportBudget &budget) {
     row.line = 1;
     bool quoted = false, wasQuoted = false;
     int quoteLine = 0;
+    // Empty cells are not kept, only counted: a line of separators costs no
+    // memory. Three times a cell's size: while a vector that grows by
+    // doubling moves, it holds up to that.
     auto endCell = [&] {
-        // Twice a cell's size: a vector that grows by doubling holds up to that.
-        budget.charge(2 * sizeof(TableCell));
-        budget.chargeText(cell);
-        row.cells.push_back({static_cast<int>(row.cells.size()) + 1, std::move(cell)});
+        ++row.columns;
+        if (!cell.empty()) {
+            budget.charge(3 * sizeof(TableCell));
+            budget.chargeText(cell);
+            row.cells.push_back({row.columns, std::move(cell)});
+        }
         cell.clear();
         wasQuoted = false;
     };
     auto endRow = [&] {
         endCell();
-        const bool blank = row.cells.size() == 1 && row.cells[0].text.empty();
+        const bool blank = row.columns == 1 && row.cells.empty();
         if (!blank) {
-            budget.charge(2 * sizeof(TableRow));
+            budget.charge(3 * sizeof(TableRow));
             table.rows.push_back(std::move(row));
         }
         row = TableRow();
@@ -124,7 +130,7 @@ Table parseCsv(std::string_view raw, size_t maxRows, ImportBudget &budget) {
     }
     if (quoted)
         throw TableFileError("as aspas abertas na linha " + std::to_string(quoteLine) + " não se fecham");
-    if (!cell.empty() || !row.cells.empty()) endRow();
+    if (!cell.empty() || row.columns > 0) endRow();
     if (maxRows > 0 && table.rows.size() > maxRows) table.rows.resize(maxRows);
     return table;
 }
@@ -157,10 +163,15 @@ Table readTableFile(const std::filesystem::path &file, size_t maxRows) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw TableFileError("o arquivo " + file.string() + " não pôde ser aberto");
     try {
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
-        ImportBudget budget(bytes.size());
-        budget.charge(bytes.size());
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size < 0 || !in) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
+        ImportBudget budget(static_cast<size_t>(size));
+        budget.charge(static_cast<size_t>(size));
+        std::string bytes(static_cast<size_t>(size), '\0');
+        in.read(bytes.data(), size);
+        if (in.gcount() != size) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
         if (csv) return parseCsv(bytes, maxRows, budget);
         if (ext == ".xlsx") return parseXlsx(bytes, maxRows, budget);
         return parseXls(bytes, maxRows, budget);

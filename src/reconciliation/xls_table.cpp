@@ -192,7 +192,7 @@ Table parseXls(std::string_view bytes, size_t maxRows, ImportBudget &budget) {
             const uint32_t unique = sst.u32();
             for (uint32_t i = 0; i < unique && !sst.atEnd(); ++i) {
                 std::string text = sst.string();
-                budget.charge(2 * sizeof(std::string));
+                budget.charge(3 * sizeof(std::string));
                 budget.chargeText(text);
                 strings.push_back(std::move(text));
             }

@@ -85,7 +85,7 @@ std::vector<std::string> sharedStrings(const ZipReader &zip, ImportBudget &budge
                 inItem = true;
                 current.clear();
             } else if (s.name() == "si") {
-                budget.charge(2 * sizeof(std::string));
+                budget.charge(3 * sizeof(std::string));
                 strings.emplace_back();
             } else if (s.name() == "rPh" && !s.selfClosing()) {
                 ++phonetic;
@@ -95,7 +95,7 @@ std::vector<std::string> sharedStrings(const ZipReader &zip, ImportBudget &budge
         } else if (kind == XmlScanner::Kind::End) {
             if (s.name() == "si" && inItem) {
                 current = decodeXstring(current);
-                budget.charge(2 * sizeof(std::string));
+                budget.charge(3 * sizeof(std::string));
                 budget.chargeText(current);
                 strings.push_back(std::move(current));
                 current.clear();

@@ -15,6 +15,7 @@
 #include "counted_heap.h"
 #include "reconciliation/import_budget.h"
 #include "reconciliation/table_file.h"
+#include "reconciliation/table_readers.h"
 #include "table_fixtures.h"
 #include "zip_fixture.h"
 
@@ -144,6 +145,38 @@ TEST(ImportMemory, EachCraftedFileIsReadOrRefusedWithinItsBudget) {
             EXPECT_EQ(message.rfind("o arquivo " + file.string(), 0), 0u) << message;
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
         }
+    }
+}
+
+// The readers charge the budget before they hold: what the reader of each
+// crafted file holds at its most is never more than it charged (a little
+// room left for the small structures it does not count).
+TEST(ImportMemory, TheReadersChargeWhatTheyHold) {
+    const struct {
+        const char *name;
+        std::string bytes;
+        Table (*parse)(std::string_view, size_t, ImportBudget &);
+    } cases[] = {
+        {"far-column.xlsx", xlsxFarColumn(20000), parseXlsx},
+        {"inflating.xlsx", xlsxInflatingFar(100), parseXlsx},
+        {"far-column.xls", xlsFarColumn(20000), parseXls},
+        {"repeated-fat.xls", xlsRepeatedFatSector(109 + 180 * 127, 180, true), parseXls},
+        {"looping-chain.xls", xlsLoopingChain(), parseXls},
+        {"many-cells.csv", csvManyCells(), parseCsv},
+        {"wide.csv", std::string(200000, 'x') + std::string(300000, ';') + "\n", parseCsv},
+    };
+    constexpr size_t kUncounted = 256 << 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportBudget budget(c.bytes.size());
+        const size_t before = testing::heldBytes();
+        testing::resetHeldPeak();
+        try {
+            (void)c.parse(c.bytes, 0, budget);
+        } catch (const TableFileError &) {
+        }
+        const size_t peak = testing::heldPeak() - before;
+        EXPECT_LE(peak, budget.charged() + kUncounted) << "held " << peak << ", charged " << budget.charged();
     }
 }
 
