@@ -95,6 +95,13 @@ std::string xlsLoopingChain() {
     return file;
 }
 
+// One cell after 2 MB of drawing records (MSODRAWING) the reader passes over.
+std::string xlsMostlyDrawing() {
+    std::string records;
+    for (int i = 0; i < 256; ++i) records += testing::biffRecord(0x00EC, std::string(8192, '\x11'));
+    return testing::compoundFile({{"Workbook", testing::biffWorkbook("", records + testing::biffNumber(0, 0, 1))}});
+}
+
 // A CSV line of a million separators: a million empty cells.
 std::string csvManyCells() { return "conta" + std::string(1000000, ';') + "\n1;2\n"; }
 
@@ -159,6 +166,8 @@ TEST(ImportMemory, TheReadersChargeWhatTheyHold) {
     } cases[] = {
         {"far-column.xlsx", xlsxFarColumn(20000), parseXlsx},
         {"inflating.xlsx", xlsxInflatingFar(100), parseXlsx},
+        {"mostly-blank.xlsx", xlsxInflatingFar(3), parseXlsx},
+        {"mostly-drawing.xls", xlsMostlyDrawing(), parseXls},
         {"far-column.xls", xlsFarColumn(20000), parseXls},
         {"repeated-fat.xls", xlsRepeatedFatSector(109 + 180 * 127, 180, true), parseXls},
         {"looping-chain.xls", xlsLoopingChain(), parseXls},

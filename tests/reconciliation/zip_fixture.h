@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing {
 
 struct ZipMember {
+    ZipMember(std::string name, std::string contents, bool deflate = true, std::optional<uint32_t> crc = {},
+              uint16_t flags = 0)
+        : name(std::move(name)), contents(std::move(contents)), deflate(deflate), crc(crc), flags(flags) {}
     std::string name;
     std::string contents;
     bool deflate = true;
