@@ -146,7 +146,7 @@ std::string firstSheetPart(const ZipReader &zip) {
             return "xl/" + target;
         }
     }
-    if (anySheet) throw TableFileError("não tem planilha de dados (só gráficos)");
+    if (anySheet) throw TableFileError("não tem planilha de dados (só gráficos ou macros)");
     return fallback;
 }
 
