@@ -44,6 +44,13 @@ std::string shortString(const std::string &latin1) {
 uint32_t rkInteger(int32_t v) { return (static_cast<uint32_t>(v) << 2) | 0x02; }
 uint32_t rkCents(int32_t cents) { return (static_cast<uint32_t>(cents) << 2) | 0x03; }
 
+// Sixteen XF records, the cells' format 15 among them, as Excel writes at least.
+std::string formats() {
+    std::string xf;
+    for (int i = 0; i < 16; ++i) record(xf, 0x00E0, std::string(20, '\0'));
+    return xf;
+}
+
 std::string workbookStream(const std::u16string &wideLabel) {
     std::string globals, sheet;
     std::string bof;
@@ -51,6 +58,7 @@ std::string workbookStream(const std::u16string &wideLabel) {
     put16(bof, 0x0005);  // workbook globals
     bof += std::string(12, '\0');
     record(globals, 0x0809, bof);
+    globals += formats();
 
     // SST: "Conta", "Descrição" (Latin-1), "Saldo", and "Clientes Ü"
     // whose last two characters continue, as UTF-16, in a CONTINUE record.
@@ -167,7 +175,7 @@ std::string biffBof(uint16_t kind, uint16_t version) {
 }
 
 std::string biffWorkbook(const std::string &globalsRecords, const std::string &sheetRecords, uint16_t version) {
-    std::string globals = biffBof(0x0005, version) + globalsRecords;
+    std::string globals = biffBof(0x0005, version) + globalsRecords + formats();
     std::string boundSheet;
     put32(boundSheet, 0);  // offset, filled in below
     boundSheet += '\0';    // visible

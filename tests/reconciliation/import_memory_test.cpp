@@ -13,6 +13,7 @@
 
 #include "biff_fixture.h"
 #include "counted_heap.h"
+#include "platform/text/number_text.h"
 #include "reconciliation/import_budget.h"
 #include "reconciliation/table_file.h"
 #include "reconciliation/table_readers.h"
@@ -144,8 +145,9 @@ TEST(ImportMemory, EachCraftedFileIsReadOrRefusedWithinItsBudget) {
         }
         const size_t peak = testing::heldPeak() - before;
         const size_t budget = ImportBudget(c.file.size()).limit();
-        std::printf("%-24s %9zu bytes: peak %8.2f MB, budget %7.2f MB, %s\n", c.name, c.file.size(), peak / 1048576.0,
-                    budget / 1048576.0, rows >= 0 ? (std::to_string(rows) + " rows").c_str() : message.c_str());
+        const auto megabytes = [](size_t bytes) { return conferencia::text::formatFixed(bytes / 1048576.0, 2) + " MB"; };
+        std::printf("%-24s %9zu bytes: peak %s, budget %s, %s\n", c.name, c.file.size(), megabytes(peak).c_str(),
+                    megabytes(budget).c_str(), rows >= 0 ? (std::to_string(rows) + " rows").c_str() : message.c_str());
         EXPECT_LE(peak, budget);
         EXPECT_EQ(rows, c.rows) << message;
         if (c.rows < 0) {
