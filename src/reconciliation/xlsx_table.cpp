@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text/text_file.h"
@@ -120,33 +121,33 @@ std::string firstSheetPart(const ZipReader &zip) {
     const auto relations = zip.read("xl/_rels/workbook.xml.rels");
     if (!workbook || !relations) return fallback;
     struct Relation {
-        std::string id, type, target;
+        std::string type, target;
     };
-    std::vector<Relation> targets;
+    std::unordered_map<std::string, Relation> byId;
     XmlScanner r(*relations);
     for (auto kind = r.next(); kind != XmlScanner::Kind::Done; kind = r.next())
         if (kind == XmlScanner::Kind::Start && r.name() == "Relationship")
-            targets.push_back({r.attribute("Id").value_or(""), r.attribute("Type").value_or(""),
-                               r.attribute("Target").value_or("")});
+            byId.emplace(r.attribute("Id").value_or(""),
+                         Relation{r.attribute("Type").value_or(""), r.attribute("Target").value_or("")});
     const auto endsWith = [](const std::string &text, std::string_view end) {
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     };
     XmlScanner w(*workbook);
-    bool anySheet = false;
+    bool otherSheets = false;
     for (auto kind = w.next(); kind != XmlScanner::Kind::Done; kind = w.next()) {
         if (kind != XmlScanner::Kind::Start || w.name() != "sheet") continue;
-        anySheet = true;
-        const std::string id = w.attribute("id").value_or("");
-        for (const Relation &rel : targets) {
-            if (rel.id != id) continue;
-            if (!endsWith(rel.type, "/worksheet") || rel.target.empty()) break;
-            std::string target = rel.target;
-            if (target[0] == '/') return target.substr(1);
-            while (target.rfind("./", 0) == 0) target.erase(0, 2);
-            return "xl/" + target;
+        const auto rel = byId.find(w.attribute("id").value_or(""));
+        if (rel == byId.end() || rel->second.target.empty()) continue;
+        if (!endsWith(rel->second.type, "/worksheet")) {
+            otherSheets = true;
+            continue;
         }
+        std::string target = rel->second.target;
+        if (target[0] == '/') return target.substr(1);
+        while (target.rfind("./", 0) == 0) target.erase(0, 2);
+        return "xl/" + target;
     }
-    if (anySheet) throw TableFileError("não tem planilha de dados (só gráficos ou macros)");
+    if (otherSheets) throw TableFileError("não tem planilha de dados (só gráficos ou macros)");
     return fallback;
 }
 

@@ -167,6 +167,14 @@ TEST(WorkbookFaults, ValidXlsxVariantsAreRead) {
     }
 }
 
+TEST(WorkbookFaults, AWorkbookOfOnlyChartsIsToldSo) {
+    auto members = workbookParts({{"chartsheet", "chartsheets/sheet1.xml"}});
+    members.push_back({"xl/chartsheets/sheet1.xml", "<chartsheet/>"});
+    members.push_back({"xl/worksheets/sheet1.xml", sheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")});
+    const auto file = written("charts.xlsx", testing::zipArchive(members));
+    EXPECT_EQ(refusal(file), "o arquivo " + file.string() + " não pôde ser lido: não tem planilha de dados (só gráficos ou macros)");
+}
+
 TEST(WorkbookFaults, ValidXlsVariantsAreRead) {
     using namespace testing;
     const std::string cells = biffLabel(0, 0, "1.1") + biffNumber(0, 1, 1234.56);
