@@ -1,6 +1,7 @@
 #include "counted_heap.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -9,12 +10,14 @@ namespace {
 
 std::atomic<size_t> held{0};
 std::atomic<size_t> peak{0};
+std::atomic<size_t> limit{SIZE_MAX};
 
 // Each block carries its size in front of it, where a 16-byte alignment keeps
 // the caller's bytes aligned as operator new promises.
 constexpr size_t kHeader = 16;
 
 void *take(size_t size) {
+    if (size > limit.load() || held.load() > limit.load() - size) throw std::bad_alloc();
     void *block = std::malloc(size + kHeader);
     if (!block) throw std::bad_alloc();
     *static_cast<size_t *>(block) = size;
@@ -37,6 +40,7 @@ void give(void *p) noexcept {
 size_t heldBytes() { return held.load(); }
 size_t heldPeak() { return peak.load(); }
 void resetHeldPeak() { peak.store(held.load()); }
+void limitHeld(size_t bytes) { limit.store(bytes); }
 
 }  // namespace testing
 

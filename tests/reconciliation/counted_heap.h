@@ -13,5 +13,8 @@ size_t heldBytes();
 /// The most held since the last resetHeldPeak().
 size_t heldPeak();
 void resetHeldPeak();
+/// From now on operator new throws std::bad_alloc rather than hold more
+/// than `bytes` in all; SIZE_MAX lifts the limit.
+void limitHeld(size_t bytes);
 
 }  // namespace testing

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,25 @@ TEST(ImportMemory, TheReadersChargeWhatTheyHold) {
         const size_t peak = testing::heldPeak() - before;
         EXPECT_LE(peak, budget.charged() + kUncounted) << "held " << peak << ", charged " << budget.charged();
     }
+}
+
+// Memory that runs out inside the budget (the host holds much already) is
+// told in Portuguese, never as std::bad_alloc.
+TEST(ImportMemory, MemoryThatRunsOutIsToldInPortuguese) {
+    const auto file = testing::fixtureFolder("import-memory") / "out-of-memory.xlsx";
+    testing::writeTextFile(file, xlsxFarColumn(20000));
+    testing::limitHeld(testing::heldBytes() + (1 << 20));
+    std::string message;
+    try {
+        (void)readTableFile(file);
+    } catch (const TableFileError &e) {
+        message = e.what();
+    } catch (const std::bad_alloc &) {
+        message = "std::bad_alloc";
+    }
+    testing::limitHeld(SIZE_MAX);
+    EXPECT_EQ(message, "o arquivo " + file.string() +
+                           " não pôde ser lido: faltou memória para o seu conteúdo; feche outros programas e tente de novo");
 }
 
 // A row is as large as its cells: one cell in column XFD is one cell.
