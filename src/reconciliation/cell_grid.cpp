@@ -20,9 +20,9 @@ void requireInSheet(uint32_t row, uint32_t column, const std::string &written) {
 void CellGrid::add(uint32_t row, uint32_t column, std::string text, bool uncalculated) {
     requireInSheet(row, column, cellName(row, column));
     if (text.empty() && !uncalculated) return;
-    // Three times a cell: while a vector that grows by doubling moves, it
-    // holds up to that. The table's rows are made to measure.
-    budget_.charge(3 * sizeof(Cell) + sizeof(TableCell) + (uncalculated ? 3 * sizeof(int) : 0));
+    // A cell, an eighth more for the deque's blocks and map; the table's rows
+    // are made to measure.
+    budget_.charge(sizeof(Cell) + sizeof(Cell) / 8 + sizeof(TableCell) + (uncalculated ? 3 * sizeof(int) : 0));
     budget_.chargeText(text);
     cells_.push_back({row, column, std::move(text), uncalculated});
 }
@@ -32,7 +32,7 @@ void CellGrid::set(uint32_t row, uint32_t column, std::string text) { add(row, c
 void CellGrid::setUncalculated(uint32_t row, uint32_t column) { add(row, column, {}, true); }
 
 Table CellGrid::table(size_t maxRows) {
-    std::stable_sort(cells_.begin(), cells_.end(),
+    std::sort(cells_.begin(), cells_.end(),
                      [](const Cell &a, const Cell &b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
     for (size_t i = 1; i < cells_.size(); ++i)
         if (cells_[i].row == cells_[i - 1].row && cells_[i].column == cells_[i - 1].column)

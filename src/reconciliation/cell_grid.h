@@ -3,8 +3,8 @@
 // of a Table (blank rows left out). Only cells with a text or a formula are
 // kept, so memory follows the cells, never the last row or column they name.
 
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "reconciliation/import_budget.h"
 #include "reconciliation/table_file.h"
@@ -38,7 +38,8 @@ private:
     void add(uint32_t row, uint32_t column, std::string text, bool uncalculated);
 
     ImportBudget &budget_;
-    std::vector<Cell> cells_;
+    // A deque grows without moving what it holds: no second copy while it grows.
+    std::deque<Cell> cells_;
 };
 
 /// "B4" for row 4, column 2.

@@ -15,6 +15,13 @@ void ImportBudget::charge(size_t bytes) {
     charged_ += bytes;
 }
 
+void ImportBudget::chargeTransientText(size_t bytes) {
+    const size_t need = bytes > SIZE_MAX / 4 ? SIZE_MAX : 3 * bytes;
+    if (need <= transient_) return;
+    charge(need - transient_);
+    transient_ = need;
+}
+
 void ImportBudget::chargeText(const std::string &text) {
     if (text.capacity() > std::string().capacity()) charge(text.capacity() + 1);
 }

@@ -107,6 +107,7 @@ std::vector<std::string> sharedStrings(const ZipReader &zip, ImportBudget &budge
                 inText = false;
             }
         } else if (kind == XmlScanner::Kind::Text && inItem && inText && phonetic == 0) {
+            budget.chargeTransientText(current.size() + s.textLength());
             current += s.text();
         }
     }
@@ -288,8 +289,13 @@ Table parseXlsx(std::string_view bytes, size_t maxRows, ImportBudget &budget) {
                 grid.set(row, column, std::move(text));
             }
         } else if (kind == XmlScanner::Kind::Text) {
-            if (inValue) value += s.text();
-            else if (inText) inlineText += s.text();
+            if (inValue) {
+                budget.chargeTransientText(value.size() + s.textLength());
+                value += s.text();
+            } else if (inText) {
+                budget.chargeTransientText(inlineText.size() + s.textLength());
+                inlineText += s.text();
+            }
         }
     }
     return grid.table(maxRows);

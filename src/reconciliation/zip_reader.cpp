@@ -100,9 +100,7 @@ std::optional<std::string> ZipReader::read(std::string_view name) const {
     const std::string_view packed = bytes_.substr(data, e.compressedSize);
     if (e.method != 0 && e.method != 8) damaged("compressão " + std::to_string(e.method) + " de " + e.name);
     if (e.method == 0 && e.compressedSize != e.size) damaged("tamanho de " + e.name);
-    // Three times the member: its contents, and the copies of its texts the
-    // reader makes while it goes through them.
-    budget_.charge(3 * (size_t{e.size} + 1));
+    budget_.charge(size_t{e.size} + 1);
     const auto checked = [&](std::string contents) {
         const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(contents.data()),
                                 static_cast<uInt>(contents.size()));

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -191,6 +193,41 @@ TEST(ImportMemory, TheReadersChargeWhatTheyHold) {
         const size_t peak = testing::heldPeak() - before;
         EXPECT_LE(peak, budget.charged() + kUncounted) << "held " << peak << ", charged " << budget.charged();
     }
+}
+
+// A real trial balance of many rows, as openpyxl writes it (its sheet
+// inflates about twelve times), is read well inside its budget.
+TEST(ImportMemory, ALargeRealTrialBalanceIsReadWithinItsBudget) {
+    const auto file = testing::fixtureFolder("import-memory") / "large.xlsx";
+    const auto script = file.string() + ".py";
+    testing::writeTextFile(script, R"(import sys
+import openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.append(['Conta', 'Descrição', 'Saldo anterior', 'Débito', 'Crédito', 'Saldo atual'])
+for i in range(30000):
+    sheet.append(['1.1.%d.%02d' % (i // 100, i % 100), 'Conta %d' % i, 0, 0, 0, 0])
+book.save(sys.argv[1])
+)");
+    if (std::system(("/usr/bin/python3 '" + script + "' '" + file.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "python3 without openpyxl";
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ImportBudget budget(bytes.size());
+    const size_t before = testing::heldBytes();
+    testing::resetHeldPeak();
+    const Table table = parseXlsx(bytes, 0, budget);
+    const size_t peak = testing::heldPeak() - before;
+    EXPECT_EQ(table.rows.size(), 30001u);
+    EXPECT_EQ(table.rows.back().text(1), "1.1.299.99");
+    std::printf("large.xlsx %zu bytes: peak %s MB, charged %s MB, budget %s MB\n", bytes.size(),
+                conferencia::text::formatFixed(peak / 1048576.0, 2).c_str(),
+                conferencia::text::formatFixed(budget.charged() / 1048576.0, 2).c_str(),
+                conferencia::text::formatFixed(budget.limit() / 1048576.0, 2).c_str());
+    // Even without the budget's fixed part, half of its share per byte is enough.
+    EXPECT_LE(budget.charged(), ImportBudget::kPerFileByte / 2 * bytes.size())
+        << "charged " << budget.charged() << " for " << bytes.size() << " bytes";
+    EXPECT_LE(peak, budget.charged());
 }
 
 // Memory that runs out inside the budget (the host holds much already) is
