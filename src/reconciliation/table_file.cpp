@@ -163,15 +163,22 @@ Table readTableFile(const std::filesystem::path &file, size_t maxRows) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw TableFileError("o arquivo " + file.string() + " não pôde ser aberto");
     try {
+        // Read to measure; a pipe, whose size is not known, as it comes.
+        std::string bytes;
         in.seekg(0, std::ios::end);
         const std::streamoff size = in.tellg();
         in.seekg(0, std::ios::beg);
-        if (size < 0 || !in) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
-        ImportBudget budget(static_cast<size_t>(size));
-        budget.charge(static_cast<size_t>(size));
-        std::string bytes(static_cast<size_t>(size), '\0');
-        in.read(bytes.data(), size);
-        if (in.gcount() != size) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
+        if (size >= 0 && in) {
+            bytes.resize(static_cast<size_t>(size));
+            in.read(bytes.data(), size);
+            if (in.gcount() != size) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
+        } else {
+            in.clear();
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in.bad()) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
+        }
+        ImportBudget budget(bytes.size());
+        budget.charge(bytes.size());
         if (csv) return parseCsv(bytes, maxRows, budget);
         if (ext == ".xlsx") return parseXlsx(bytes, maxRows, budget);
         return parseXls(bytes, maxRows, budget);
