@@ -167,6 +167,17 @@ TEST(WorkbookFaults, ValidXlsxVariantsAreRead) {
     }
 }
 
+// A text of many '&' without a ';' after them reads as written (and in
+// well under a second: an entity is looked for only as far as one can be long).
+TEST(WorkbookFaults, ATextOfManyAmpersandsReadsAsWritten) {
+    const std::string ampersands(400000, '&');
+    const auto file = written("ampersands.xlsx", testing::xlsxPackage("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+                                                                    "<si><t>" + ampersands + "</t></si>"));
+    const Table table = readTableFile(file);
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].text(1), ampersands);
+}
+
 TEST(WorkbookFaults, AWorkbookOfOnlyChartsIsToldSo) {
     auto members = workbookParts({{"chartsheet", "chartsheets/sheet1.xml"}});
     members.push_back({"xl/chartsheets/sheet1.xml", "<chartsheet/>"});
