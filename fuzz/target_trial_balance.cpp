@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         const Table table = parseCsv(bytes);
         for (const TableRow &row : table.rows)
-            for (const std::string &cell : row.cells)
-                if (!conferencia::text::isValidUtf8(cell)) std::abort();
+            for (const TableCell &cell : row.cells)
+                if (!conferencia::text::isValidUtf8(cell.text)) std::abort();
         ColumnChoice signedBalance;
         signedBalance.descriptionColumn = 2;
         signedBalance.balanceColumn = 3;

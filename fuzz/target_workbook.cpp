@@ -1,7 +1,8 @@
 // Fuzz target: a trial balance workbook, read as XLSX (our ZIP reader over
 // zlib and the sheet XML) and as XLS (compound file and BIFF8 records).
 // A damaged file must be refused with TableFileError; every cell read is
-// well-formed UTF-8; nothing may crash.
+// well-formed UTF-8, inside the sheet and in column order, rows in order;
+// nothing may crash, nor take much more memory than the file's size allows.
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +16,17 @@ using namespace conferencia::reconciliation;
 namespace {
 
 void requireUtf8(const Table &table) {
-    for (const TableRow &row : table.rows)
-        for (const std::string &cell : row.cells)
-            if (!conferencia::text::isValidUtf8(cell)) std::abort();
+    int line = 0;
+    for (const TableRow &row : table.rows) {
+        if (row.line <= line || row.line > 1048576) std::abort();
+        line = row.line;
+        int column = 0;
+        for (const TableCell &cell : row.cells) {
+            if (cell.column <= column || cell.column > 16384) std::abort();
+            column = cell.column;
+            if (!conferencia::text::isValidUtf8(cell.text)) std::abort();
+        }
+    }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #   bash scripts/fuzz.sh [TOTAL_SECONDS] [TARGET...]
 #
 # TOTAL_SECONDS defaults to 120; fuzz_statement gets half of it, the other
-# targets share the rest. Each target keeps its growing corpus in
+# targets share the rest. The readers of trial balance files take inputs up
+# to 1 MB under a 512 MB memory limit: a file that makes them take far more
+# memory than its size is a fault found, not a slow run. Each target keeps its growing corpus in
 # build-fuzz/corpus/<target>; an input that crashes is copied to
 # fuzz/regressions/<target>/ (commit it: the ordinary test run replays that
 # folder) and the script fails.
@@ -79,9 +81,13 @@ for t in "${targets[@]}"; do
   [ -d "build-fuzz/seeds/$t" ] && inputs+=("build-fuzz/seeds/$t")
   options=()
   [ -f "fuzz/$t.dict" ] && options+=(-dict="fuzz/$t.dict")
+  case $t in
+    workbook|trial_balance) options+=(-max_len=1048576 -rss_limit_mb=512 -malloc_limit_mb=512) ;;
+    *) options+=(-max_len=16384 -rss_limit_mb=2560) ;;
+  esac
   log=build-fuzz/fuzz_$t.log
   echo "fuzz_$t: ${secs}s"
-  if "build-fuzz/fuzz/fuzz_$t" -max_total_time="$secs" -timeout=20 -rss_limit_mb=2560 -max_len=16384 \
+  if "build-fuzz/fuzz/fuzz_$t" -max_total_time="$secs" -timeout=20 \
        -print_final_stats=1 -artifact_prefix="$artifacts/" "${options[@]}" "${inputs[@]}" >"$log" 2>&1; then
     :
   else

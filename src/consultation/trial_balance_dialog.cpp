@@ -189,7 +189,7 @@ void TrialBalanceDialog::loadPreview(const QString &file) {
     }
     lblAviso->setVisible(!lblAviso->text().isEmpty());
     size_t columns = 0;
-    for (const auto &row : preview_.rows) columns = std::max(columns, row.cells.size());
+    for (const auto &row : preview_.rows) columns = std::max(columns, static_cast<size_t>(row.width()));
     grdPrevia->clear();
     grdPrevia->setColumnCount(static_cast<int>(columns));
     grdPrevia->setRowCount(static_cast<int>(preview_.rows.size()));
@@ -200,9 +200,8 @@ void TrialBalanceDialog::loadPreview(const QString &file) {
     for (size_t r = 0; r < preview_.rows.size(); ++r) {
         const auto &row = preview_.rows[r];
         lines << QString::number(row.line);
-        for (size_t c = 0; c < row.cells.size(); ++c)
-            grdPrevia->setItem(static_cast<int>(r), static_cast<int>(c),
-                               new QTableWidgetItem(QString::fromStdString(row.cells[c])));
+        for (const auto &cell : row.cells)
+            grdPrevia->setItem(static_cast<int>(r), cell.column - 1, new QTableWidgetItem(QString::fromStdString(cell.text)));
     }
     grdPrevia->setVerticalHeaderLabels(lines);
     markTitleRows();
@@ -276,8 +275,8 @@ void TrialBalanceDialog::fillColumnLists(int columnCount) {
         if (headerRow > 0 && row.line == headerRow) header = &row;
     auto label = [header](int column) {
         QString text = QString::fromStdString(reconciliation::columnLetters(column));
-        if (header && static_cast<size_t>(column) <= header->cells.size()) {
-            const QString title = QString::fromStdString(header->cells[static_cast<size_t>(column - 1)]).trimmed();
+        if (header) {
+            const QString title = QString::fromStdString(header->text(column)).trimmed();
             if (!title.isEmpty()) text += QStringLiteral(" — ") + title;
         }
         return text;

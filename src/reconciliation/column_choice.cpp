@@ -182,9 +182,9 @@ std::optional<ColumnChoice> guessColumnChoice(const Table &table) {
         choice.headerRow = row.line;
         choice.accountColumn = choice.balanceColumn = 0;
         int balance = 0, currentBalance = 0, debit = 0, credit = 0, mark = 0, accountRank = 0;
-        for (size_t c = 0; c < row.cells.size(); ++c) {
-            const std::string h = folded(row.cells[c]);
-            const int column = static_cast<int>(c + 1);
+        for (const TableCell &cell : row.cells) {
+            const std::string h = folded(cell.text);
+            const int column = cell.column;
             if (h.empty()) continue;
             if (has(h, "descri") || has(h, "nome")) {
                 if (!choice.descriptionColumn) choice.descriptionColumn = column;

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "platform/text/text_file.h"
+#include "reconciliation/import_budget.h"
 #include "reconciliation/table_readers.h"
 #include "platform/text/number_text.h"
 
@@ -46,7 +48,22 @@ std::string lowerExtension(const std::filesystem::path &file) {
 
 }  // namespace
 
+const std::string &TableRow::text(int column) const {
+    static const std::string empty;
+    const auto at = std::lower_bound(cells.begin(), cells.end(), column,
+                                     [](const TableCell &c, int wanted) { return c.column < wanted; });
+    return at != cells.end() && at->column == column ? at->text : empty;
+}
+
 Table parseCsv(std::string_view raw, size_t maxRows) {
+    ImportBudget budget(raw.size());
+    return parseCsv(raw, maxRows, budget);
+}
+
+Table parseCsv(std::string_view raw, size_t maxRows, ImportBudget &budget) {
+    // The decoded text: UTF-16 becomes at most half as large again, in a
+    // string that grows by doubling.
+    budget.charge(3 * (raw.size() + raw.size() / 2));
     const text::FileText decoded = text::decodeTextFile(raw);
     if (!decoded.problem.empty())
         throw TableFileError(decoded.problem + "; salve-o no Excel como \"CSV (separado por vírgulas)\" ou \"CSV UTF-8\"");
@@ -59,15 +76,26 @@ Table parseCsv(std::string_view raw, size_t maxRows) {
     row.line = 1;
     bool quoted = false, wasQuoted = false;
     int quoteLine = 0;
+    // Empty cells are not kept, only counted: a line of separators costs no
+    // memory. Three times a cell's size: while a vector that grows by
+    // doubling moves, it holds up to that.
     auto endCell = [&] {
-        row.cells.push_back(std::move(cell));
+        ++row.columns;
+        if (!cell.empty()) {
+            budget.charge(3 * sizeof(TableCell));
+            budget.chargeText(cell);
+            row.cells.push_back({row.columns, std::move(cell)});
+        }
         cell.clear();
         wasQuoted = false;
     };
     auto endRow = [&] {
         endCell();
-        const bool blank = row.cells.size() == 1 && row.cells[0].empty();
-        if (!blank) table.rows.push_back(std::move(row));
+        const bool blank = row.columns == 1 && row.cells.empty();
+        if (!blank) {
+            budget.charge(3 * sizeof(TableRow));
+            table.rows.push_back(std::move(row));
+        }
         row = TableRow();
     };
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -102,7 +130,7 @@ Table parseCsv(std::string_view raw, size_t maxRows) {
     }
     if (quoted)
         throw TableFileError("as aspas abertas na linha " + std::to_string(quoteLine) + " não se fecham");
-    if (!cell.empty() || !row.cells.empty()) endRow();
+    if (!cell.empty() || row.columns > 0) endRow();
     if (maxRows > 0 && table.rows.size() > maxRows) table.rows.resize(maxRows);
     return table;
 }
@@ -134,14 +162,37 @@ Table readTableFile(const std::filesystem::path &file, size_t maxRows) {
                              file.extension().string() + "\")");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw TableFileError("o arquivo " + file.string() + " não pôde ser aberto");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
     try {
-        if (csv) return parseCsv(bytes, maxRows);
-        if (ext == ".xlsx") return parseXlsx(bytes, maxRows);
-        return parseXls(bytes, maxRows);
+        // Read to measure; a pipe, whose size is not known, as it comes.
+        std::string bytes;
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size >= 0 && in) {
+            bytes.resize(static_cast<size_t>(size));
+            in.read(bytes.data(), size);
+            if (in.gcount() != size) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
+        } else {
+            in.clear();
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in.bad()) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
+        }
+        ImportBudget budget(bytes.size());
+        budget.charge(bytes.size());
+        if (csv) return parseCsv(bytes, maxRows, budget);
+        if (ext == ".xlsx") return parseXlsx(bytes, maxRows, budget);
+        return parseXls(bytes, maxRows, budget);
     } catch (const TableFileError &e) {
-        throw TableFileError("o arquivo " + file.string() + " não pôde ser lido: " + e.what());
+        const std::string prefix = "o arquivo " + file.string();
+        const std::string_view why = e.what();
+        if (why.substr(0, prefix.size()) == prefix) throw;
+        // "está danificado: ...", "está protegido por senha" read after the name.
+        if (why.substr(0, 5) == "está") throw TableFileError(prefix + " " + e.what());
+        throw TableFileError(prefix + " não pôde ser lido: " + e.what());
+    } catch (const std::bad_alloc &) {
+        throw TableFileError("o arquivo " + file.string() +
+                             " não pôde ser lido: faltou memória para o seu conteúdo; feche outros programas e tente "
+                             "de novo");
     }
 }
 

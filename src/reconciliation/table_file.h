@@ -4,6 +4,7 @@
 // text: numbers of workbook cells as "1234,56" (decimal comma, no grouping),
 // texts as UTF-8.
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -18,13 +19,29 @@ struct TableFileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+struct TableCell {
+    int column = 0;  // from 1
+    std::string text;
+};
+
 struct TableRow {
     int line = 0;  // 1-based line (CSV) or row (workbook) number in the file
-    std::vector<std::string> cells;
+    /// The row's cells in column order, each column at most once; only cells
+    /// with a text or (workbook) a formula are kept, so a row is as large as
+    /// its cells, not as its last column.
+    std::vector<TableCell> cells;
+    /// CSV: the line's cells, empty ones included (a last column left empty
+    /// in every line is still a column of the file).
+    int columns = 0;
     /// Columns (from 1) of workbook cells that hold a formula whose result
     /// the file does not keep (written by a program that does not
     /// calculate); their cells read as empty texts.
     std::vector<int> uncalculated;
+
+    /// The text at `column` (from 1); empty where the row has no cell.
+    const std::string &text(int column) const;
+    /// The last column the row has a cell in; 0 for none.
+    int width() const { return std::max(columns, cells.empty() ? 0 : cells.back().column); }
 };
 
 struct Table {

@@ -10,11 +10,7 @@
 namespace conferencia::reconciliation {
 namespace {
 
-const std::string &cellAt(const TableRow &row, int column) {
-    static const std::string empty;
-    return column >= 1 && static_cast<size_t>(column) <= row.cells.size() ? row.cells[static_cast<size_t>(column - 1)]
-                                                                           : empty;
-}
+const std::string &cellAt(const TableRow &row, int column) { return row.text(column); }
 
 bool blankText(const std::string &s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
@@ -147,7 +143,7 @@ std::string missingColumnsText(const Table &table, const ColumnChoice &choice) {
     size_t width = 0;
     const TableRow *header = nullptr;
     for (const TableRow &row : table.rows) {
-        width = std::max(width, row.cells.size());
+        width = std::max(width, static_cast<size_t>(row.width()));
         if (row.line == choice.headerRow) header = &row;
     }
     std::vector<std::string> missing;
@@ -172,7 +168,7 @@ TrialBalance readTrialBalance(const Table &table, const ColumnChoice &choice) {
     for (const TableRow &row : table.rows) {
         if (row.line <= choice.headerRow) continue;
         bool blank = row.uncalculated.empty();
-        for (const std::string &cell : row.cells) blank = blank && blankText(cell);
+        for (const TableCell &cell : row.cells) blank = blank && blankText(cell.text);
         if (blank) continue;
         const std::string &accountText = cellAt(row, choice.accountColumn);
         TrialBalanceAccount account;

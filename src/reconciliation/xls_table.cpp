@@ -4,6 +4,7 @@
 #include "reconciliation/byte_reading.h"
 #include "reconciliation/cell_grid.h"
 #include "reconciliation/compound_file_reader.h"
+#include "reconciliation/import_budget.h"
 #include "reconciliation/table_readers.h"
 
 namespace conferencia::reconciliation {
@@ -12,7 +13,7 @@ namespace {
 // BIFF8 record types read here.
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kBoundSheet = 0x0085, kSst = 0x00FC, kContinue = 0x003C;
 constexpr uint16_t kLabelSst = 0x00FD, kLabel = 0x0204, kNumber = 0x0203, kRk = 0x027E, kMulRk = 0x00BD;
-constexpr uint16_t kFormula = 0x0006, kString = 0x0207, kBoolErr = 0x0205;
+constexpr uint16_t kFormula = 0x0006, kString = 0x0207, kBoolErr = 0x0205, kFilePass = 0x002F;
 
 [[noreturn]] void damaged(const std::string &why) { throw TableFileError("não é um XLS legível (" + why + ")"); }
 
@@ -153,19 +154,29 @@ void requireLength(const Record &r, size_t n) {
 }  // namespace
 
 Table parseXls(std::string_view bytes, size_t maxRows) {
-    auto workbook = readCompoundStream(bytes, "Workbook");
+    ImportBudget budget(bytes.size());
+    return parseXls(bytes, maxRows, budget);
+}
+
+Table parseXls(std::string_view bytes, size_t maxRows, ImportBudget &budget) {
+    const CompoundFile container(bytes, budget);
+    // Excel names the stream Workbook; some writers of BIFF8 keep the name
+    // Book of Excel 5, which the version in its first record tells apart.
+    auto workbook = container.stream("Workbook");
+    if (!workbook) workbook = container.stream("Book");
     if (!workbook) {
-        if (readCompoundStream(bytes, "Book")) damaged("formato do Excel 5/95; salve como XLS 97-2003 ou XLSX");
+        if (container.hasStream("EncryptedPackage")) throw TableFileError(kPasswordProtected);
         damaged("sem a pasta de trabalho");
     }
     const std::string_view stream = *workbook;
     Records globals(stream, 0);
     Record r;
-    if (!globals.next(r) || r.type != kBof || r.data.size() < 2 || le16(r.data, 0) != 0x0600)
-        damaged("não é BIFF8 (Excel 97-2003)");
+    if (!globals.next(r) || r.type != kBof || r.data.size() < 2) damaged("não é BIFF8 (Excel 97-2003)");
+    if (le16(r.data, 0) != 0x0600) damaged("formato do Excel 5/95 ou anterior; salve como XLS 97-2003 ou XLSX");
     std::vector<std::string> strings;
     std::optional<uint32_t> sheetOffset;
     while (globals.next(r) && r.type != kEof) {
+        if (r.type == kFilePass) throw TableFileError(kPasswordProtected);
         if (r.type == kBoundSheet && !sheetOffset) {
             requireLength(r, 6);
             if (static_cast<uint8_t>(r.data[5]) == 0) sheetOffset = le32(r.data, 0);
@@ -179,17 +190,27 @@ Table parseXls(std::string_view bytes, size_t maxRows) {
             SplitReader sst(std::move(parts));
             sst.u32();
             const uint32_t unique = sst.u32();
-            for (uint32_t i = 0; i < unique && !sst.atEnd(); ++i) strings.push_back(sst.string());
+            for (uint32_t i = 0; i < unique && !sst.atEnd(); ++i) {
+                std::string text = sst.string();
+                budget.charge(3 * sizeof(std::string));
+                budget.chargeText(text);
+                strings.push_back(std::move(text));
+            }
         }
     }
     if (!sheetOffset) damaged("sem planilha");
     if (*sheetOffset >= stream.size()) damaged("planilha fora do arquivo");
 
-    CellGrid grid;
+    CellGrid grid(budget);
     Records sheet(stream, *sheetOffset);
     if (!sheet.next(r) || r.type != kBof) damaged("início da planilha");
-    while (sheet.next(r) && r.type != kEof) {
-        if (r.type == kBof) damaged("planilha aninhada");
+    int nested = 0;  // a chart drawn on the sheet is a substream of its own, BOF to EOF
+    while (sheet.next(r) && (r.type != kEof || nested > 0)) {
+        if (r.type == kBof) ++nested;
+        if (nested > 0) {
+            if (r.type == kEof) --nested;
+            continue;
+        }
         switch (r.type) {
         case kLabelSst: {
             requireLength(r, 10);

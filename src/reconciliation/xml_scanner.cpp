@@ -27,7 +27,10 @@ std::string decodeXmlText(std::string_view text) {
             out += text[i];
             continue;
         }
-        const size_t semi = text.find(';', i);
+        // An entity is short: looking further for its ';' would make a text
+        // of many '&' quadratic.
+        const size_t near = text.substr(i, 12).find(';');
+        const size_t semi = near == std::string_view::npos ? near : i + near;
         if (semi == std::string_view::npos || semi - i > 10) {
             out += '&';
             continue;

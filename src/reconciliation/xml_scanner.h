@@ -25,6 +25,8 @@ public:
     std::optional<std::string> attribute(std::string_view name) const;
     /// The current text, decoded.
     std::string text() const;
+    /// The current text's length as written, never less than text()'s.
+    size_t textLength() const { return text_.size(); }
 
 private:
     std::string_view xml_;

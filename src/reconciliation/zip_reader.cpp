@@ -2,8 +2,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "reconciliation/byte_reading.h"
 #include "reconciliation/table_file.h"
+#include "reconciliation/table_readers.h"
 
 namespace conferencia::reconciliation {
 namespace {
@@ -16,9 +19,22 @@ constexpr uint32_t kMaxMemberSize = 256u << 20;
 
 [[noreturn]] void damaged(const std::string &why) { throw TableFileError("não é um XLSX legível (" + why + ")"); }
 
+[[noreturn]] void corrupt(const std::string &why) { throw TableFileError("está danificado: " + why); }
+
 }  // namespace
 
-ZipReader::ZipReader(std::string_view bytes) : bytes_(bytes) {
+bool sameAsciiName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+ZipReader::ZipReader(std::string_view bytes, ImportBudget &budget) : bytes_(bytes), budget_(budget) {
     if (bytes.size() < 22) damaged("arquivo curto demais");
     // The end record sits in the last 22 bytes plus a comment of up to 64 KiB.
     size_t end = std::string_view::npos;
@@ -41,6 +57,7 @@ ZipReader::ZipReader(std::string_view bytes) : bytes_(bytes) {
         Entry entry;
         const uint16_t flags = le16(bytes, at + 8);
         entry.method = le16(bytes, at + 10);
+        entry.crc = le32(bytes, at + 16);
         entry.compressedSize = le32(bytes, at + 20);
         entry.size = le32(bytes, at + 24);
         const uint16_t nameLength = le16(bytes, at + 28);
@@ -49,16 +66,30 @@ ZipReader::ZipReader(std::string_view bytes) : bytes_(bytes) {
         entry.localOffset = le32(bytes, at + 42);
         if (at + 46 + nameLength > end) damaged("nome de membro fora do diretório");
         entry.name = std::string(bytes.substr(at + 46, nameLength));
-        if (flags & 1) damaged("membro cifrado");
+        if (flags & 1) throw TableFileError(kPasswordProtected);
+        budget_.charge(3 * sizeof(Entry));
+        budget_.chargeText(entry.name);
         entries_.push_back(std::move(entry));
         at += 46 + size_t{nameLength} + extraLength + commentLength;
     }
+    // Two members whose names differ only in case: which one is the part cannot be told.
+    std::vector<const Entry *> byName;
+    budget_.charge(entries_.size() * 2 * sizeof(const Entry *));
+    for (const Entry &e : entries_) byName.push_back(&e);
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    std::sort(byName.begin(), byName.end(), [&](const Entry *a, const Entry *b) {
+        return std::lexicographical_compare(a->name.begin(), a->name.end(), b->name.begin(), b->name.end(),
+                                            [&](char x, char y) { return upper(x) < upper(y); });
+    });
+    for (size_t i = 1; i < byName.size(); ++i)
+        if (sameAsciiName(byName[i]->name, byName[i - 1]->name))
+            corrupt("o pacote tem dois membros " + byName[i - 1]->name + " e " + byName[i]->name);
 }
 
 std::optional<std::string> ZipReader::read(std::string_view name) const {
     const Entry *found = nullptr;
     for (const Entry &e : entries_)
-        if (e.name == name) found = &e;
+        if (sameAsciiName(e.name, name)) found = &e;
     if (!found) return std::nullopt;
     const Entry &e = *found;
     if (size_t{e.localOffset} + 30 > bytes_.size() || le32(bytes_, e.localOffset) != kLocalHeader)
@@ -67,11 +98,16 @@ std::optional<std::string> ZipReader::read(std::string_view name) const {
     if (data > bytes_.size() || e.compressedSize > bytes_.size() - data) damaged("dados de " + e.name + " fora do arquivo");
     if (e.size > kMaxMemberSize) damaged(e.name + " grande demais");
     const std::string_view packed = bytes_.substr(data, e.compressedSize);
-    if (e.method == 0) {
-        if (e.compressedSize != e.size) damaged("tamanho de " + e.name);
-        return std::string(packed);
-    }
-    if (e.method != 8) damaged("compressão " + std::to_string(e.method) + " de " + e.name);
+    if (e.method != 0 && e.method != 8) damaged("compressão " + std::to_string(e.method) + " de " + e.name);
+    if (e.method == 0 && e.compressedSize != e.size) damaged("tamanho de " + e.name);
+    budget_.charge(size_t{e.size} + 1);
+    const auto checked = [&](std::string contents) {
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(contents.data()),
+                                static_cast<uInt>(contents.size()));
+        if (crc != e.crc) corrupt("o conteúdo de " + e.name + " não confere (CRC-32)");
+        return contents;
+    };
+    if (e.method == 0) return checked(std::string(packed));
     std::string out(e.size, '\0');
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) damaged("zlib");
@@ -82,8 +118,8 @@ std::optional<std::string> ZipReader::read(std::string_view name) const {
     const int status = inflate(&z, Z_FINISH);
     const uLong produced = z.total_out;
     inflateEnd(&z);
-    if (status != Z_STREAM_END || produced != e.size) damaged("dados comprimidos de " + e.name);
-    return out;
+    if (status != Z_STREAM_END || produced != e.size) corrupt("os dados comprimidos de " + e.name + " não se leem");
+    return checked(std::move(out));
 }
 
 }  // namespace conferencia::reconciliation

@@ -13,9 +13,16 @@ using namespace conferencia::reconciliation;
 
 namespace {
 
+// A row's texts from column A to its last cell, the gaps empty.
+std::vector<std::string> texts(const TableRow &row) {
+    std::vector<std::string> out(static_cast<size_t>(row.width()));
+    for (const TableCell &cell : row.cells) out[static_cast<size_t>(cell.column - 1)] = cell.text;
+    return out;
+}
+
 std::vector<std::vector<std::string>> cellsOf(const Table &table) {
     std::vector<std::vector<std::string>> cells;
-    for (const TableRow &row : table.rows) cells.push_back(row.cells);
+    for (const TableRow &row : table.rows) cells.push_back(texts(row));
     return cells;
 }
 
@@ -53,13 +60,13 @@ TEST(ParseCsv, NumbersRowsByTheLineTheyStartOn) {
     ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_EQ(table.rows[0].line, 1);
     EXPECT_EQ(table.rows[1].line, 3);  // the blank line 2 is no row
-    EXPECT_EQ(table.rows[1].cells[0], "x\ny");
+    EXPECT_EQ(table.rows[1].text(1), "x\ny");
     EXPECT_EQ(table.rows[2].line, 5);
 }
 
 TEST(ParseCsv, ReadsUtf8AndWindows1252AndDropsTheBom) {
-    EXPECT_EQ(parseCsv("\xEF\xBB\xBF" "Descrição;1\n").rows.at(0).cells.at(0), "Descrição");
-    EXPECT_EQ(parseCsv("Descri\xE7\xE3o;1\n").rows.at(0).cells.at(0), "Descrição");
+    EXPECT_EQ(parseCsv("\xEF\xBB\xBF" "Descrição;1\n").rows.at(0).text(1), "Descrição");
+    EXPECT_EQ(parseCsv("Descri\xE7\xE3o;1\n").rows.at(0).text(1), "Descrição");
     // Excel's CSV on Windows: Windows-1252, where 0x80..0x9F are signs, not controls.
     const Table table = parseCsv("Conta;Descri\xE7\xE3o;Saldo\r\n"
                                  "1.1.2.01;Clientes \x96 Maring\xE1;\x80 1.234,56\r\n"
@@ -149,12 +156,12 @@ TEST(ReadTableFile, ReadsWorkbooksAsTheirCellsShow) {
         ASSERT_TRUE(testing::writeWorkbookFixture(file, producer)) << "python3 with openpyxl is part of the test setup";
         const Table table = readTableFile(file);
         ASSERT_EQ(table.rows.size(), 4u);
-        EXPECT_EQ(table.rows[0].cells, (std::vector<std::string>{"Conta", "Descrição", "Saldo"}));
+        EXPECT_EQ(texts(table.rows[0]), (std::vector<std::string>{"Conta", "Descrição", "Saldo"}));
         EXPECT_EQ(table.rows[1].line, 2);
-        EXPECT_EQ(table.rows[1].cells, (std::vector<std::string>{"1.1.2.01", "Clientes", "1234,56"}));
-        EXPECT_EQ(table.rows[2].cells, (std::vector<std::string>{"11202", "Duplicatas ç", "-10"}));
+        EXPECT_EQ(texts(table.rows[1]), (std::vector<std::string>{"1.1.2.01", "Clientes", "1234,56"}));
+        EXPECT_EQ(texts(table.rows[2]), (std::vector<std::string>{"11202", "Duplicatas ç", "-10"}));
         EXPECT_EQ(table.rows[3].line, 5);  // row 4 is empty
-        EXPECT_EQ(table.rows[3].cells, (std::vector<std::string>{"2.1.1", "", "7,5 C"}));
+        EXPECT_EQ(texts(table.rows[3]), (std::vector<std::string>{"2.1.1", "", "7,5 C"}));
         EXPECT_EQ(readTableFile(file, 2).rows.size(), 2u);
     }
 }
@@ -192,7 +199,7 @@ TEST(ParseXls, ReadsUtf16TextsAndMarksUnpairedSurrogates) {
         const Table table = parseXls(testing::handBuiltXls(c.units), 0);
         ASSERT_EQ(table.rows.size(), 5u) << c.name;
         EXPECT_EQ(table.rows[4].line, 6) << c.name;
-        EXPECT_EQ(table.rows[4].cells.at(0), c.cell) << c.name;
+        EXPECT_EQ(table.rows[4].text(1), c.cell) << c.name;
     }
 }
 
@@ -228,9 +235,9 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + file.string() + "'").c_str()), 0);
     const Table table = readTableFile(file);
     ASSERT_EQ(table.rows.size(), 3u) << "row 4 is blank, row 3 is not";
-    EXPECT_EQ(table.rows[0].cells, (std::vector<std::string>{"1.1", "", "2", "ab"}));
+    EXPECT_EQ(texts(table.rows[0]), (std::vector<std::string>{"1.1", "", "2", "ab"}));
     EXPECT_TRUE(table.rows[0].uncalculated.empty());
-    EXPECT_EQ(table.rows[1].cells, (std::vector<std::string>{"1.1", "", "", ""}));
+    EXPECT_EQ(texts(table.rows[1]), (std::vector<std::string>{"1.1", "", "", ""}));
     EXPECT_EQ(table.rows[1].uncalculated, (std::vector<int>{3, 4}));
     EXPECT_EQ(table.rows[2].line, 3);
     EXPECT_EQ(table.rows[2].uncalculated, (std::vector<int>{2}));

@@ -7,6 +7,15 @@ using namespace conferencia::reconciliation;
 
 namespace {
 
+// A row of texts from column A, as a CSV line gives it.
+TableRow denseRow(int line, const std::vector<std::string> &texts, std::vector<int> uncalculated) {
+    TableRow row;
+    row.line = line;
+    for (size_t i = 0; i < texts.size(); ++i) row.cells.push_back({static_cast<int>(i) + 1, texts[i]});
+    row.uncalculated = std::move(uncalculated);
+    return row;
+}
+
 ColumnChoice signedChoice() {
     ColumnChoice c;
     c.headerRow = 1;
@@ -137,16 +146,16 @@ TEST(ReadTrialBalance, AFormulaWithoutItsResultIsAnUnreadableLine) {
         ColumnChoice choice;
         std::string problem;
     } cases[] = {
-        {"balance", {2, {"1.1", "Caixa", ""}, {3}}, signedChoice(), "linha 2: saldo: fórmula sem valor calculado (coluna C)"},
-        {"credit", {2, {"1.1", "Caixa", "10", ""}, {4}}, debitCredit, "linha 2: crédito: fórmula sem valor calculado (coluna D)"},
-        {"mark", {2, {"1.1", "Caixa", "10", ""}, {4}}, withMark, "linha 2: natureza (D/C): fórmula sem valor calculado (coluna D)"},
-        {"account", {2, {"", "Caixa", "10"}, {1}}, signedChoice(), "linha 2: conta: fórmula sem valor calculado (coluna A)"},
-        {"the only cell of its row", {2, {"", "", ""}, {3}}, signedChoice(), "linha 2: sem conta (coluna A)"},
+        {"balance", denseRow(2, {"1.1", "Caixa", ""}, {3}), signedChoice(), "linha 2: saldo: fórmula sem valor calculado (coluna C)"},
+        {"credit", denseRow(2, {"1.1", "Caixa", "10", ""}, {4}), debitCredit, "linha 2: crédito: fórmula sem valor calculado (coluna D)"},
+        {"mark", denseRow(2, {"1.1", "Caixa", "10", ""}, {4}), withMark, "linha 2: natureza (D/C): fórmula sem valor calculado (coluna D)"},
+        {"account", denseRow(2, {"", "Caixa", "10"}, {1}), signedChoice(), "linha 2: conta: fórmula sem valor calculado (coluna A)"},
+        {"the only cell of its row", denseRow(2, {"", "", ""}, {3}), signedChoice(), "linha 2: sem conta (coluna A)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Table table;
-        table.rows = {{1, {"Conta", "Descrição", "Saldo"}, {}}, c.row};
+        table.rows = {denseRow(1, {"Conta", "Descrição", "Saldo"}, {}), c.row};
         const TrialBalance tb = readTrialBalance(table, c.choice);
         EXPECT_TRUE(tb.accounts.empty());
         ASSERT_EQ(tb.problems.size(), 1u);
