@@ -4,6 +4,7 @@
 #include <clocale>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "data/settings.h"
 #include "data/system_error_text.h"
 #include "platform/db/db_error.h"
+#include "platform/text/out_of_memory.h"
 
 namespace {
 
@@ -38,8 +40,14 @@ int runCommand(const conferencia::cli::Command &command, const std::vector<std::
         std::cerr << prefix << e.what() << '\n';
         // Called bare: what the command takes, rather than only the first thing missing.
         if (args.empty()) std::cerr << "\nuso: conferencia " << command.name << " [opções]\n\n" << command.usage;
+    } catch (const std::bad_alloc &) {
+        std::cerr << prefix << conferencia::text::kOutOfMemoryMessage << '\n';
     } catch (const conferencia::db::DbError &e) {
         std::cerr << prefix << e.what() << '\n';
+        if (e.code() == 16000)
+            std::cerr << prefix
+                      << "o banco de dados só pode ser lido: o arquivo, a pasta dele ou o disco não aceitam "
+                         "gravação (veja as permissões com ls -l); nada foi alterado\n";
         // The usual cause: a database made with the secrets of another
         // settings file than the one read now.
         if (e.code() == 1017)

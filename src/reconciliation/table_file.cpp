@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 
+#include "platform/text/input_file.h"
 #include "platform/text/text_file.h"
 #include "reconciliation/table_readers.h"
 #include "platform/text/number_text.h"
@@ -132,10 +132,9 @@ Table readTableFile(const std::filesystem::path &file, size_t maxRows) {
     if (!csv && ext != ".xlsx" && ext != ".xls")
         throw TableFileError("o arquivo " + file.string() + " não é CSV, XLSX nem XLS (extensão \"" +
                              file.extension().string() + "\")");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw TableFileError("o arquivo " + file.string() + " não pôde ser aberto");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
+    text::InputFile in = text::readInputFile(file.string());
+    if (!in.read()) throw TableFileError("o arquivo " + file.string() + " não pôde ser aberto: " + in.problem());
+    std::string bytes = std::move(in.bytes);
     try {
         if (csv) return parseCsv(bytes, maxRows);
         if (ext == ".xlsx") return parseXlsx(bytes, maxRows);

@@ -1,5 +1,9 @@
 #include "platform/ui/application.h"
 
+#include <new>
+
+#include "platform/text/out_of_memory.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -100,6 +104,8 @@ void Application::showDefaultError(std::exception_ptr error) noexcept {
 QString exceptionMessage(std::exception_ptr error) {
     try {
         if (error) std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        return QString::fromUtf8(text::kOutOfMemoryMessage);
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
