@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,11 +125,14 @@ TEST_F(AtomicFileTest, ALinkToAFileIsFollowedAndStays) {
             fillTemporary(file, "outra");
             file.commit();
         }
-        EXPECT_FALSE(std::filesystem::is_symlink(dangling));
-        EXPECT_EQ(contentOf(dangling), "outra");
+        // A link to a file not yet there names the file to create, as a
+        // link to an existing workbook names the one to replace.
+        EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+        EXPECT_EQ(contentOf(folder_ / "nao-existe.xlsx"), "outra");
         std::filesystem::remove_all(folder_ / "compartilhada");
         std::filesystem::remove(link);
         std::filesystem::remove(dangling);
+        std::filesystem::remove(folder_ / "nao-existe.xlsx");
     }
 }
 
@@ -323,6 +327,86 @@ TEST_F(AtomicFileTest, LibraryMessagesDoNotReachTheTerminal) {
     EXPECT_EQ(err.find("[ERROR]"), std::string::npos) << err;
     EXPECT_EQ(err.find("[WARNING]"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+}  // namespace
+
+namespace {
+
+std::string hostTagForTest() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    std::string tag;
+    for (const char *c = name; *c && tag.size() < 32; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) tag += *c;
+    return tag.empty() ? "local" : tag;
+}
+
+// Where unnamed files cannot be made (SMB, NFSv3), a killed writer leaves
+// its named temporary; the next AtomicFile in that folder removes it, but
+// never one whose writer still holds it, nor one of another machine or of
+// another program.
+TEST_F(AtomicFileTest, LeftoversOfKilledWritersAreRemovedAndLiveOnesKept) {
+    const auto target = folder_ / "mensal.xlsx";
+    // A writer killed with SIGKILL, which no handler sees.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        AtomicFile file(target, AtomicFile::Temporary::Named);
+        if (::write(ready[1], "r", 1) != 1) ::_exit(4);
+        for (;;) ::pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    ::waitpid(killed, nullptr, 0);
+    const std::set<std::string> left = names();
+    ASSERT_EQ(left.size(), 1u) << "the killed writer left its temporary";
+    const std::string leftover = *left.begin();
+    EXPECT_EQ(leftover.rfind(".mensal.xlsx.tmp-" + hostTagForTest() + "-" + std::to_string(killed) + "-", 0), 0u)
+        << leftover;
+
+    // A writer alive in this process, holding its temporary.
+    AtomicFile live(folder_ / "anual.xlsx", AtomicFile::Temporary::Named);
+    const std::string liveName = live.temporaryPath().filename();
+    write(folder_ / ".mensal.xlsx.tmp-outramaquina-1-abcdef", "de outra máquina");
+    write(folder_ / ".mensal.xlsx.tmp-XyZ123", "de outro programa");
+
+    {
+        AtomicFile next(target, AtomicFile::Temporary::Named);
+        EXPECT_EQ(names().count(leftover), 0u) << "the leftover is gone";
+        EXPECT_EQ(names().count(liveName), 1u) << "the live writer's file stays";
+        EXPECT_EQ(names().count(".mensal.xlsx.tmp-outramaquina-1-abcdef"), 1u);
+        EXPECT_EQ(names().count(".mensal.xlsx.tmp-XyZ123"), 1u);
+    }
+    live.commit();
+    EXPECT_EQ(names(), (std::set<std::string>{"anual.xlsx", ".mensal.xlsx.tmp-outramaquina-1-abcdef",
+                                              ".mensal.xlsx.tmp-XyZ123"}));
+}
+
+// A dangling link names the file to create; the link stays. A loop of
+// links is refused in our words.
+TEST_F(AtomicFileTest, ADanglingLinkCreatesItsTargetAndALoopIsRefused) {
+    std::filesystem::create_directory(folder_ / "dados");
+    std::filesystem::create_symlink("dados/novo.xlsx", folder_ / "atalho.xlsx");
+    for (const auto kind : {AtomicFile::Temporary::UnnamedWhenPossible, AtomicFile::Temporary::Named}) {
+        std::filesystem::remove(folder_ / "dados" / "novo.xlsx");
+        AtomicFile file(folder_ / "atalho.xlsx", kind);
+        ASSERT_EQ(::write(file.descriptor(), "pk", 2), 2);
+        file.commit();
+        EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "atalho.xlsx"));
+        EXPECT_EQ(contentOf(folder_ / "dados" / "novo.xlsx"), "pk");
+    }
+    std::filesystem::create_symlink("laco-b.xlsx", folder_ / "laco-a.xlsx");
+    std::filesystem::create_symlink("laco-a.xlsx", folder_ / "laco-b.xlsx");
+    try {
+        AtomicFile file(folder_ / "laco-a.xlsx");
+        ADD_FAILURE() << "a loop was accepted";
+    } catch (const SpreadsheetError &e) {
+        EXPECT_NE(e.reason().find("ligações simbólicas demais"), std::string::npos) << e.reason();
+    }
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <QSignalSpy>
 #include <QTranslator>
 
+#include <new>
 #include <stdexcept>
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/ui/application.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt_translations.h"
@@ -265,6 +267,19 @@ TEST(QtTranslations, AScopeInstallsThemOnlyWhileItLives) {
     EXPECT_TRUE(texts.contains(QStringLiteral("&Copiar"))) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(copy(), "&Copy") << "gone again once the menu is up";
     form->destroyNow();
+}
+
+}  // namespace
+
+namespace {
+
+// The library's text for a failure: a refused allocation is said in
+// Portuguese, never as "std::bad_alloc".
+TEST(ExceptionMessage, OutOfMemoryIsToldInPortuguese) {
+    const QString shown = ui::exceptionMessage(std::make_exception_ptr(std::bad_alloc()));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Não há memória suficiente"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("bad_alloc"))) << shown.toStdString();
+    EXPECT_EQ(ui::exceptionMessage(std::make_exception_ptr(std::runtime_error("Falhou."))), QStringLiteral("Falhou."));
 }
 
 }  // namespace
