@@ -108,7 +108,8 @@ void TDataModule_Library::Database1AfterConnect(db::Database &sender) {
     {
         // The statement carries the password: wiped, in the query too, once run.
         db::Query role(sender.name());
-        secrets::Secret statement(roleStatement(settings_.value(Settings::kRolePassword).value_or("")));
+        const secrets::Secret password(settings_.value(Settings::kRolePassword).value_or(""));
+        secrets::Secret statement(roleStatement(password.value()));
         role.setSqlText(statement.value());
         role.execSql();
         role.setSqlText(std::string(statement.value().size(), ' '));

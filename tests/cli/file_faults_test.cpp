@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -143,6 +145,34 @@ TEST(FileFaults, AnExportRemovesWhatAKilledExportLeftInItsFolder) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{"outra.xlsx", std::filesystem::path(foreign).filename(),
                                                        std::filesystem::path(unrelated).filename()}));
+}
+
+// Makes a file unwritable even for root (whose permissions chmod does not
+// limit): the immutable attribute. False where the file system or the
+// process cannot set it.
+bool makeUnwritable(const std::string &path, bool unwritable) {
+    if (::geteuid() != 0) return ::chmod(path.c_str(), unwritable ? 0444 : 0644) == 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = unwritable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// A database nobody may write: the server's ORA-16000, then what it means
+// in Portuguese; the file stays as it was.
+TEST(FileFaults, AWriteToADatabaseThatCannotBeWrittenIsToldInPortuguese) {
+    const std::string database = copyOfDemoDatabase("somente-leitura.db");
+    const std::string before = fileContent(database);
+    if (!makeUnwritable(database, true)) GTEST_SKIP() << "cannot make the file unwritable here";
+    const CommandRun r = runConferencia({"sql", "--database", database, "delete from norva_fin.titulo_receber"});
+    makeUnwritable(database, false);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("conferencia sql: o banco de dados só pode ser lido"), std::string::npos) << r.err;
+    EXPECT_EQ(fileContent(database), before);
 }
 
 // While a command holds the settings' passwords, the process is not
