@@ -71,6 +71,37 @@ TEST(FileFaults, AFifoInPlaceOfTheSettingsIsRefusedAndNotWaitedOn) {
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"conferencia.ini"});
 }
 
+// The trial balance, its map and a statement file are refused as well when
+// a fifo stands in their place, naming the file; nothing is written.
+TEST(FileFaults, AFifoGivenAsAnInputFileIsRefusedByName) {
+    const std::string folder = scratchFolder("faults-fifo-inputs");
+    const std::string fifo = folder + "/canal";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto withFile = [&](std::vector<std::string> words, std::vector<std::string> more) {
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    struct Case {
+        const char *name;
+        std::vector<std::string> words;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"trial balance", withFile(exportar(folder + "/a.xlsx"), {"--balancete", fifo}),
+         "o balancete " + fifo + " é um canal (fifo), não um arquivo comum"},
+        {"map", withFile(exportar(folder + "/a.xlsx"), {"--balancete", folder + "/b.csv", "--mapa", fifo}),
+         "o arquivo de mapa " + fifo + " é um canal (fifo), não um arquivo comum"},
+        {"statement file", {"sql", "--database", demoFixture().databasePath, "--file", fifo},
+         "o arquivo " + fifo + " é um canal (fifo), não um arquivo comum"},
+    };
+    for (const Case &c : cases) {
+        const CommandRun r = runConferencia(c.words);
+        EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{"canal"}) << c.name;
+    }
+}
+
 // With SIGPIPE ignored, as systemd runs services, a reader that leaves
 // (`| head -2`) ends the command at once with an error, not after the
 // whole result.
