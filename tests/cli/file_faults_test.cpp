@@ -113,7 +113,7 @@ TEST(FileFaults, SqlStopsWhenTheReaderOfItsOutputLeaves) {
     std::vector<std::string> words = {CONFERENCIA_CLI, "sql", "--database", demoFixture().databasePath,
                                       // billions of rows: without the check it runs for hours
                                       "select 1 n from norva_fin.titulo_receber a, norva_fin.titulo_receber b, "
-                                      "norva_fin.titulo_receber c"};
+                                      "norva_fin.titulo_receber c, norva_fin.titulo_receber d"};
     std::vector<char *> argv;
     for (auto &w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -124,16 +124,24 @@ TEST(FileFaults, SqlStopsWhenTheReaderOfItsOutputLeaves) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     ::signal(SIGPIPE, SIG_IGN);  // inherited through exec
-    const auto started = std::chrono::steady_clock::now();
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ), 0);
     ::close(out[1]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    // A command that goes on is stopped after half a minute, as a failure.
+    bool ended = false;
+    for (int waited = 0; waited < 600 && !ended; ++waited) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) ::usleep(50000);
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
     ::signal(SIGPIPE, SIG_DFL);
+    EXPECT_TRUE(ended) << "still computing 30 s after its reader left";
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);
     const std::string err = fileContent(errFile);

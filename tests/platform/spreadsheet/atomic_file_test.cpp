@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -347,43 +348,50 @@ std::string hostTagForTest() {
 // never one whose writer still holds it, nor one of another machine or of
 // another program.
 TEST_F(AtomicFileTest, LeftoversOfKilledWritersAreRemovedAndLiveOnesKept) {
-    const auto target = folder_ / "mensal.xlsx";
-    // A writer killed with SIGKILL, which no handler sees.
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t killed = ::fork();
-    ASSERT_GE(killed, 0);
-    if (killed == 0) {
-        AtomicFile file(target, AtomicFile::Temporary::Named);
-        if (::write(ready[1], "r", 1) != 1) ::_exit(4);
-        for (;;) ::pause();
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    // A writer in another process that announces its temporary and waits.
+    auto startWriter = [&](const std::filesystem::path &target, pid_t &pid) {
+        int ready[2];
+        if (::pipe(ready) != 0) return std::string();
+        pid = ::fork();
+        if (pid == 0) {
+            AtomicFile file(target, AtomicFile::Temporary::Named);
+            const std::string name = file.temporaryPath().filename();
+            if (::write(ready[1], name.c_str(), name.size()) != static_cast<ssize_t>(name.size())) ::_exit(4);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char name[512] = {};
+        const ssize_t n = ::read(ready[0], name, sizeof name - 1);
+        ::close(ready[0]);
+        return n > 0 ? std::string(name, static_cast<std::size_t>(n)) : std::string();
+    };
+    // Killed with SIGKILL, which no handler sees: its temporary stays.
+    pid_t killed = 0;
+    const std::string leftover = startWriter(folder_ / "mensal.xlsx", killed);
+    ASSERT_FALSE(leftover.empty());
     ASSERT_EQ(::kill(killed, SIGKILL), 0);
     ::waitpid(killed, nullptr, 0);
-    const std::set<std::string> left = names();
-    ASSERT_EQ(left.size(), 1u) << "the killed writer left its temporary";
-    const std::string leftover = *left.begin();
     EXPECT_EQ(leftover.rfind(".mensal.xlsx.tmp-" + hostTagForTest() + "-" + std::to_string(killed) + "-", 0), 0u)
         << leftover;
-
-    // A writer alive in this process, holding its temporary.
-    AtomicFile live(folder_ / "anual.xlsx", AtomicFile::Temporary::Named);
-    const std::string liveName = live.temporaryPath().filename();
+    // Alive and holding its temporary, which looks old: its process number
+    // could have been taken by another process, only the lock tells.
+    pid_t alive = 0;
+    const std::string held = startWriter(folder_ / "anual.xlsx", alive);
+    ASSERT_FALSE(held.empty());
+    const struct timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder_ / held).c_str(), old, 0), 0);
     write(folder_ / ".mensal.xlsx.tmp-outramaquina-1-abcdef", "de outra máquina");
     write(folder_ / ".mensal.xlsx.tmp-XyZ123", "de outro programa");
 
-    {
-        AtomicFile next(target, AtomicFile::Temporary::Named);
-        EXPECT_EQ(names().count(leftover), 0u) << "the leftover is gone";
-        EXPECT_EQ(names().count(liveName), 1u) << "the live writer's file stays";
-        EXPECT_EQ(names().count(".mensal.xlsx.tmp-outramaquina-1-abcdef"), 1u);
-        EXPECT_EQ(names().count(".mensal.xlsx.tmp-XyZ123"), 1u);
-    }
-    live.commit();
-    EXPECT_EQ(names(), (std::set<std::string>{"anual.xlsx", ".mensal.xlsx.tmp-outramaquina-1-abcdef",
-                                              ".mensal.xlsx.tmp-XyZ123"}));
+    { AtomicFile next(folder_ / "mensal.xlsx", AtomicFile::Temporary::Named); }
+    EXPECT_EQ(names(), (std::set<std::string>{held, ".mensal.xlsx.tmp-outramaquina-1-abcdef",
+                                              ".mensal.xlsx.tmp-XyZ123"}))
+        << "only the killed writer's leftover goes";
+
+    ::kill(alive, SIGKILL);
+    ::waitpid(alive, nullptr, 0);
+    { AtomicFile next(folder_ / "mensal.xlsx", AtomicFile::Temporary::Named); }
+    EXPECT_EQ(names().count(held), 0u) << "its writer is gone now";
 }
 
 // A dangling link names the file to create; the link stays. A loop of
