@@ -99,6 +99,12 @@ int runSql(const std::vector<std::string> &args) {
         if (!q.hasParam(p.name)) throw UsageError("a instrução não tem o parâmetro :" + p.name);
         q.bind(p.name, p.value);
     }
+    // One session is all this command opens: once logged in, the passwords
+    // have done their work.
+    if (login) {
+        login->module().Database1().open();
+        login->module().forgetSecrets();
+    }
     TsvWriter writer(std::cout);
     // A block reports its success as SQL*Plus does; its row count means nothing.
     if (q.executeForward(writer)) {
