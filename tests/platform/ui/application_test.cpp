@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTranslator>
 
+#include <cerrno>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 
@@ -273,12 +275,17 @@ TEST(QtTranslations, AScopeInstallsThemOnlyWhileItLives) {
 
 namespace {
 
-// The library's text for a failure: a refused allocation is said in
-// Portuguese, never as "std::bad_alloc".
-TEST(ExceptionMessage, OutOfMemoryIsToldInPortuguese) {
+// The library's text for a failure: a refused allocation and a system
+// error are said in Portuguese, never as "std::bad_alloc" or the C
+// library's English.
+TEST(ExceptionMessage, OutOfMemoryAndSystemErrorsAreToldInPortuguese) {
     const QString shown = ui::exceptionMessage(std::make_exception_ptr(std::bad_alloc()));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Não há memória suficiente"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("bad_alloc"))) << shown.toStdString();
+    const QString loop = ui::exceptionMessage(std::make_exception_ptr(std::filesystem::filesystem_error(
+        "status", "/dados/laco", std::error_code(ELOOP, std::generic_category()))));
+    EXPECT_TRUE(loop.startsWith(QStringLiteral("/dados/laco: o caminho tem ligações simbólicas demais")))
+        << loop.toStdString();
     EXPECT_EQ(ui::exceptionMessage(std::make_exception_ptr(std::runtime_error("Falhou."))), QStringLiteral("Falhou."));
 }
 
