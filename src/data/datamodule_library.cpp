@@ -106,13 +106,13 @@ void TDataModule_Library::Database1AfterConnect(db::Database &sender) {
     // On the session that just logged in: a second session of the same
     // login gets the same role, NLS settings and company.
     {
-        // The statement carries the password: wiped, in the query too, once run.
+        // The statement carries the password: wiped once run, here and by
+        // the query that ran it.
         db::Query role(sender.name());
         const secrets::Secret password(settings_.value(Settings::kRolePassword).value_or(""));
-        secrets::Secret statement(roleStatement(password.value()));
+        const secrets::Secret statement(roleStatement(password.value()));
         role.setSqlText(statement.value());
         role.execSql();
-        role.setSqlText(std::string(statement.value().size(), ' '));
     }
     db::Query q(sender.name());
     q.setSqlText("BEGIN NORVA.SET_NLS_PARAMETERS; END;");
