@@ -8,6 +8,7 @@
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
 #include "cli/credentials.h"
+#include "platform/secrets/secret_memory.h"
 #include "cli/input_files.h"
 #include "cli/own_login.h"
 #include "server/demo_database.h"
@@ -38,6 +39,7 @@ int runConsulta(const std::vector<std::string> &args) {
     options.databaseFile = where.databaseFile;
     options.odbcConnection = where.odbcConnection;
     if (!options.databaseFile.empty()) requireDatabaseFile(options.databaseFile);
+    const secrets::UndumpableScope undumpable;  // the settings hold the passwords
     const data::Settings settings = settingsWithSecrets();
     if (options.databaseFile.empty() && options.odbcConnection.empty()) options.databaseFile = demoDatabase(settings);
     options.userName = *settings.value(data::Settings::kUserName);

@@ -8,6 +8,7 @@
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
 #include "cli/credentials.h"
+#include "platform/secrets/secret_memory.h"
 #include "cli/demo_trial_balance.h"
 #include "cli/input_files.h"
 #include "data/system_error_text.h"
@@ -64,6 +65,7 @@ int runDemoDb(const std::vector<std::string> &args) {
     if (auto scale = a.integer("scale", server::kMinimumDemoScale, kMaxInt)) options.scale = *scale;
     if (auto seed = a.integer("seed", 0, LLONG_MAX)) options.seed = static_cast<uint64_t>(*seed);
     checkTargets(out, a.flag("force"));
+    const secrets::UndumpableScope undumpable;  // the settings hold the passwords
     const data::Settings settings = settingsWithSecrets();
     options.rolePassword = *settings.value(data::Settings::kRolePassword);
     options.users.push_back({*settings.value(data::Settings::kUserName), *settings.value(data::Settings::kPassword)});

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "cli/own_login.h"
 #include "consultation/batch_export.h"
 #include "data/settings.h"
+#include "data/system_error_text.h"
 #include "platform/db/date_time.h"
 #include "platform/grid/display_format.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
@@ -58,7 +60,10 @@ void refuseFolderAsTarget(const std::string &target) {
 bool checkTarget(const std::string &target) {
     requireTargetFolder(target, "--saida");
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) != 0) return false;
+    if (::stat(target.c_str(), &existing) != 0) {
+        if (errno == ELOOP) throw UsageError("--saida " + pathForMessage(target) + ": " + data::systemErrorText(ELOOP));
+        return false;
+    }
     if (S_ISDIR(existing.st_mode))
         throw UsageError("--saida " + pathForMessage(target) + " é uma pasta, não um arquivo");
     if ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)

@@ -17,6 +17,7 @@
 #include "platform/db/database.h"
 #include "platform/db/embedded/embedded_odbc_driver.h"
 #include "platform/db/query.h"
+#include "platform/secrets/secret_memory.h"
 
 namespace conferencia::cli {
 namespace {
@@ -80,6 +81,8 @@ int runSql(const std::vector<std::string> &args) {
     const InputEncoding encoding = parseInputEncoding(a.value("codificacao"));
     const std::string statement = readStatement(a, encoding);
     const std::vector<ParamArgument> params = parseParamArguments(a.all("param"), encoding);
+    // A connection string may carry a password, and so may the settings.
+    const secrets::UndumpableScope undumpable;
     std::optional<OwnLogin> login;
     std::unique_ptr<db::Database> odbc;
     if (const auto connectionString = a.value("odbc")) {
@@ -96,6 +99,12 @@ int runSql(const std::vector<std::string> &args) {
         if (!q.hasParam(p.name)) throw UsageError("a instrução não tem o parâmetro :" + p.name);
         q.bind(p.name, p.value);
     }
+    // One session is all this command opens: once logged in, the passwords
+    // have done their work.
+    if (login) {
+        login->module().Database1().open();
+        login->module().forgetSecrets();
+    }
     TsvWriter writer(std::cout);
     // A block reports its success as SQL*Plus does; its row count means nothing.
     if (q.executeForward(writer)) {
@@ -105,7 +114,7 @@ int runSql(const std::vector<std::string> &args) {
         else std::cout << q.rowsAffected() << '\n';
     }
     std::cout.flush();
-    if (!std::cout) throw std::runtime_error("não foi possível escrever o resultado na saída");
+    writer.checkOutput();
     return 0;
 }
 

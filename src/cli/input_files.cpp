@@ -10,21 +10,10 @@
 
 #include "cli/arguments.h"
 #include "data/system_error_text.h"
+#include "platform/text/input_file.h"
 #include "platform/text/text_file.h"
 
 namespace conferencia::cli {
-namespace {
-
-const char *kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "é uma pasta, não um arquivo";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "é um dispositivo, não um arquivo comum";
-    if (S_ISFIFO(mode)) return "é um canal (fifo), não um arquivo comum";
-    if (S_ISSOCK(mode)) return "é um socket, não um arquivo comum";
-    return "não é um arquivo comum";
-}
-
-}  // namespace
-
 std::string pathForMessage(const std::string &path) {
     constexpr size_t kShown = 120;
     if (path.size() <= kShown) return path;
@@ -40,7 +29,7 @@ void requireRegularFile(const std::string &path, const std::string &role, const 
         if (error == ENOENT && !hint.empty()) message += " " + hint;
         throw UsageError(message);
     }
-    if (!S_ISREG(st.st_mode)) throw UsageError(role + " " + pathForMessage(path) + " " + kindOf(st.st_mode));
+    if (!S_ISREG(st.st_mode)) throw UsageError(role + " " + pathForMessage(path) + " " + text::fileKindText(st.st_mode));
 }
 
 void requireDatabaseFile(const std::string &path, const std::string &hint) {
@@ -73,23 +62,12 @@ void requireTargetFolder(const std::string &target, const std::string &option) {
 }
 
 std::string readTextFile(const std::string &path, InputEncoding encoding) {
-    requireRegularFile(path, "o arquivo");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw UsageError("o arquivo " + pathForMessage(path) + ": " + data::systemErrorText(errno));
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw UsageError("o arquivo " + pathForMessage(path) + ": " + data::systemErrorText(error));
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
+    text::InputFile file = text::readInputFile(path);
+    if (!file.read()) {
+        if (file.refusedType) throw UsageError("o arquivo " + pathForMessage(path) + " " + file.problem());
+        throw UsageError("o arquivo " + pathForMessage(path) + ": " + file.problem());
     }
-    ::close(fd);
+    std::string text = std::move(file.bytes);
 
     const std::string shown = "o arquivo " + pathForMessage(path);
     const text::UnicodeMark mark = text::unicodeMarkOf(text);

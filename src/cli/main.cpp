@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <clocale>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
-#include "data/settings.h"
-#include "data/system_error_text.h"
-#include "platform/db/db_error.h"
+#include "cli/failure_report.h"
 
 namespace {
 
@@ -25,28 +22,13 @@ void printUsage(std::ostream &out) {
 
 int runCommand(const conferencia::cli::Command &command, const std::vector<std::string> &args) {
     using namespace conferencia::cli;
-    const std::string prefix = std::string("conferencia ") + command.name + ": ";
     try {
         return command.run(args);
     } catch (const HelpRequested &) {
         std::cout << "uso: conferencia " << command.name << " [opções]\n\n" << command.usage;
         return 0;
-    } catch (const std::filesystem::filesystem_error &e) {
-        std::cerr << prefix << e.path1().string() << ": " << conferencia::data::systemErrorText(e.code().value())
-                  << '\n';
-    } catch (const UsageError &e) {
-        std::cerr << prefix << e.what() << '\n';
-        // Called bare: what the command takes, rather than only the first thing missing.
-        if (args.empty()) std::cerr << "\nuso: conferencia " << command.name << " [opções]\n\n" << command.usage;
-    } catch (const conferencia::db::DbError &e) {
-        std::cerr << prefix << e.what() << '\n';
-        // The usual cause: a database made with the secrets of another
-        // settings file than the one read now.
-        if (e.code() == 1017)
-            std::cerr << prefix << "o usuário e a senha vêm de " << conferencia::data::Settings::defaultPath()
-                      << "; um banco criado por demo-db aceita os do arquivo de configuração com que foi criado\n";
-    } catch (const std::exception &e) {
-        std::cerr << prefix << e.what() << '\n';
+    } catch (...) {
+        reportFailure(command, args, std::current_exception(), std::cerr);
     }
     return 1;
 }

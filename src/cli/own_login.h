@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/datamodule_library.h"
+#include "platform/secrets/secret_memory.h"
 
 namespace conferencia::cli {
 
@@ -25,6 +26,8 @@ std::optional<LoginTarget> optionalLoginTarget(const Arguments &a);
 /// The same, with a UsageError when the arguments name none.
 LoginTarget requiredLoginTarget(const Arguments &a);
 
+/// The process is not dumpable while an OwnLogin lives: its module holds
+/// the passwords of the settings.
 class OwnLogin {
 public:
     /// Checks that the file exists; the login itself happens on first use.
@@ -33,6 +36,8 @@ public:
     data::TDataModule_Library &module() { return *module_; }
 
 private:
+    // First, so that the secrets read after it are never in a core file.
+    secrets::UndumpableScope undumpable_;
     std::unique_ptr<data::TDataModule_Library> module_;
 };
 

@@ -1,9 +1,11 @@
 #include "tsv_output.h"
 
+#include <cerrno>
 #include <cmath>
 #include <sstream>
 #include <string>
 
+#include "data/system_error_text.h"
 #include "platform/db/date_time.h"
 #include "platform/db/query.h"
 
@@ -50,6 +52,16 @@ void TsvWriter::columns(const std::vector<db::ColumnInfo> &columns) {
 void TsvWriter::flushHeader() {
     out_ << header_;
     header_.clear();
+    checkOutput();
+}
+
+void TsvWriter::checkOutput() {
+    if (out_) return;
+    // Mostly EPIPE: the reader of a pipe left (`| head`) while SIGPIPE is
+    // ignored, as under systemd. The rest of the result would go nowhere.
+    const int error = errno;
+    throw OutputError(error ? "não foi possível escrever o resultado na saída: " + data::systemErrorText(error)
+                            : std::string("não foi possível escrever o resultado na saída"));
 }
 
 void TsvWriter::finish() { flushHeader(); }
@@ -61,6 +73,7 @@ void TsvWriter::row(const db::ForwardRow &row) {
         writeCell(row, row.cell(c), out_);
     }
     out_ << '\n';
+    checkOutput();
 }
 
 }  // namespace conferencia::cli

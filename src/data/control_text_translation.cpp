@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/text/input_file.h"
 #include "platform/text/text_file.h"
 
 namespace conferencia::data {
@@ -31,10 +31,10 @@ bool isNumber(const std::string &s) {
 }  // namespace
 
 void ControlTextTranslation::load(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Não foi possível ler o arquivo de tradução " + path);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("Não foi possível ler o arquivo de tradução " + path);
+    const text::InputFile file = text::readInputFile(path);
+    if (!file.read())
+        throw std::runtime_error("Não foi possível ler o arquivo de tradução " + path + ": " + file.problem());
+    const std::string &bytes = file.bytes;
     // Written on Windows: "ANSI" (Windows-1252) or UTF-8, with CRLF.
     const text::FileText decoded = text::decodeTextFile(bytes);
     if (!decoded.problem.empty())

@@ -7,6 +7,7 @@
 #include "data/shared_connection.h"
 #include "platform/db/odbc/odbc_driver.h"
 #include "platform/db/query.h"
+#include "platform/secrets/secret_memory.h"
 #include "platform/text/number_text.h"
 
 namespace conferencia::data {
@@ -70,7 +71,10 @@ db::ConnectionParams TDataModule_Library::designTimeParams(const Settings &setti
 
 void TDataModule_Library::DataModuleCreate() {
     const std::string path = (std::filesystem::path(hostFolder_) / ControlTextTranslation::kFileName).string();
-    if (!std::filesystem::exists(path)) return;
+    // Only a missing file is no translation; anything else there (a link in a
+    // loop, a fifo) is reported by the loading, in its words.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return;
     localizer_.load(path);
 }
 
@@ -101,14 +105,31 @@ std::string TDataModule_Library::roleStatement(const std::string &rolePassword) 
 void TDataModule_Library::Database1AfterConnect(db::Database &sender) {
     // On the session that just logged in: a second session of the same
     // login gets the same role, NLS settings and company.
+    {
+        // The statement carries the password: wiped once run, here and by
+        // the query that ran it.
+        db::Query role(sender.name());
+        const secrets::Secret password(settings_.value(Settings::kRolePassword).value_or(""));
+        const secrets::Secret statement(roleStatement(password.value()));
+        role.setSqlText(statement.value());
+        role.execSql();
+    }
     db::Query q(sender.name());
-    q.setSqlText(roleStatement(settings_.value(Settings::kRolePassword).value_or("")));
-    q.execSql();
     q.setSqlText("BEGIN NORVA.SET_NLS_PARAMETERS; END;");
     q.execSql();
     q.setSqlText("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;");
     q.bindFloat("empresa", defaultCompany(sender.params(), decimalSeparator_));
     q.execSql();
+}
+
+void TDataModule_Library::forgetSecrets() {
+    settings_.forgetSecrets();
+    // The design-time login goes with them; a host's own parameter list
+    // keeps whatever the host put in it.
+    if (database1_->attached()) return;
+    db::ConnectionParams params = database1_->params();
+    if (params.value("PASSWORD")) params.set("PASSWORD", "");
+    database1_->setParams(std::move(params));
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {

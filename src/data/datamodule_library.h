@@ -34,6 +34,11 @@ public:
     ControlTextTranslation &cxLocalizer() { return localizer_; }
     const Settings &settings() const { return settings_; }
 
+    /// Wipes the passwords of an own login from memory, for a module whose
+    /// connection is a host's: it will never log in by itself. A later own
+    /// login then fails as one without a password does.
+    void forgetSecrets();
+
     /// Makes the company current in the server session. Errors propagate.
     void SetEmpresa(double codigo_empresa);
 

@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "data/system_error_text.h"
+#include "platform/secrets/secret_memory.h"
+#include "platform/text/input_file.h"
 #include "platform/text/text_file.h"
 
 namespace conferencia::data {
@@ -54,7 +55,11 @@ bool startsWithMark(const std::string &text) { return text.compare(0, kByteOrder
 // the eye), else the trimmed name before the first '=', empty when the line
 // is not "key=value".
 std::optional<std::string> keyOfLine(const std::string &line) {
-    const std::string t = trim(line);
+    // Files joined or saved again by Windows editors may carry the UTF-8
+    // mark at the start of a line, or twice: it is no part of a key.
+    std::string_view unmarked(line);
+    while (unmarked.substr(0, kByteOrderMark.size()) == kByteOrderMark) unmarked.remove_prefix(kByteOrderMark.size());
+    const std::string t = trim(std::string(unmarked));
     if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') return std::nullopt;
     const auto eq = t.find('=');
     return eq == std::string::npos ? std::string() : trim(t.substr(0, eq));
@@ -187,30 +192,15 @@ bool isReadOnly(const std::string &path, const struct stat &st) {
 }
 
 // The file's bytes, with its status in `st`; std::nullopt when it does not
-// exist. SettingsError when it is not a readable regular file.
+// exist. SettingsError when it is not a readable regular file: a fifo in its
+// place is refused before it is opened, never waited on.
 std::optional<std::string> fileText(const std::string &path, struct stat &st) {
-    Descriptor file;
-    // Non-blocking, so that a fifo in its place is reported instead of waited on.
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file.fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        if (errno == EISDIR) fail(path, "é uma pasta, não um arquivo");
-        fail(path, "não pode ser lido: " + systemErrorText(errno));
-    }
-    if (::fstat(file.fd, &st) != 0) fail(path, "não pode ser lido: " + systemErrorText(errno));
-    if (S_ISDIR(st.st_mode)) fail(path, "é uma pasta, não um arquivo");
-    if (!S_ISREG(st.st_mode)) fail(path, "não é um arquivo comum");
-
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(path, "não pode ser lido: " + systemErrorText(errno));
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    return text;
+    text::InputFile file = text::readInputFile(path);
+    if (file.missing()) return std::nullopt;
+    if (file.refusedType || file.error == EISDIR) fail(path, file.problem());
+    if (!file.read()) fail(path, "não pode ser lido: " + file.problem());
+    st = file.status;
+    return std::move(file.bytes);
 }
 
 // Writes `text` to a private temporary file beside `path`, gives it `mode`
@@ -278,10 +268,9 @@ std::string Settings::dataFolder() {
 
 Settings Settings::load(const std::string &path) {
     Settings s;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    s.values_ = parse(settingsText(text.str(), path, false), path, false);
+    // Anything but a readable regular file (a fifo above all) is no settings.
+    const text::InputFile file = text::readInputFile(path);
+    s.values_ = parse(settingsText(file.bytes, path, false), path, false);
     return s;
 }
 
@@ -317,7 +306,9 @@ std::string Settings::text() const {
 }
 
 void Settings::set(const std::string &key, std::string value) {
-    values_[key] = value;
+    std::string &stored = values_[key];
+    secrets::wipe(stored);
+    stored = value;
     auto it = std::find_if(changes_.begin(), changes_.end(), [&](const auto &c) { return c.first == key; });
     if (it == changes_.end()) changes_.emplace_back(key, std::move(value));
     else it->second = std::move(value);
@@ -360,6 +351,46 @@ void Settings::save(const std::string &path) const {
 void Settings::create(const std::string &path) const {
     for (const auto &[key, value] : values_) checkWritable(path, key, value);
     writePrivateFile(path, text(), 0600, false);
+}
+
+Settings &Settings::operator=(const Settings &other) {
+    if (this != &other) {
+        wipeAll();
+        values_ = other.values_;
+        changes_ = other.changes_;
+    }
+    return *this;
+}
+
+Settings &Settings::operator=(Settings &&other) noexcept {
+    if (this != &other) {
+        wipeAll();
+        values_ = std::move(other.values_);
+        changes_ = std::move(other.changes_);
+    }
+    return *this;
+}
+
+Settings::~Settings() { wipeAll(); }
+
+void Settings::wipeAll() noexcept {
+    for (auto &[key, value] : values_) secrets::wipe(value);
+    for (auto &[key, value] : changes_)
+        if (value) secrets::wipe(*value);
+}
+
+void Settings::forgetSecrets() {
+    for (const char *key : {kRolePassword, kPassword, kOdbcConnection}) {
+        auto it = values_.find(key);
+        if (it == values_.end()) continue;
+        secrets::wipe(it->second);
+        values_.erase(it);
+    }
+    std::erase_if(changes_, [](auto &change) {
+        const bool secret = change.first == kRolePassword || change.first == kPassword || change.first == kOdbcConnection;
+        if (secret && change.second) secrets::wipe(*change.second);
+        return secret;
+    });
 }
 
 bool Settings::ensureSecrets() {

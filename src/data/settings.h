@@ -46,6 +46,12 @@ public:
     static constexpr const char *kOdbcConnection = "odbc";
 
     Settings() = default;
+    Settings(const Settings &) = default;
+    Settings(Settings &&) noexcept = default;
+    Settings &operator=(const Settings &other);
+    Settings &operator=(Settings &&other) noexcept;
+    /// Wipes every value from memory: some are passwords.
+    ~Settings();
     /// Reads the file leniently: a missing or unreadable file gives empty
     /// settings, lines that are not "key=value" are skipped.
     static Settings load(const std::string &path);
@@ -95,8 +101,13 @@ public:
     bool ensureSecrets();
     /// The secrets' keys that have no value.
     std::vector<std::string> missingSecrets() const;
+    /// Wipes and removes the secrets (the passwords and the ODBC connection
+    /// string) once nothing will log in with them; unlike remove(), save()
+    /// does not drop their lines.
+    void forgetSecrets();
 
 private:
+    void wipeAll() noexcept;
     std::string text() const;
     std::map<std::string, std::string> values_;
     // What set() and remove() did since the settings were read, in order

@@ -1,9 +1,9 @@
 #include "reconciliation/map_file.h"
 
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/text/input_file.h"
 #include "platform/text/text_file.h"
 
 namespace conferencia::reconciliation {
@@ -98,14 +98,13 @@ MapFile parseMapFile(std::string_view bytes) {
 }
 
 MapFile readMapFile(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const text::InputFile in = text::readInputFile(file.string());
+    if (!in.read()) {
         MapFile map;
-        map.problems.push_back({0, "o arquivo de mapa " + file.string() + " não pôde ser aberto"});
+        map.problems.push_back({0, "o arquivo de mapa " + file.string() + " não pôde ser aberto: " + in.problem()});
         return map;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parseMapFile(text);
+    return parseMapFile(in.bytes);
 }
 
 std::string mapFileText(const ReconciliationSettings &settings) {

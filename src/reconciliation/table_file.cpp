@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <new>
 
+#include "platform/text/input_file.h"
 #include "platform/text/text_file.h"
 #include "reconciliation/import_budget.h"
 #include "reconciliation/table_readers.h"
@@ -160,23 +160,10 @@ Table readTableFile(const std::filesystem::path &file, size_t maxRows) {
     if (!csv && ext != ".xlsx" && ext != ".xls")
         throw TableFileError("o arquivo " + file.string() + " não é CSV, XLSX nem XLS (extensão \"" +
                              file.extension().string() + "\")");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw TableFileError("o arquivo " + file.string() + " não pôde ser aberto");
     try {
-        // Read to measure; a pipe, whose size is not known, as it comes.
-        std::string bytes;
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size >= 0 && in) {
-            bytes.resize(static_cast<size_t>(size));
-            in.read(bytes.data(), size);
-            if (in.gcount() != size) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
-        } else {
-            in.clear();
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (in.bad()) throw TableFileError("o arquivo " + file.string() + " não pôde ser lido");
-        }
+        text::InputFile in = text::readInputFile(file.string());
+        if (!in.read()) throw TableFileError("o arquivo " + file.string() + " não pôde ser aberto: " + in.problem());
+        const std::string bytes = std::move(in.bytes);
         ImportBudget budget(bytes.size());
         budget.charge(bytes.size());
         if (csv) return parseCsv(bytes, maxRows, budget);

@@ -108,6 +108,8 @@ std::string translateServerError(std::string_view raw) {
     case 3113:
     case 3114:
         return "A conexão com o servidor de banco de dados foi perdida.";
+    case 16000:
+        return "O banco de dados está aberto somente para leitura: não é possível gravar nele; nada foi alterado.";
     case 12154:
     case 12541:
         return "Não foi possível conectar ao servidor de banco de dados.";

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "data/control_text_translation.h"
@@ -106,6 +109,35 @@ TEST(ControlTextTranslation, AFileThatCannotBeTextIsRefusedByName) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
         }
         EXPECT_EQ(t.text("Hoje"), "Hoy") << c.name << ": nothing changes";
+    }
+}
+
+// A fifo in the file's place (or a loop of links) is reported at creation,
+// never waited on.
+TEST(ControlTextTranslation, WhatIsNotARegularFileIsReportedWithoutWaiting) {
+    const auto &f = conferencia::testing::demoFixture();
+    struct Case {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a fifo", [](const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "é um canal (fifo), não um arquivo comum"},
+        {"a loop of links", [](const std::string &path) { std::filesystem::create_symlink(path, path); },
+         "ligações simbólicas demais"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const std::string folder = f.folder + "/not-regular-" + std::to_string(++n);
+        std::filesystem::create_directories(folder);
+        c.make(folder + "/" + ControlTextTranslation::kFileName);
+        std::vector<std::string> reported;
+        conferencia::data::TDataModule_Library module(f.settings, folder,
+                                                      [&](const std::exception &e) { reported.push_back(e.what()); });
+        ASSERT_EQ(reported.size(), 1u) << c.name;
+        EXPECT_NE(reported[0].find(c.reason), std::string::npos) << c.name << ": " << reported[0];
+        EXPECT_FALSE(module.cxLocalizer().active()) << c.name;
     }
 }
 

@@ -145,3 +145,23 @@ TEST(OwnLogin, ASecondSessionGetsTheSameCompanyAndLanguageSettings) {
     EXPECT_EQ(q.fieldByName("empresa").asFloat(), 7);
     EXPECT_EQ(q.fieldByName("dia").asString(), "05/03/2001");
 }
+
+// A module whose connection will be a host's forgets the passwords of an own
+// login: none is left in its settings or its parameter list, and a login
+// attempted after that is refused as one without a password is.
+TEST(OwnLogin, ForgottenSecretsLeaveNoPasswordAndNoLogin) {
+    const auto &f = conferencia::testing::demoFixture();
+    data::TDataModule_Library module(f.settings, f.folder, [](const std::exception &) {});
+    ASSERT_FALSE(module.Database1().params().valueOr("PASSWORD", "").empty());
+    module.forgetSecrets();
+    for (const char *key : {data::Settings::kRolePassword, data::Settings::kPassword, data::Settings::kOdbcConnection})
+        EXPECT_FALSE(module.settings().value(key).has_value()) << key;
+    EXPECT_EQ(module.Database1().params().value("PASSWORD"), "");
+    EXPECT_EQ(module.Database1().params().value("USER NAME"), f.settings.value(data::Settings::kUserName));
+    try {
+        module.Database1().open();
+        ADD_FAILURE() << "logged in without the password";
+    } catch (const db::DbError &e) {
+        EXPECT_NE(e.message().find("ORA-01017"), std::string::npos) << e.message();
+    }
+}

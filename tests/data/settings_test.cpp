@@ -12,6 +12,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -150,6 +151,9 @@ TEST_F(SettingsFile, ReadsTheFileAsWindowsEditorsWriteIt) {
     const Case cases[] = {
         {"Windows-1252", "senha_papel=ma\xE7\xE3 \x80" "1\r\nusuario=jos\xE9\r\n"},
         {"UTF-8 with its mark", "\xEF\xBB\xBFsenha_papel=maçã €1\r\nusuario=josé\r\n"},
+        {"the mark twice", "\xEF\xBB\xBF\xEF\xBB\xBFsenha_papel=maçã €1\r\nusuario=josé\r\n"},
+        {"two marked files joined", "\xEF\xBB\xBFsenha_papel=maçã €1\r\n\xEF\xBB\xBFusuario=josé\r\n"},
+        {"the mark, then a section", "\xEF\xBB\xBF[conferencia]\r\nsenha_papel=maçã €1\r\nusuario=josé\r\n"},
         {"UTF-8", "senha_papel=maçã €1\nusuario=josé\n"},
         {"UTF-16 (Notepad's \"Unicode\")", utf16},
     };
@@ -174,7 +178,7 @@ TEST_F(SettingsFile, PathsThatAreNotFilesAreReported) {
     std::ofstream(folder_ / "arquivo") << "x";
     const Case cases[] = {
         {"a folder", (folder_ / "pasta.ini").string(), "é uma pasta"},
-        {"a fifo", (folder_ / "canal.ini").string(), "não é um arquivo comum"},
+        {"a fifo", (folder_ / "canal.ini").string(), "é um canal (fifo), não um arquivo comum"},
         {"under a file", (folder_ / "arquivo" / "conferencia.ini").string(), "não pode ser lido"},
         {"too long", folder_.string() + "/" + std::string(5000, 'a'), "o caminho é longo demais"},
     };
@@ -186,6 +190,31 @@ TEST_F(SettingsFile, PathsThatAreNotFilesAreReported) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
         }
     }
+}
+
+// The lenient loading (the library at start-up, exportar's reconciliation
+// settings) never waits on a fifo in the file's place: it finds nothing.
+TEST_F(SettingsFile, LenientLoadingRefusesAFifoWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    const auto started = std::chrono::steady_clock::now();
+    const Settings s = Settings::load(path_);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_FALSE(s.value(Settings::kRolePassword).has_value());
+    struct stat st {};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+}
+
+// A module whose connection is a host's forgets the secrets of an own login.
+TEST_F(SettingsFile, ForgottenSecretsAreGoneAndTheOtherValuesStay) {
+    std::ofstream(path_) << "senha_papel=" << std::string(40, 'r') << "\nsenha=" << std::string(40, 's')
+                         << "\nodbc=DSN=ERP;PWD=" << std::string(40, 'o') << "\nusuario=u\n";
+    Settings s = *Settings::read(path_);
+    s.forgetSecrets();
+    for (const char *key : {Settings::kRolePassword, Settings::kPassword, Settings::kOdbcConnection})
+        EXPECT_FALSE(s.value(key).has_value()) << key;
+    EXPECT_EQ(s.value(Settings::kUserName), "u");
+    EXPECT_EQ(s.missingSecrets().size(), 2u);
 }
 
 TEST_F(SettingsFile, MissingFileIsNotAnError) { EXPECT_FALSE(Settings::read(path_).has_value()); }

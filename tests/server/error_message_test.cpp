@@ -38,6 +38,8 @@ const Case kCases[] = {
      "database disk image is malformed)",
      "Bloco de dados corrompido: o arquivo de banco de dados /d/erp.db está danificado ou truncado: database disk "
      "image is malformed."},
+    {"ReadOnlyDatabase", "ORA-16000: database or pluggable database open for read-only access",
+     "O banco de dados está aberto somente para leitura: não é possível gravar nele; nada foi alterado."},
     {"ApplicationErrorShowsItsOwnText", "ORA-20001: Título já baixado.", "Título já baixado."},
     {"LastApplicationCode", "ORA-20999: Fim da faixa", "Fim da faixa"},
     {"UnknownCodeLosesOnlyThePrefix", "ORA-12345: something odd", "something odd"},

@@ -1,5 +1,7 @@
 #include "connection_params.h"
 
+#include "platform/secrets/secret_memory.h"
+
 namespace conferencia::db {
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
@@ -25,6 +27,28 @@ std::string toLowerAscii(std::string_view s) {
     for (auto &c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return out;
+}
+
+ConnectionParams &ConnectionParams::operator=(const ConnectionParams &other) {
+    if (this != &other) {
+        wipe();
+        lines_ = other.lines_;
+    }
+    return *this;
+}
+
+ConnectionParams &ConnectionParams::operator=(ConnectionParams &&other) noexcept {
+    if (this != &other) {
+        wipe();
+        lines_ = std::move(other.lines_);
+    }
+    return *this;
+}
+
+ConnectionParams::~ConnectionParams() { wipe(); }
+
+void ConnectionParams::wipe() noexcept {
+    for (auto &line : lines_) secrets::wipe(line);
 }
 
 ConnectionParams ConnectionParams::fromText(std::string_view text) {
@@ -66,7 +90,9 @@ void ConnectionParams::set(std::string_view name, std::string_view value) {
         const size_t eq = line.find('=');
         const std::string_view lineName = eq == std::string::npos ? std::string_view(line) : std::string_view(line).substr(0, eq);
         if (equalsIgnoreCase(lineName, name)) {
-            line = std::string(name) + "=" + std::string(value);
+            std::string replacement = std::string(name) + "=" + std::string(value);
+            secrets::wipe(line);
+            line = std::move(replacement);
             return;
         }
     }

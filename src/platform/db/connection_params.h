@@ -12,6 +12,13 @@ class ConnectionParams {
 public:
     ConnectionParams() = default;
     explicit ConnectionParams(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    ConnectionParams(const ConnectionParams &) = default;
+    ConnectionParams(ConnectionParams &&) noexcept = default;
+    ConnectionParams &operator=(const ConnectionParams &other);
+    ConnectionParams &operator=(ConnectionParams &&other) noexcept;
+    /// Wipes the lines from memory: "PASSWORD" and a connection string's
+    /// PWD are passwords.
+    ~ConnectionParams();
 
     /// Splits a text at CR LF, LF or CR; a final line break adds no empty line.
     static ConnectionParams fromText(std::string_view text);
@@ -30,6 +37,7 @@ public:
     bool operator==(const ConnectionParams &other) const { return lines_ == other.lines_; }
 
 private:
+    void wipe() noexcept;
     std::vector<std::string> lines_;
 };
 

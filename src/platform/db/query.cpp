@@ -8,6 +8,7 @@
 #include "database.h"
 #include "db_error.h"
 #include "driver.h"
+#include "platform/secrets/secret_memory.h"
 #include "sql_parameters.h"
 #include "platform/text/number_text.h"
 
@@ -128,7 +129,16 @@ void Field::setDisplayFormat(std::string format) {
 
 Query::Query(std::string databaseName) : databaseName_(std::move(databaseName)) {}
 
-Query::~Query() { close(); }
+Query::~Query() {
+    close();
+    wipeSql();
+}
+
+// A statement may carry a password (SET ROLE ... IDENTIFIED BY): its text is
+// wiped when replaced or destroyed, never left in freed memory.
+void Query::wipeSql() noexcept {
+    for (auto &line : lines_) secrets::wipe(line);
+}
 
 void Query::setDatabaseName(std::string name) {
     close();
@@ -145,6 +155,7 @@ std::string Query::sqlText() const {
 }
 
 void Query::setSql(std::vector<std::string> lines) {
+    wipeSql();
     lines_ = std::move(lines);
     statementEdited();
 }
@@ -169,6 +180,7 @@ void Query::deleteSqlLine(size_t index) {
 }
 
 void Query::clearSql() {
+    wipeSql();
     lines_.clear();
     statementEdited();
 }

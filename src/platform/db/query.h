@@ -160,6 +160,7 @@ private:
     friend class Field;
     void requireActive(const char *what) const;
     void statementEdited();
+    void wipeSql() noexcept;
     Database &database();
     std::vector<std::pair<std::string, ParamValue>> namedValues() const;
     bool run(bool wantRows, bool requireRows);

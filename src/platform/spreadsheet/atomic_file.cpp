@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "platform/spreadsheet/spreadsheet_error.h"
+#include "platform/spreadsheet/stale_temporaries.h"
 #include "platform/spreadsheet/temporary_registry.h"
 
 namespace conferencia::spreadsheet {
 namespace {
-
-constexpr std::size_t kMaxKeptNameBytes = 200;
 
 std::string systemReason(const std::string &what, int error) { return what + ": " + describeSystemError(error); }
 
@@ -59,13 +58,6 @@ std::filesystem::path folderOf(const std::filesystem::path &target) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-// A hidden name in the target's folder, so that the final rename stays on
-// one file system and is atomic; long names are cut so that the suffix
-// still fits the file system's limit.
-std::string hiddenPrefix(const std::filesystem::path &target) {
-    return (folderOf(target) / ("." + target.filename().string().substr(0, kMaxKeptNameBytes) + ".tmp-")).string();
-}
-
 std::string randomSuffix() {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static thread_local std::mt19937_64 random{std::random_device{}()};
@@ -75,12 +67,23 @@ std::string randomSuffix() {
 }
 
 // A link to a file stands for that file: it is the file that is replaced,
-// in its own folder, and the link stays. Anything else is taken as named.
+// in its own folder, and the link stays; a dangling link names the file to
+// create, as a spreadsheet program saving through it would. Anything else
+// is taken as named; a loop of links is refused.
 std::filesystem::path followLink(std::filesystem::path target) {
     std::error_code ec;
-    if (!std::filesystem::is_symlink(target, ec) || !std::filesystem::is_regular_file(target, ec)) return target;
-    std::filesystem::path pointed = std::filesystem::canonical(target, ec);
-    return ec ? target : pointed;
+    const std::filesystem::path given = target;
+    // Links to links are followed one by one, up to the system's own limit.
+    int depth = 0;
+    for (; std::filesystem::is_symlink(target, ec); ++depth) {
+        if (depth == 40) throw SpreadsheetError(given, systemReason("não foi possível examinar o arquivo", ELOOP));
+        std::filesystem::path pointed = std::filesystem::read_symlink(target, ec);
+        if (ec) return given;
+        target = pointed.is_absolute() ? pointed : folderOf(target) / pointed;
+    }
+    if (depth == 0) return given;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+    return ec ? target : resolved;
 }
 
 }  // namespace
@@ -89,8 +92,12 @@ AtomicFile::AtomicFile(std::filesystem::path target, Temporary temporary) : targ
     struct stat st {};
     existingTarget(target_, st);
     const std::filesystem::path folder = folderOf(target_);
+    // What an export killed here before left behind goes now.
+    removeStaleTemporaries(folder);
     if (temporary == Temporary::UnnamedWhenPossible) fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
+        // Its hidden name between link and rename is covered by this lock.
+        lockTemporary(fd_);
         // Writers reopen it by this name, and commit links it from there.
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         if (::access(self.c_str(), W_OK) == 0) {
@@ -107,13 +114,17 @@ AtomicFile::AtomicFile(std::filesystem::path target, Temporary temporary) : targ
 }
 
 void AtomicFile::createNamed() {
-    std::string pattern = hiddenPrefix(target_) + "XXXXXX";
+    // A hidden name in the target's folder, so that the final rename stays
+    // on one file system and is atomic.
+    std::string pattern = temporaryPrefix(target_) + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd_ < 0) throw SpreadsheetError(target_, systemReason("não foi possível criar um arquivo na pasta", errno));
     temporary_ = buffer.data();
     registrySlot_ = registerTemporary(temporary_.string());
+    // Held until the descriptor closes: a later export sees the file is ours.
+    lockTemporary(fd_);
 }
 
 AtomicFile::~AtomicFile() {
@@ -129,7 +140,7 @@ void AtomicFile::linkUnnamed() {
     // readers never see the target missing.
     std::string hidden;
     for (int attempt = 0;; ++attempt) {
-        hidden = hiddenPrefix(target_) + randomSuffix();
+        hidden = temporaryPrefix(target_) + randomSuffix();
         if (::linkat(AT_FDCWD, temporary_.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
         if (errno != EEXIST || attempt == 100)
             throw SpreadsheetError(target_, systemReason("não foi possível gravar o arquivo", errno));

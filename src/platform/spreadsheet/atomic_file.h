@@ -8,12 +8,15 @@
 // over the target (an atomic replacement; the hidden name exists only
 // between those two calls). Where the file system refuses unnamed files,
 // a hidden named temporary beside the target is used instead; it is
-// removed on failure, on destruction and on SIGINT, SIGTERM or SIGHUP.
+// removed on failure, on destruction and on SIGINT, SIGTERM or SIGHUP, and
+// one that a killed export left is removed by the next export into the same
+// folder (stale_temporaries.h).
 //
 // A new file gets the usual permissions (0666 less the umask); a replaced
 // file keeps its own. A read-only target is refused, not replaced. A
 // symbolic link to a file is followed: the file it names is replaced and
-// the link stays.
+// the link stays; a link to a file that does not exist yet creates it. A
+// link in a loop is refused.
 
 #include <filesystem>
 

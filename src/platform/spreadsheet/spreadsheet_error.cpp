@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/text/input_file.h"
+
 namespace conferencia::spreadsheet {
 
 SpreadsheetError::SpreadsheetError(const std::filesystem::path &target, const std::string &reason, bool cancelled)
@@ -23,7 +25,7 @@ std::string describeSystemError(int error) {
         case EFBIG: return "o arquivo passou do tamanho permitido";
         case ENAMETOOLONG: return "o caminho é longo demais";
         case EIO: return "erro de gravação no dispositivo";
-        default: return std::strerror(error);
+        default: return text::fileErrorText(error);
     }
 }
 

@@ -1,5 +1,11 @@
 #include "platform/ui/application.h"
 
+#include <filesystem>
+#include <new>
+
+#include "platform/text/input_file.h"
+#include "platform/text/out_of_memory.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -100,6 +106,11 @@ void Application::showDefaultError(std::exception_ptr error) noexcept {
 QString exceptionMessage(std::exception_ptr error) {
     try {
         if (error) std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        return QString::fromUtf8(text::kOutOfMemoryMessage);
+    } catch (const std::filesystem::filesystem_error &e) {
+        // Its own text is the C library's English ("Too many levels of symbolic links").
+        return QString::fromStdString(e.path1().string() + ": " + text::fileErrorText(e.code().value()));
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -124,11 +126,14 @@ TEST_F(AtomicFileTest, ALinkToAFileIsFollowedAndStays) {
             fillTemporary(file, "outra");
             file.commit();
         }
-        EXPECT_FALSE(std::filesystem::is_symlink(dangling));
-        EXPECT_EQ(contentOf(dangling), "outra");
+        // A link to a file not yet there names the file to create, as a
+        // link to an existing workbook names the one to replace.
+        EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+        EXPECT_EQ(contentOf(folder_ / "nao-existe.xlsx"), "outra");
         std::filesystem::remove_all(folder_ / "compartilhada");
         std::filesystem::remove(link);
         std::filesystem::remove(dangling);
+        std::filesystem::remove(folder_ / "nao-existe.xlsx");
     }
 }
 
@@ -323,6 +328,93 @@ TEST_F(AtomicFileTest, LibraryMessagesDoNotReachTheTerminal) {
     EXPECT_EQ(err.find("[ERROR]"), std::string::npos) << err;
     EXPECT_EQ(err.find("[WARNING]"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+}  // namespace
+
+namespace {
+
+std::string hostTagForTest() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    std::string tag;
+    for (const char *c = name; *c && tag.size() < 32; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) tag += *c;
+    return tag.empty() ? "local" : tag;
+}
+
+// Where unnamed files cannot be made (SMB, NFSv3), a killed writer leaves
+// its named temporary; the next AtomicFile in that folder removes it, but
+// never one whose writer still holds it, nor one of another machine or of
+// another program.
+TEST_F(AtomicFileTest, LeftoversOfKilledWritersAreRemovedAndLiveOnesKept) {
+    // A writer in another process that announces its temporary and waits.
+    auto startWriter = [&](const std::filesystem::path &target, pid_t &pid) {
+        int ready[2];
+        if (::pipe(ready) != 0) return std::string();
+        pid = ::fork();
+        if (pid == 0) {
+            AtomicFile file(target, AtomicFile::Temporary::Named);
+            const std::string name = file.temporaryPath().filename();
+            if (::write(ready[1], name.c_str(), name.size()) != static_cast<ssize_t>(name.size())) ::_exit(4);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char name[512] = {};
+        const ssize_t n = ::read(ready[0], name, sizeof name - 1);
+        ::close(ready[0]);
+        return n > 0 ? std::string(name, static_cast<std::size_t>(n)) : std::string();
+    };
+    // Killed with SIGKILL, which no handler sees: its temporary stays.
+    pid_t killed = 0;
+    const std::string leftover = startWriter(folder_ / "mensal.xlsx", killed);
+    ASSERT_FALSE(leftover.empty());
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    ::waitpid(killed, nullptr, 0);
+    EXPECT_EQ(leftover.rfind(".mensal.xlsx.tmp-" + hostTagForTest() + "-" + std::to_string(killed) + "-", 0), 0u)
+        << leftover;
+    // Alive and holding its temporary, which looks old: its process number
+    // could have been taken by another process, only the lock tells.
+    pid_t alive = 0;
+    const std::string held = startWriter(folder_ / "anual.xlsx", alive);
+    ASSERT_FALSE(held.empty());
+    const struct timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder_ / held).c_str(), old, 0), 0);
+    write(folder_ / ".mensal.xlsx.tmp-outramaquina-1-abcdef", "de outra máquina");
+    write(folder_ / ".mensal.xlsx.tmp-XyZ123", "de outro programa");
+
+    { AtomicFile next(folder_ / "mensal.xlsx", AtomicFile::Temporary::Named); }
+    EXPECT_EQ(names(), (std::set<std::string>{held, ".mensal.xlsx.tmp-outramaquina-1-abcdef",
+                                              ".mensal.xlsx.tmp-XyZ123"}))
+        << "only the killed writer's leftover goes";
+
+    ::kill(alive, SIGKILL);
+    ::waitpid(alive, nullptr, 0);
+    { AtomicFile next(folder_ / "mensal.xlsx", AtomicFile::Temporary::Named); }
+    EXPECT_EQ(names().count(held), 0u) << "its writer is gone now";
+}
+
+// A dangling link names the file to create; the link stays. A loop of
+// links is refused in our words.
+TEST_F(AtomicFileTest, ADanglingLinkCreatesItsTargetAndALoopIsRefused) {
+    std::filesystem::create_directory(folder_ / "dados");
+    std::filesystem::create_symlink("dados/novo.xlsx", folder_ / "atalho.xlsx");
+    for (const auto kind : {AtomicFile::Temporary::UnnamedWhenPossible, AtomicFile::Temporary::Named}) {
+        std::filesystem::remove(folder_ / "dados" / "novo.xlsx");
+        AtomicFile file(folder_ / "atalho.xlsx", kind);
+        ASSERT_EQ(::write(file.descriptor(), "pk", 2), 2);
+        file.commit();
+        EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "atalho.xlsx"));
+        EXPECT_EQ(contentOf(folder_ / "dados" / "novo.xlsx"), "pk");
+    }
+    std::filesystem::create_symlink("laco-b.xlsx", folder_ / "laco-a.xlsx");
+    std::filesystem::create_symlink("laco-a.xlsx", folder_ / "laco-b.xlsx");
+    try {
+        AtomicFile file(folder_ / "laco-a.xlsx");
+        ADD_FAILURE() << "a loop was accepted";
+    } catch (const SpreadsheetError &e) {
+        EXPECT_NE(e.reason().find("ligações simbólicas demais"), std::string::npos) << e.reason();
+    }
 }
 
 }  // namespace

@@ -9,10 +9,14 @@
 #include <QSignalSpy>
 #include <QTranslator>
 
+#include <cerrno>
+#include <filesystem>
+#include <new>
 #include <stdexcept>
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/ui/application.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt_translations.h"
@@ -265,6 +269,24 @@ TEST(QtTranslations, AScopeInstallsThemOnlyWhileItLives) {
     EXPECT_TRUE(texts.contains(QStringLiteral("&Copiar"))) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(copy(), "&Copy") << "gone again once the menu is up";
     form->destroyNow();
+}
+
+}  // namespace
+
+namespace {
+
+// The library's text for a failure: a refused allocation and a system
+// error are said in Portuguese, never as "std::bad_alloc" or the C
+// library's English.
+TEST(ExceptionMessage, OutOfMemoryAndSystemErrorsAreToldInPortuguese) {
+    const QString shown = ui::exceptionMessage(std::make_exception_ptr(std::bad_alloc()));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Não há memória suficiente"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("bad_alloc"))) << shown.toStdString();
+    const QString loop = ui::exceptionMessage(std::make_exception_ptr(std::filesystem::filesystem_error(
+        "status", "/dados/laco", std::error_code(ELOOP, std::generic_category()))));
+    EXPECT_TRUE(loop.startsWith(QStringLiteral("/dados/laco: o caminho tem ligações simbólicas demais")))
+        << loop.toStdString();
+    EXPECT_EQ(ui::exceptionMessage(std::make_exception_ptr(std::runtime_error("Falhou."))), QStringLiteral("Falhou."));
 }
 
 }  // namespace

@@ -88,11 +88,12 @@ SqliteConnection::SqliteConnection(sqlite3 *db, bool owned, std::shared_ptr<cons
     // the server: an unknown one is ORA-00904, not its own name as a value.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     // Large results visit the same index and table pages again and again:
-    // an own connection maps the file rather than copying each page in
-    // through a read call, and keeps more pages than SQLite's 2 MiB default.
+    // an own connection keeps more pages than SQLite's 2 MiB default. It
+    // never maps the file: a file truncated under a mapping kills the
+    // process with SIGBUS, where a read call only fails with an error.
     // A host's connection keeps the host's settings.
     if (owned_)
-        sqlite3_exec(db_, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA mmap_size = 0; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     // A throwing constructor runs no destructor: an own file that the server
     // cannot take (a damaged one) is closed here.
     try {

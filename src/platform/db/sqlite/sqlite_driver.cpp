@@ -2,6 +2,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/host_handle.h"
+#include "platform/secrets/secret_memory.h"
 #include "sqlite_connection.h"
 #include "sqlite_errors.h"
 
@@ -31,7 +32,9 @@ std::unique_ptr<DriverConnection> SqliteDriver::connect(const ConnectionParams &
     if (path.empty()) throw DbError::server(12162, "TNS:net service name is incorrectly specified");
     sqlite3 *db = openNative(path);
     auto connection = std::make_unique<SqliteConnection>(db, true, server_);
-    server_->checkLogin(db, params.valueOr("USER NAME", ""), params.valueOr("PASSWORD", ""));
+    // The copy of the password is wiped once the login has used it.
+    const secrets::Secret password(params.valueOr("PASSWORD", ""));
+    server_->checkLogin(db, params.valueOr("USER NAME", ""), password.value());
     return connection;
 }
 

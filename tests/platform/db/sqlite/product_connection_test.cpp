@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "demo_fixture.h"
@@ -73,6 +75,19 @@ protected:
     std::string path;
     std::unique_ptr<db::Database> db;
 };
+
+// Another program truncates the database file while the connection has it
+// open: the next statement fails with an error naming the file, the process
+// does not die (a mapped file would end it with SIGBUS).
+TEST_F(ProductConnectionTest, AFileTruncatedUnderTheConnectionIsAnErrorNotASignal) {
+    ASSERT_EQ(valueOf("select 1 from dual"), "1");
+    ASSERT_EQ(::truncate(path.c_str(), 8192), 0);
+    const std::string count = "select count(*) from norva_fin.titulo_receber";
+    const std::string error = errorOf(count);
+    EXPECT_NE(error, "no error");
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("danificado ou truncado"), std::string::npos) << error;
+}
 
 TEST_F(ProductConnectionTest, AnswersAsOracle) {
     struct Case {

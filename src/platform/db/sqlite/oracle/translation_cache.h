@@ -1,7 +1,8 @@
 #pragma once
 // The recently translated statements of one connection, most recent first:
 // a statement run again (a grid reopened, a lookup narrowed) is not
-// translated again.
+// translated again. A statement that enables a role is never kept: it
+// holds a password.
 
 #include <list>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "platform/db/sqlite/oracle/server_catalog.h"
+#include "platform/secrets/secret_memory.h"
 #include "platform/db/sqlite/oracle/translator.h"
 
 namespace conferencia::oracle {
@@ -23,7 +25,18 @@ public:
             order_.splice(order_.begin(), order_, it->second);
             return it->second->second;
         }
-        auto result = std::make_shared<const TranslatedStatement>(translate(statement, catalog));
+        TranslatedStatement translation = translate(statement, catalog);
+        // A role's statement holds its password: never kept, wiped once run.
+        if (!translation.rolePassword.empty()) {
+            auto *owned = new TranslatedStatement(std::move(translation));
+            secrets::wipe(translation.rolePassword);
+            return std::shared_ptr<const TranslatedStatement>(owned, [](const TranslatedStatement *t) {
+                auto *held = const_cast<TranslatedStatement *>(t);
+                secrets::wipe(held->rolePassword);
+                delete held;
+            });
+        }
+        auto result = std::make_shared<const TranslatedStatement>(std::move(translation));
         order_.emplace_front(statement, result);
         index_[statement] = order_.begin();
         if (order_.size() > kSize) {
