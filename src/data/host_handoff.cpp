@@ -31,6 +31,9 @@ void attachToHost(TDataModule_Library &module, const conferencia_db_handle *hand
         throw;
     }
     module.siLangDispatcher_Main().setActiveLanguage(languageNumber(database.params()));
+    // The connection is the host's from now on: the passwords of a login of
+    // our own are of no further use in the host's process.
+    module.forgetSecrets();
 }
 
 }  // namespace conferencia::data

@@ -230,11 +230,7 @@ bool headerMatchesChoice(const Table &table, const ColumnChoice &kept) {
     for (const TableRow &row : table.rows)
         if (row.line == kept.headerRow) header = &row;
     if (!header) return false;
-    auto title = [header](int column) {
-        return column > 0 && static_cast<size_t>(column) <= header->cells.size()
-                   ? folded(header->cells[static_cast<size_t>(column - 1)])
-                   : std::string();
-    };
+    auto title = [header](int column) { return column > 0 ? folded(header->text(column)) : std::string(); };
     if (!isAccountTitle(title(kept.accountColumn))) return false;
     switch (kept.layout) {
     case BalanceLayout::Signed: return isBalanceTitle(title(kept.balanceColumn));

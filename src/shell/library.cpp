@@ -61,6 +61,8 @@ Library::Library(Options options) : options_(std::move(options)) {
             application->reportException(nullptr, std::make_exception_ptr(std::runtime_error(e.what())));
         },
         decimalPoint.size() == 1 ? decimalPoint.at(0).toLatin1() : '.');
+    // The module keeps the copy its own login needs; this one is wiped.
+    options_.settings.forgetSecrets();
 
     setFormatoData(formatoDataFor(regionalDateSeparator()));
 }

@@ -48,6 +48,9 @@ TEST_F(HostHandoffTest, RowsBecomeTheParameterListInPositionOrderAndAreDeleted) 
     EXPECT_TRUE(module->Database1().attached());
     EXPECT_EQ(host->count("select count(*) from norva.norva_session where name like '*BDE*%'"), 0);
     EXPECT_EQ(host->count("select count(*) from norva.norva_session"), 1) << "other rows are neither read nor deleted";
+    // The connection is the host's: no password of an own login stays in its process.
+    for (const char *key : {data::Settings::kRolePassword, data::Settings::kPassword, data::Settings::kOdbcConnection})
+        EXPECT_FALSE(module->settings().value(key).has_value()) << key;
 }
 
 TEST_F(HostHandoffTest, LanguageNumberRules) {
