@@ -66,6 +66,13 @@ DemoBooks books(const demo::DemoContext &ctx, std::chrono::sys_days today) {
     return b;
 }
 
+int localSecondsToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
 DemoBooks fill(sqlite3 *db, const DemoOptions &options, std::chrono::sys_days today) {
     execSql(db,
             "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
@@ -73,7 +80,7 @@ DemoBooks fill(sqlite3 *db, const DemoOptions &options, std::chrono::sys_days to
     createSharedTables(db);
     execSql(db, "BEGIN");
     demo::DemoContext ctx(db, options.seed, today, options.scale, options.years,
-                          options.secondsPassedToday.value_or(24 * 3600 - 1));
+                          options.secondsPassedToday.value_or(options.today ? 24 * 3600 - 1 : localSecondsToday()));
     writeReferenceData(ctx, options.timeZoneOffsetMinutes.value_or(localUtcOffsetMinutes()));
     {
         demo::ReceivableWriter writer(ctx);

@@ -32,7 +32,8 @@ struct DemoOptions {
     /// The base date the data is arranged around; the local date when empty.
     std::optional<std::chrono::sys_days> today;
     /// Seconds of the base date's day that have passed: no row is created
-    /// later on it. The whole day when empty.
+    /// later on it. When empty: the local time of day if `today` is empty
+    /// too, else the whole day.
     std::optional<int> secondsPassedToday;
     /// Password of the role NORVA_USER. Required.
     std::string rolePassword;
