@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
     constexpr double target = 180.0;
     std::printf("demo-db scale %lld, %d years: %.2f s | target %.0f s | ratio to target %.2f\n", scale, years, seconds,
                 target, seconds / target);
-    std::printf("journal entries %lld, faults planted %zu, trial balances %zu\n", static_cast<long long>(books.entries),
+    std::printf("journal entries %lld, manifest lines %zu, trial balances %zu\n", static_cast<long long>(books.entries),
                 books.faults.size(), books.monthEnds.size());
     std::printf("file: %s (%.1f MB)\n", out.c_str(), std::filesystem::file_size(out) / 1e6);
     return 0;
