@@ -52,6 +52,8 @@ TEST(CommandArguments, BadArgumentsAreClearErrors) {
         {{"pesquisa", "--dialogo", "2", "--database", "/dev/null", "--sql", "x"}, "é um dispositivo"},
         {{"demo-db", "--out", folder + "/x.db", "--scale", "99999999999999999999"}, "--scale espera um número inteiro"},
         {{"demo-db", "--out", folder + "/x.db", "--seed", "-1"}, "--seed espera um número inteiro"},
+        {{"demo-db", "--out", folder + "/x.db", "--anos", "11"}, "--anos espera um número inteiro de 1 a 10"},
+        {{"demo-db", "--out", folder + "/x.db", "--anos", "0"}, "--anos espera um número inteiro de 1 a 10"},
         {{"demo-db", "--out", folder + "/x.db", "--out", folder + "/y.db"}, "--out foi dada mais de uma vez"},
         {{"demo-db", "--out", folder}, "é uma pasta, não um arquivo"},
         {{"demo-db", "--out", folder + "/falta/x.db"}, "a pasta de --out " + folder + "/falta: não existe"},
