@@ -48,10 +48,13 @@ void writeFile(const std::filesystem::path &file, const std::string &text) {
     if (!out) throw std::runtime_error("não foi possível gravar " + file.string());
 }
 
-std::string trialBalanceText(const std::map<std::string, int64_t> &balances,
-                             const std::map<std::string, std::string> &descriptions) {
+// The accounts the lists reconcile: the summary takes an account only in
+// the trial balance for a difference, so the counterparts stay out.
+std::string trialBalanceText(const std::map<std::string, int64_t> &balances, const server::DemoBooks &books) {
+    const auto &descriptions = books.descriptions;
     std::map<std::string, TrialBalanceAccount> ledger;  // by normalized code
     for (const auto &[code, balance] : balances) {
+        if (!books.reconciledAccounts.count(code)) continue;
         TrialBalanceAccount a;
         a.account = code;
         a.normalizedAccount = normalizeAccount(code);
@@ -130,7 +133,7 @@ DemoReconciliation writeDemoReconciliation(const std::filesystem::path &database
     result.settings.columns = parseColumnChoice(kTrialBalanceCsvColumns);
     for (const server::DemoBooks::MonthEnd &end : books.monthEnds) {
         result.trialBalanceFiles.push_back(demoTrialBalancePath(database, end.day));
-        writeFile(result.trialBalanceFiles.back(), trialBalanceText(end.balances, books.descriptions));
+        writeFile(result.trialBalanceFiles.back(), trialBalanceText(end.balances, books));
     }
     writeFile(result.faultsFile, demoFaultsCsv(books.faults));
     writeFile(result.mapFile, "# Contas das listas sem coluna de conta e colunas do balancete da demonstração\n" +

@@ -55,8 +55,9 @@ DemoBooks books(const demo::DemoContext &ctx, std::chrono::sys_days today) {
     DemoBooks b;
     for (size_t k = 0; k < ctx.monthEnds.size(); ++k) {
         DemoBooks::MonthEnd end{today + std::chrono::days(ctx.monthEnds[k]), {}};
-        for (const auto &[account, balance] : ctx.ledger.balancesAt(k))
-            if (reconciled(ctx, account)) end.balances[account] = balance;
+        end.balances = ctx.ledger.balancesAt(k);
+        for (const auto &[account, balance] : end.balances)
+            if (reconciled(ctx, account)) b.reconciledAccounts.insert(account);
         b.monthEnds.push_back(std::move(end));
     }
     b.descriptions = ctx.accountDescriptions;

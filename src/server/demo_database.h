@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,14 +61,15 @@ struct DemoFault {
 };
 
 /// Company 1's books at each of the last twelve month-ends before the base
-/// date: the debit-positive balance of every account the lists reconcile
-/// (the counterparts, such as banks and sales, are left out).
+/// date: the debit-positive balance of every account, those the lists
+/// reconcile and their counterparts (banks, sales, ...); debits equal credits.
 struct DemoBooks {
     struct MonthEnd {
         std::chrono::sys_days day;
         std::map<std::string, int64_t> balances;  // cents, by account code
     };
     std::vector<MonthEnd> monthEnds;  // oldest first
+    std::set<std::string> reconciledAccounts;  // the accounts the lists reconcile
     std::map<std::string, std::string> descriptions;  // of the chart's accounts
     std::vector<DemoFault> faults;    // in the order planted
     int64_t entries = 0;              // journal entries posted

@@ -333,12 +333,18 @@ TEST_F(DemoDatabaseContentTest, TheBooksComeAtTheTwelveMonthEndsWithOneFaultOfEa
         EXPECT_NE(f.difference, 0) << f.kind;
     }
     EXPECT_EQ(kinds.size(), 5u);
-    // Only the accounts the lists reconcile: no bank, no sales.
+    // Debits equal credits at every month-end; the bank and sales are
+    // counterparts, not accounts the lists reconcile.
     for (const auto &end : books->monthEnds) {
-        EXPECT_FALSE(end.balances.empty());
-        EXPECT_EQ(end.balances.count("1.1.1.02.0001"), 0u);
-        EXPECT_EQ(end.balances.count("4.1.1.01.0001"), 0u);
+        int64_t sum = 0;
+        for (const auto &[account, balance] : end.balances) sum += balance;
+        EXPECT_EQ(sum, 0);
+        EXPECT_NE(end.balances.at("1.1.1.02.0001"), 0);
     }
+    EXPECT_EQ(books->reconciledAccounts.count("1.1.1.02.0001"), 0u);
+    EXPECT_EQ(books->reconciledAccounts.count("4.1.1.01.0001"), 0u);
+    EXPECT_EQ(books->reconciledAccounts.count("2.1.3.01.0001"), 1u);
+    EXPECT_EQ(books->reconciledAccounts.count("1.1.2.01.0001"), 1u);
 }
 
 TEST_F(DemoDatabaseContentTest, HoldsTheScaleTheServerSettingsAndTheCredentials) {
