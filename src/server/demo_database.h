@@ -71,7 +71,7 @@ struct DemoBooks {
     std::vector<MonthEnd> monthEnds;  // oldest first
     std::set<std::string> reconciledAccounts;  // the accounts the lists reconcile
     std::map<std::string, std::string> descriptions;  // of the chart's accounts
-    std::vector<DemoFault> faults;    // in the order planted
+    std::vector<DemoFault> faults;    // by date
     int64_t entries = 0;              // journal entries posted
 };
 
