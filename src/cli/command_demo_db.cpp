@@ -40,7 +40,8 @@ void checkReplaceable(const std::string &path, const std::string &option, bool f
 void checkTargets(const std::string &out, std::chrono::sys_days today, bool force) {
     requireTargetFolder(out, "--out");
     checkReplaceable(out, "--out", force);
-    for (const auto monthEnd : demoMonthEnds(today)) checkReplaceable(demoTrialBalancePath(out, monthEnd).string(), "", force);
+    for (const auto monthEnd : demoMonthEnds(today))
+        checkReplaceable(demoTrialBalancePath(out, monthEnd).string(), "", force);
     checkReplaceable(demoFaultsPath(out).string(), "", force);
     checkReplaceable(demoMapPath(out).string(), "", force);
 }
@@ -48,8 +49,8 @@ void checkTargets(const std::string &out, std::chrono::sys_days today, bool forc
 std::string brazilianDate(std::chrono::sys_days day) {
     const std::chrono::year_month_day ymd(day);
     char text[16];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04d", static_cast<unsigned>(ymd.day()), static_cast<unsigned>(ymd.month()),
-                  static_cast<int>(ymd.year()));
+    std::snprintf(text, sizeof text, "%02u/%02u/%04d", static_cast<unsigned>(ymd.day()),
+                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
     return text;
 }
 

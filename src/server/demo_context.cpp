@@ -160,8 +160,8 @@ void ReceivableWriter::postIssue(const ReceivableTitle &t) {
     lastAccount_ = t.account;
     lastNumber_ = t.number;
     lastMayCarryFault_ = t.mayCarryFault;
-    lastPosted_ = t.company == 1 && t.customer <= ctx_.customerCount && (t.origin == "D" || t.especie != 99) && !t.origin.empty() &&
-                  ctx_.inChart(t.account);
+    lastPosted_ = t.company == 1 && t.customer <= ctx_.customerCount && (t.origin == "D" || t.especie != 99) &&
+                  !t.origin.empty() && ctx_.inChart(t.account);
     if (!lastPosted_) return;
     const bool openToday = !t.settledDay || *t.settledDay > 0;
     const auto &receivables = ctx_.receivableAccounts;
@@ -200,7 +200,8 @@ int64_t ReceivableWriter::receipt(const Receipt &r) {
     if (r.titleSeq != lastSeq_) throw std::logic_error("a demo receipt of a title other than the last one");
     if (!lastPosted_) return id;
     const auto &receivables = ctx_.receivableAccounts;
-    if (lastMayCarryFault_ && r.creditAccount.empty() && std::find(receivables.begin(), receivables.end(), lastAccount_) != receivables.end() &&
+    const bool billing = std::find(receivables.begin(), receivables.end(), lastAccount_) != receivables.end();
+    if (lastMayCarryFault_ && r.creditAccount.empty() && billing &&
         ctx_.faultPlan.wants(FaultKind::SettlementNotPosted, r.day)) {
         ctx_.plant(FaultKind::SettlementNotPosted,
                    {r.day, lastAccount_, -r.cents, "baixa_sem_lancamento", 1,

@@ -147,7 +147,8 @@ int64_t partOf(DemoRandom &rng, int64_t cents) { return cents / 25 * rng.between
 
 // A day from `from` to the base date, most of them within a few weeks.
 int soonAfter(DemoRandom &rng, int from) {
-    return rng.chance(0.8) ? std::min(0, from + static_cast<int>(rng.between(0, 45))) : static_cast<int>(rng.between(from, 0));
+    if (rng.chance(0.8)) return std::min(0, from + static_cast<int>(rng.between(0, 45)));
+    return static_cast<int>(rng.between(from, 0));
 }
 
 // A credit's reversal falls in the month it was received, as a bank

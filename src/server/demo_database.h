@@ -55,7 +55,8 @@ struct DemoFault {
     std::chrono::sys_days day;
     std::string account;
     int64_t difference = 0;  // cents
-    std::string kind;        // lancamento_faltando, conta_errada, sinal_invertido, baixa_sem_lancamento, centavo_arredondamento
+    /// lancamento_faltando, conta_errada, sinal_invertido, baixa_sem_lancamento or centavo_arredondamento
+    std::string kind;
     int list = 0;            // the list whose items the account holds
     std::string description;
 };

@@ -48,7 +48,9 @@ JournalEntry payablePaid(int day, const std::vector<std::pair<std::string_view, 
     return e;
 }
 
-JournalEntry salesReturnOwed(int day, int64_t cents) { return {day, {{kReturnsOfSales, cents}, {kSalesReturns, -cents}}}; }
+JournalEntry salesReturnOwed(int day, int64_t cents) {
+    return {day, {{kReturnsOfSales, cents}, {kSalesReturns, -cents}}};
+}
 
 JournalEntry salesReturnRefunded(int day, int64_t cents) { return {day, {{kSalesReturns, cents}, {kBank, -cents}}}; }
 
