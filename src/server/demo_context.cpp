@@ -168,16 +168,16 @@ void ReceivableWriter::postIssue(const ReceivableTitle &t) {
     const bool billing =
         t.mayCarryFault && std::find(receivables.begin(), receivables.end(), t.account) != receivables.end();
     if (billing && openToday && ctx_.faultPlan.wants(FaultKind::MissingPosting, t.issueDay)) {
-        ctx_.plant(FaultKind::MissingPosting, {t.issueDay, t.account, t.cents, "lancamento_faltando", 1,
-                                               "falta o lançamento da emissão do título " + t.number});
+        ctx_.plant(FaultKind::MissingPosting, t.issueDay, t.account, t.cents, "lancamento_faltando", 1,
+                   "falta o lançamento da emissão do título " + t.number);
         return;
     }
     if (billing && openToday && t.account != receivables.front() &&
         ctx_.faultPlan.wants(FaultKind::WrongAccount, t.issueDay)) {
         const std::string description = "título " + t.number + " lançado na conta " + receivables.front() +
                                         " em vez de " + t.account;
-        ctx_.plant(FaultKind::WrongAccount, {t.issueDay, t.account, t.cents, "conta_errada", 1, description});
-        ctx_.faults.push_back({t.issueDay, receivables.front(), -t.cents, "conta_errada", 1, description});
+        ctx_.plant(FaultKind::WrongAccount, t.issueDay, t.account, t.cents, "conta_errada", 1, description);
+        ctx_.plant(FaultKind::WrongAccount, t.issueDay, receivables.front(), -t.cents, "conta_errada", 1, description);
         ctx_.ledger.post(posting::receivableIssued(t.issueDay, receivables.front(), t.cents));
         return;
     }
@@ -203,9 +203,8 @@ int64_t ReceivableWriter::receipt(const Receipt &r) {
     const bool billing = std::find(receivables.begin(), receivables.end(), lastAccount_) != receivables.end();
     if (lastMayCarryFault_ && r.creditAccount.empty() && billing &&
         ctx_.faultPlan.wants(FaultKind::SettlementNotPosted, r.day)) {
-        ctx_.plant(FaultKind::SettlementNotPosted,
-                   {r.day, lastAccount_, -r.cents, "baixa_sem_lancamento", 1,
-                    "recebimento do título " + lastNumber_ + " baixado no financeiro e não lançado"});
+        ctx_.plant(FaultKind::SettlementNotPosted, r.day, lastAccount_, -r.cents, "baixa_sem_lancamento", 1,
+                   "recebimento do título " + lastNumber_ + " baixado no financeiro e não lançado");
         return id;
     }
     ctx_.ledger.post(

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "demo_database.h"
 #include "demo_ledger.h"
 #include "demo_random.h"
 #include "sqlite_statement.h"
@@ -95,7 +96,7 @@ struct DemoContext {
     std::vector<int> monthEnds;  // the trial balances' dates, oldest first
     DemoLedger ledger;           // company 1's books
     FaultPlan faultPlan;
-    std::vector<PlantedFault> faults;
+    std::vector<DemoFault> faults;
 
     std::vector<Company> companies;
     int64_t customerCount = 0;
@@ -123,9 +124,12 @@ struct DemoContext {
     void post(int company, const JournalEntry &entry) {
         if (company == 1) ledger.post(entry);
     }
-    void plant(FaultKind kind, PlantedFault fault) {
+    /// Records a fault planted on `day`: the difference it makes on `account`.
+    void plant(FaultKind kind, int day, std::string account, int64_t difference, std::string kindName, int list,
+               std::string description) {
         faultPlan.planted[static_cast<size_t>(kind)] = true;
-        faults.push_back(std::move(fault));
+        faults.push_back({calendar.day(day), std::move(account), difference, std::move(kindName), list,
+                          std::move(description)});
     }
     bool inChart(const std::string &account) const { return accountDescriptions.count(account) != 0; }
     int64_t pickCustomer();  // now and then one that does not exist

@@ -117,8 +117,8 @@ public:
             received.lines[1].cents -= 1;
             char document[24];
             std::snprintf(document, sizeof document, "DEP%06lld", static_cast<long long>(c.movement));
-            ctx_.plant(FaultKind::RoundingCent, {c.day, ledger_accounts::kAdvances, -1, "centavo_arredondamento", 6,
-                                                 std::string("um centavo a mais no adiantamento ") + document});
+            ctx_.plant(FaultKind::RoundingCent, c.day, ledger_accounts::kAdvances, -1, "centavo_arredondamento", 6,
+                       std::string("um centavo a mais no adiantamento ") + document);
         }
         ctx_.post(c.company, received);
         if (c.reversedDay) ctx_.post(c.company, posting::creditGivenBack(*c.reversedDay, creditAccount(c), c.cents));

@@ -62,8 +62,7 @@ DemoBooks books(const demo::DemoContext &ctx, std::chrono::sys_days today) {
         b.monthEnds.push_back(std::move(end));
     }
     b.descriptions = ctx.accountDescriptions;
-    for (const PlantedFault &f : ctx.faults)
-        b.faults.push_back({today + std::chrono::days(f.day), f.account, f.difference, f.kind, f.list, f.description});
+    b.faults = ctx.faults;
     std::stable_sort(b.faults.begin(), b.faults.end(),
                      [](const DemoFault &x, const DemoFault &y) { return x.day < y.day; });
     b.entries = ctx.ledger.entryCount();

@@ -91,16 +91,4 @@ private:
     int64_t entries_ = 0;
 };
 
-/// A fault planted in the books: the difference the per-account summary
-/// shows on `account` (finance less ledger, in the account's natural sign)
-/// from `day` on.
-struct PlantedFault {
-    int day = 0;
-    std::string account;
-    int64_t difference = 0;
-    std::string kind;         // "lancamento_faltando", "conta_errada", ...
-    int list = 0;             // the list whose items the account holds
-    std::string description;  // in Portuguese
-};
-
 }  // namespace conferencia::server

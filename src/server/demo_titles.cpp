@@ -193,9 +193,9 @@ void writePayableTitles(DemoContext &ctx) {
             const bool openToday = !s.settledDay || *s.settledDay > 0;
             if (lines == 1 && openToday && ctx.faultPlan.wants(FaultKind::ReversedSign, issueDay)) {
                 for (Posting &p : issue.lines) p.cents = -p.cents;
-                ctx.plant(FaultKind::ReversedSign,
-                          {issueDay, std::string(apportioned.front().first), 2 * cents, "sinal_invertido", 4,
-                           "título " + titleNumber('P', 500000 + seq, 1) + " lançado a débito em vez de a crédito"});
+                ctx.plant(FaultKind::ReversedSign, issueDay, std::string(apportioned.front().first), 2 * cents,
+                          "sinal_invertido", 4,
+                          "título " + titleNumber('P', 500000 + seq, 1) + " lançado a débito em vez de a crédito");
             }
             ctx.ledger.post(issue);
         }
