@@ -1,8 +1,10 @@
-// conferencia demo-db --out FILE [--scale N] [--seed S] [--force]
+// conferencia demo-db --out FILE [--scale N] [--anos N] [--seed S] [--force]
 
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <iostream>
 
 #include "cli/arguments.h"
@@ -34,13 +36,30 @@ void checkReplaceable(const std::string &path, const std::string &option, bool f
         throw UsageError("o arquivo " + pathForMessage(path) + " já existe; use --force para substituí-lo");
 }
 
-// The database and the trial balance and map written beside it, all checked
-// before anything is written.
-void checkTargets(const std::string &out, bool force) {
+// The database and the trial balances, manifest and map written beside it,
+// all checked before anything is written.
+void checkTargets(const std::string &out, std::chrono::sys_days today, bool force) {
     requireTargetFolder(out, "--out");
     checkReplaceable(out, "--out", force);
-    checkReplaceable(demoTrialBalancePath(out).string(), "", force);
+    for (const auto monthEnd : demoMonthEnds(today))
+        checkReplaceable(demoTrialBalancePath(out, monthEnd).string(), "", force);
+    checkReplaceable(demoFaultsPath(out).string(), "", force);
     checkReplaceable(demoMapPath(out).string(), "", force);
+}
+
+std::string brazilianDate(std::chrono::sys_days day) {
+    const std::chrono::year_month_day ymd(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u/%02u/%04d", static_cast<unsigned>(ymd.day()),
+                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
+    return text;
+}
+
+int secondsPassedToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
 // The window starts with the demo's map for company 1 unless the user has
@@ -59,38 +78,47 @@ bool rememberDemoMap(const reconciliation::ReconciliationSettings &demo) {
 }
 
 int runDemoDb(const std::vector<std::string> &args) {
-    const Arguments a(args, {"out", "scale", "seed"}, {"force"});
+    const Arguments a(args, {"out", "scale", "anos", "seed"}, {"force"});
     server::DemoOptions options;
     const std::string out = a.required("out");
     if (auto scale = a.integer("scale", server::kMinimumDemoScale, kMaxInt)) options.scale = *scale;
+    if (auto years = a.integer("anos", 1, server::kMaximumDemoYears)) options.years = static_cast<int>(*years);
     if (auto seed = a.integer("seed", 0, LLONG_MAX)) options.seed = static_cast<uint64_t>(*seed);
-    checkTargets(out, a.flag("force"));
+    // One date for the data and its trial balances; nothing created after now.
+    options.today = server::localToday();
+    options.secondsPassedToday = secondsPassedToday();
+    checkTargets(out, *options.today, a.flag("force"));
     const secrets::UndumpableScope undumpable;  // the settings hold the passwords
     const data::Settings settings = settingsWithSecrets();
     options.rolePassword = *settings.value(data::Settings::kRolePassword);
     options.users.push_back({*settings.value(data::Settings::kUserName), *settings.value(data::Settings::kPassword)});
-    // One date for the data and its trial balance.
-    options.today = server::localToday();
-    server::createDemoDatabase(out, options);
-    std::cerr << "Banco de demonstração criado em " << out << " (" << options.scale << " títulos a receber)\n";
-    const DemoReconciliation demo = writeDemoReconciliation(out, *options.today);
-    std::cerr << "Balancete da empresa 1 na data base de hoje em " << demo.trialBalanceFile.string()
-              << " e contas das listas 3, 5, 6 e 7 em " << demo.mapFile.string() << "\n";
+    const server::DemoBooks books = server::createDemoDatabase(out, options);
+    std::cerr << "Banco de demonstração criado em " << out << " (" << options.scale << " títulos a receber, "
+              << options.years << (options.years == 1 ? " ano" : " anos") << " de movimento)\n";
+    const DemoReconciliation demo = writeDemoReconciliation(out, books);
+    std::cerr << "Balancetes da empresa 1 nos últimos " << demo.trialBalanceFiles.size() << " fins de mês, de "
+              << demo.trialBalanceFiles.front().string() << " a " << demo.trialBalanceFiles.back().string() << "\n"
+              << "Falhas plantadas na contabilidade em " << demo.faultsFile.string() << "\n"
+              << "Contas das listas 3, 5, 6 e 7 em " << demo.mapFile.string() << "\n";
     if (rememberDemoMap(demo.settings)) std::cerr << "Contas e colunas guardadas para a empresa 1 na configuração\n";
-    std::cerr << "Diferenças propositais do balancete:\n";
-    for (const std::string &line : demo.differences) std::cerr << "  - " << line << "\n";
+    std::cerr << "Falhas plantadas (cada balancete mostra as de até a sua data):\n";
+    for (const server::DemoFault &f : books.faults)
+        std::cerr << "  - " << brazilianDate(f.day) << ", conta " << f.account << ": " << f.description << "\n";
     return 0;
 }
 
 const CommandRegistration registration({"demo-db",
-                                        "  demo-db --out ARQUIVO [--scale N] [--seed S] [--force]\n"
-                                        "      cria o banco de demonstração; ao lado dele grava NOME.balancete.csv\n"
-                                        "      (NOME é ARQUIVO sem a extensão: demo.db dá demo.balancete.csv),\n"
-                                        "      o balancete da empresa 1 na data base de hoje com algumas diferenças\n"
-                                        "      propositais (um lançamento que falta, um título lançado na conta\n"
-                                        "      errada, um centavo de arredondamento), e NOME.mapa.txt, as contas\n"
-                                        "      das listas 3, 5, 6 e 7 (para exportar --balancete ... --mapa ...);\n"
-                                        "      arquivos que já existem só são substituídos com --force\n",
+                                        "  demo-db --out ARQUIVO [--scale N] [--anos N] [--seed S] [--force]\n"
+                                        "      cria o banco de demonstração com N anos de movimento (3 se omitido,\n"
+                                        "      até 10); ao lado dele grava os balancetes da empresa 1 nos últimos\n"
+                                        "      doze fins de mês, NOME.balancete-AAAA-MM-DD.csv (NOME é ARQUIVO sem\n"
+                                        "      a extensão), tirados da contabilidade da demonstração com algumas\n"
+                                        "      falhas plantadas (um lançamento que falta, um na conta errada, um\n"
+                                        "      com o sinal invertido, uma baixa sem lançamento, um centavo de\n"
+                                        "      arredondamento), NOME.falhas.csv, a lista dessas falhas com data,\n"
+                                        "      conta e diferença, e NOME.mapa.txt, as contas das listas 3, 5, 6 e 7\n"
+                                        "      (para exportar --balancete ... --mapa ...); arquivos que já\n"
+                                        "      existem só são substituídos com --force\n",
                                         runDemoDb});
 
 }  // namespace

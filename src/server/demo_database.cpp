@@ -1,5 +1,6 @@
 #include "demo_database.h"
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
@@ -43,13 +44,46 @@ struct SqliteFile {
     ~SqliteFile() { sqlite3_close(db); }
 };
 
-void fill(sqlite3 *db, const DemoOptions &options, std::chrono::sys_days today) {
+// The accounts the lists reconcile: the chart's receivable and expense
+// accounts and those of the lists without an account column.
+bool reconciled(const demo::DemoContext &ctx, const std::string &account) {
+    using namespace ledger_accounts;
+    return ctx.inChart(account) || account == kSalesReturns || account == kPurchaseReturns || account == kAdvances ||
+           account == kUnidentified;
+}
+
+DemoBooks books(const demo::DemoContext &ctx, std::chrono::sys_days today) {
+    DemoBooks b;
+    for (size_t k = 0; k < ctx.monthEnds.size(); ++k) {
+        DemoBooks::MonthEnd end{today + std::chrono::days(ctx.monthEnds[k]), {}};
+        end.balances = ctx.ledger.balancesAt(k);
+        for (const auto &[account, balance] : end.balances)
+            if (reconciled(ctx, account)) b.reconciledAccounts.insert(account);
+        b.monthEnds.push_back(std::move(end));
+    }
+    b.descriptions = ctx.accountDescriptions;
+    b.faults = ctx.faults;
+    std::stable_sort(b.faults.begin(), b.faults.end(),
+                     [](const DemoFault &x, const DemoFault &y) { return x.day < y.day; });
+    b.entries = ctx.ledger.entryCount();
+    return b;
+}
+
+int localSecondsToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+DemoBooks fill(sqlite3 *db, const DemoOptions &options, std::chrono::sys_days today) {
     execSql(db,
             "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
             " PRAGMA temp_store=MEMORY; PRAGMA cache_size=-200000;");
     createSharedTables(db);
     execSql(db, "BEGIN");
-    demo::DemoContext ctx(db, options.seed, today, options.scale);
+    demo::DemoContext ctx(db, options.seed, today, options.scale, options.years,
+                          options.secondsPassedToday.value_or(options.today ? 24 * 3600 - 1 : localSecondsToday()));
     writeReferenceData(ctx, options.timeZoneOffsetMinutes.value_or(localUtcOffsetMinutes()));
     {
         demo::ReceivableWriter writer(ctx);
@@ -64,6 +98,7 @@ void fill(sqlite3 *db, const DemoOptions &options, std::chrono::sys_days today) 
     for (const auto &user : options.users) setUserPassword(db, user.name, user.password);
     execSql(db, "COMMIT");
     createIndexes(db);
+    return books(ctx, today);
 }
 
 }  // namespace
@@ -75,24 +110,28 @@ std::chrono::sys_days localToday() {
     return std::chrono::sys_days{std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday};
 }
 
-void createDemoDatabase(const std::filesystem::path &path, const DemoOptions &options) {
+DemoBooks createDemoDatabase(const std::filesystem::path &path, const DemoOptions &options) {
     if (options.rolePassword.empty()) throw std::invalid_argument("the demo database needs a role password");
     if (options.scale < kMinimumDemoScale)
         throw std::invalid_argument("the demo scale must be at least " + std::to_string(kMinimumDemoScale));
+    if (options.years < 1 || options.years > kMaximumDemoYears)
+        throw std::invalid_argument("the demo's years must be 1 to " + std::to_string(kMaximumDemoYears));
 
     std::filesystem::path partial = path;
     partial += ".partial";
     std::filesystem::remove(partial);
     try {
+        DemoBooks result;
         {
             SqliteFile file;
             if (sqlite3_open(partial.c_str(), &file.db) != SQLITE_OK)
                 throw std::runtime_error("cannot create " + partial.string() + ": " + sqlite3_errmsg(file.db));
-            fill(file.db, options, options.today.value_or(localToday()));
+            result = fill(file.db, options, options.today.value_or(localToday()));
         }
         std::filesystem::rename(partial, path);
         // The sequences of a database replaced start again after its keys.
         std::filesystem::remove(sequenceStateFile(path.string()));
+        return result;
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(partial, ignored);

@@ -152,6 +152,7 @@ void writeChartOfAccounts(DemoContext &ctx) {
         account.bind(1, a.code).bind(2, a.description).bind(4, a.use == 'E' ? "D" : "A");
         if (a.group != 0) account.bind(3, a.group);
         account.run();
+        ctx.accountDescriptions[a.code] = a.description;
         if (a.use == 'R') ctx.receivableAccounts.emplace_back(a.code);
         if (a.use == 'D') ctx.otherReceivableAccounts.emplace_back(a.code);
         if (a.use == 'E') ctx.expenseAccounts.emplace_back(a.code);

@@ -72,7 +72,7 @@ void writeSalesReturns(DemoContext &ctx) {
     int64_t itemId = 1, refundId = 1, entryItemId = 1;
     for (int64_t id = 1; id <= count; ++id) {
         int company = rng.chance(0.6) ? 1 : ctx.pickCompany();
-        int day = DemoContext::orderedEventTime(0.6, id - 1, count).day;  // keys follow the dates
+        int day = ctx.orderedEventTime(0.6, id - 1, count).day;  // keys follow the dates
         int64_t customer = rng.chance(0.02) ? ctx.customerCount + 3000 : rng.between(1, ctx.customerCount);
 
         // A bulletin in a foreign currency now and then: its rate divides the amounts.
@@ -140,15 +140,22 @@ void writeSalesReturns(DemoContext &ctx) {
         }
 
         // Refunds: a quarter are refunded in full (balance 0), a third in part;
-        // those of before the default period in full.
+        // most of those of before the default period in full. A refund is
+        // dated with its bulletin: the bulletin's balance counts every refund
+        // whatever the base date.
         int64_t balance = itemsInCurrencyCents + additional.value_or(0) - discount.value_or(0);
         double r = rng.unit();
         int64_t refunded = 0;
-        if (r < 0.25 || !mayStayOpen(day)) refunded = balance;
+        if (r < 0.25 || (!recent(day) && r < 0.90)) refunded = balance;
         else if (r < 0.60) refunded = balance * rng.between(10, 60) / 100;
         if (refunded > 0) {
-            refund.bind(1, refundId++).bind(2, id).bind(3, cal.date(std::min(0, day + 5)));
+            refund.bind(1, refundId++).bind(2, id).bind(3, cal.date(day));
             refund.bind(4, money(refunded)).run();
+        }
+        // Posted once it names a registered customer and products of the catalogue.
+        if (company == 1 && customer <= ctx.customerCount && !items.empty() && !missingProducts) {
+            ctx.ledger.post(posting::salesReturnOwed(day, balance));
+            if (refunded > 0) ctx.ledger.post(posting::salesReturnRefunded(day, refunded));
         }
     }
 }
@@ -170,7 +177,7 @@ void writePurchaseReturns(DemoContext &ctx, ReceivableWriter &writer) {
     int64_t linkId = 1;
     for (int64_t seq = 1; seq <= count; ++seq) {
         int company = rng.chance(0.6) ? 1 : ctx.pickCompany();
-        int day = DemoContext::orderedEventTime(0.6, seq - 1, count).day;  // keys follow the dates
+        int day = ctx.orderedEventTime(0.6, seq - 1, count).day;  // keys follow the dates
         int64_t number = 20000 + seq;
         int64_t cents = rng.between(200'00, 30'000'00);
         invoice.bind(1, seq).bind(2, company).bind(3, number).bind(4, "1").bind(5, cal.date(day));
@@ -201,13 +208,16 @@ void writePurchaseReturns(DemoContext &ctx, ReceivableWriter &writer) {
             std::snprintf(text, sizeof text, "R%07lld/%d", static_cast<long long>(number), i);
             t.number = text;
             t.customer = rng.between(1, ctx.customerCount);
-            t.issueDay = std::min(0, day + 1);
+            // Issued with the invoice, which dates the list of purchase returns.
+            t.issueDay = day;
             t.dueDay = t.issueDay + 30;
             t.cents = cents / titles;
             double state = rng.unit();
-            // The list of purchase returns goes by the invoice's date: of before the default period, settled.
-            if (state < 0.3 || !mayStayOpen(day)) {
-                t.settledDay = static_cast<int>(rng.between(t.issueDay, 0));
+            // The list of purchase returns and that of receivables both hold
+            // these titles: one of a past month is settled within it, so
+            // that no month-end's trial balance has one open.
+            if (state < 0.3 || day <= ctx.monthEnds.back()) {
+                t.settledDay = static_cast<int>(rng.between(t.issueDay, std::min(0, ctx.calendar.monthEnd(day))));
                 writer.title(t);
                 writer.receipt({t.seq, std::nullopt, *t.settledDay, t.cents});
             } else {

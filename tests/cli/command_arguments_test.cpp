@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -51,6 +52,8 @@ TEST(CommandArguments, BadArgumentsAreClearErrors) {
         {{"pesquisa", "--dialogo", "2", "--database", "/dev/null", "--sql", "x"}, "é um dispositivo"},
         {{"demo-db", "--out", folder + "/x.db", "--scale", "99999999999999999999"}, "--scale espera um número inteiro"},
         {{"demo-db", "--out", folder + "/x.db", "--seed", "-1"}, "--seed espera um número inteiro"},
+        {{"demo-db", "--out", folder + "/x.db", "--anos", "11"}, "--anos espera um número inteiro de 1 a 10"},
+        {{"demo-db", "--out", folder + "/x.db", "--anos", "0"}, "--anos espera um número inteiro de 1 a 10"},
         {{"demo-db", "--out", folder + "/x.db", "--out", folder + "/y.db"}, "--out foi dada mais de uma vez"},
         {{"demo-db", "--out", folder}, "é uma pasta, não um arquivo"},
         {{"demo-db", "--out", folder + "/falta/x.db"}, "a pasta de --out " + folder + "/falta: não existe"},
@@ -102,12 +105,17 @@ TEST(DemoDbCommand, ExistingFileIsReplacedOnlyWithForce) {
     EXPECT_EQ(count.exitCode, 0) << count.err;
 }
 
-// The trial balance and the map beside the database are somebody's files too:
-// any of them there stops the command before it writes anything.
+// The trial balances, the manifest and the map beside the database are
+// somebody's files too: any of them there stops the command before it
+// writes anything. The trial balances are the last twelve month-ends'.
 TEST(DemoDbCommand, ExistingCompanionFilesAreReplacedOnlyWithForce) {
-    for (const char *companion : {"banco.balancete.csv", "banco.mapa.txt"}) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string lastMonthEnd = "banco.balancete-" + localDate(-local.tm_mday) + ".csv";
+    for (const std::string companion : {lastMonthEnd, std::string("banco.falhas.csv"), std::string("banco.mapa.txt")}) {
         SCOPED_TRACE(companion);
-        const std::string folder = scratchFolder(std::string("demo-db-") + companion);
+        const std::string folder = scratchFolder("demo-db-" + companion);
         const std::string out = folder + "/banco.db";
         const std::string kept = folder + "/" + companion;
         std::ofstream(kept) << "arquivo do usuário";

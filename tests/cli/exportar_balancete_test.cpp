@@ -1,6 +1,8 @@
-// "conferencia demo-db" writes a trial balance that matches the demo but for
-// its deliberate differences, and "conferencia exportar --balancete" finds
-// exactly those, writes them as the eighth sheet and exits with code 3.
+// "conferencia demo-db" writes company 1's trial balance at each of the last
+// twelve month-ends, from books of its own with a few planted faults listed
+// in a manifest, and "conferencia exportar --balancete" finds exactly the
+// faults of each month-end and its past, writes them as the eighth sheet
+// and exits with code 3.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +13,10 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
+#include "demo_faults.h"
 #include "run_command.h"
 #include "platform/text/number_text.h"
 
@@ -20,9 +24,13 @@ using namespace conferencia::testing;
 
 namespace {
 
-// A demo database of its own, with its trial balance and map beside it.
+// A demo database of its own, with its trial balances, manifest and map beside it.
 struct Demo {
-    std::string folder, database, config, balancete, mapa, report;
+    std::string folder, database, config, mapa, faults, report;
+    std::vector<std::pair<std::string, std::string>> balancetes;  // (month-end, file), oldest first
+    // The latest month-end and its trial balance.
+    const std::string &lastDay() const { return balancetes.back().first; }
+    const std::string &balancete() const { return balancetes.back().second; }
 };
 
 const Demo &demo() {
@@ -34,19 +42,26 @@ const Demo &demo() {
         const CommandRun r = runConferencia({"demo-db", "--out", d.database, "--scale", "1000", "--seed", "7"},
                                             {"CONFERENCIA_CONFIG=" + d.config});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        d.balancete = d.folder + "/demo.balancete.csv";
         d.mapa = d.folder + "/demo.mapa.txt";
+        d.faults = d.folder + "/demo.falhas.csv";
+        d.balancetes = demoTrialBalances(d.database);
         d.report = r.err;
         return d;
     }();
     return d;
 }
 
-std::vector<std::string> exportar(const std::string &target, std::vector<std::string> more, int firstDay = -30) {
-    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", localDate(firstDay),
-                                      "--ate", localDate(0), "--base", localDate(0), "--saida", target};
+// The period from before the demo's history up to `day`, base `day`.
+std::vector<std::string> exportarAt(const std::string &day, const std::string &target, std::vector<std::string> more,
+                                    const std::string &firstDay = "2000-01-01") {
+    std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", firstDay,
+                                      "--ate", day, "--base", day, "--saida", target};
     words.insert(words.end(), more.begin(), more.end());
     return words;
+}
+
+std::vector<std::string> exportar(const std::string &target, std::vector<std::string> more) {
+    return exportarAt(demo().lastDay(), target, std::move(more));
 }
 
 CommandRun run(const std::vector<std::string> &words) { return runConferencia(words, {"CONFERENCIA_CONFIG=" + demo().config}); }
@@ -58,18 +73,11 @@ long long cents(std::string text) {
     return std::llround(conferencia::text::parseNumber(text).value() * 100);
 }
 
-// What demo-db says it put in the trial balance: the difference each line should show.
-std::map<std::string, long long> deliberateDifferences(const std::string &report) {
+// What the manifest says the summary shows at `day`, keyed as reportedDifferences keys it.
+std::map<std::string, long long> plantedAt(const std::string &day) {
     std::map<std::string, long long> expected;
-    const std::regex missing(R"(- conta (\S+): falta o lançamento do título \S+ \(([-0-9.,]+)\))");
-    const std::regex misposted(R"(- conta (\S+): o título \S+ \(([-0-9.,]+)\) foi lançado na conta (\S+))");
-    const std::regex cent(R"(- conta (\S+): um centavo de arredondamento a mais)");
-    for (std::sregex_iterator i(report.begin(), report.end(), missing), e; i != e; ++i) expected["conta " + (*i)[1].str()] += cents((*i)[2]);
-    for (std::sregex_iterator i(report.begin(), report.end(), misposted), e; i != e; ++i) {
-        expected["conta " + (*i)[1].str()] += cents((*i)[2]);
-        expected["conta " + (*i)[3].str()] -= cents((*i)[2]);
-    }
-    for (std::sregex_iterator i(report.begin(), report.end(), cent), e; i != e; ++i) expected["conta " + (*i)[1].str()] -= 1;
+    for (const auto &[account, difference] : differencesAt(readDemoFaults(demo().faults), day))
+        expected["conta " + account] = difference;
     return expected;
 }
 
@@ -89,35 +97,90 @@ std::map<std::string, long long> reportedDifferences(const std::string &err) {
     return reported;
 }
 
-TEST(ExportarBalancete, TheDemoShowsExactlyItsDeliberateDifferences) {
-    const std::map<std::string, long long> expected = deliberateDifferences(demo().report);
-    // A missing posting, a misposted title (two accounts) and a rounding cent, nothing else.
-    ASSERT_EQ(expected.size(), 4u) << demo().report;
-    EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](auto &e) { return e.second == -1; }), 1);
+TEST(ExportarBalancete, TheManifestHoldsOneFaultOfEachKindWithinTheTwelveMonths) {
+    ASSERT_EQ(demo().balancetes.size(), 12u) << demo().report;
+    const auto faults = readDemoFaults(demo().faults);
+    std::set<std::string> kinds;
+    for (const ManifestFault &f : faults) {
+        kinds.insert(f.kind);
+        EXPECT_GT(f.date, demo().balancetes.front().first) << f.account;
+        EXPECT_LE(f.date, demo().lastDay()) << f.account;
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"baixa_sem_lancamento", "centavo_arredondamento", "conta_errada",
+                                            "lancamento_faltando", "sinal_invertido"}));
+    // The misposted title takes from one account what it gives another.
+    long long misposted = 0;
+    for (const ManifestFault &f : faults)
+        if (f.kind == "conta_errada") misposted += f.cents;
+    EXPECT_EQ(misposted, 0);
+    EXPECT_NE(demo().report.find("Falhas plantadas"), std::string::npos) << demo().report;
+}
+
+// At every month-end, over a period from before the demo's history, exactly
+// the faults of that day and before differ, by the manifest's amounts; the
+// oldest month-end comes before any fault and agrees.
+TEST(ExportarBalancete, EachMonthEndShowsExactlyThePlantedFaultsUpToIt) {
+    ASSERT_EQ(demo().balancetes.size(), 12u) << demo().report;
+    EXPECT_TRUE(plantedAt(demo().balancetes.front().first).empty());
+    for (const auto &[day, balancete] : demo().balancetes) {
+        SCOPED_TRACE(day);
+        const std::map<std::string, long long> expected = plantedAt(day);
+        const CommandRun r = run(exportarAt(day, demo().folder + "/mes.xlsx", {"--balancete", balancete, "--mapa", demo().mapa}));
+        EXPECT_EQ(r.exitCode, expected.empty() ? 0 : 3) << r.err;
+        EXPECT_EQ(reportedDifferences(r.err), expected) << r.err;
+        if (!expected.empty()) {
+            const std::string told = expected.size() == 1 ? "1 linha difere do balancete"
+                                                          : std::to_string(expected.size()) + " linhas diferem do balancete";
+            EXPECT_NE(r.err.find(told), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST(ExportarBalancete, BothFormatsAndTheRememberedMapShowTheSameFaults) {
+    const std::map<std::string, long long> expected = plantedAt(demo().lastDay());
+    ASSERT_FALSE(expected.empty());
     for (const char *ext : {"xlsx", "xls"}) {
         SCOPED_TRACE(ext);
         const std::string target = demo().folder + "/resumo." + ext;
-        const CommandRun r = run(exportar(target, {"--balancete", demo().balancete, "--mapa", demo().mapa}));
+        const CommandRun r = run(exportar(target, {"--balancete", demo().balancete(), "--mapa", demo().mapa}));
         EXPECT_EQ(r.exitCode, 3) << r.err;
         EXPECT_EQ(reportedDifferences(r.err), expected) << r.err;
-        EXPECT_NE(r.err.find(std::to_string(expected.size()) + " linhas diferem do balancete"), std::string::npos) << r.err;
         EXPECT_TRUE(std::filesystem::exists(target));
     }
     // Without --mapa the choices demo-db kept for company 1 serve.
-    const CommandRun r = run(exportar(demo().folder + "/sem-mapa.xlsx", {"--balancete", demo().balancete}));
+    const CommandRun r = run(exportar(demo().folder + "/sem-mapa.xlsx", {"--balancete", demo().balancete()}));
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_EQ(reportedDifferences(r.err), expected) << r.err;
 }
 
-// The trial balance is the ledger at the base date: every period up to it
-// that takes in the default one (two months, a year, since long before the
-// demo) shows the same deliberate differences and nothing else.
-TEST(ExportarBalancete, LongerPeriodsUpToTheBaseDateShowTheSameDifferences) {
-    const std::map<std::string, long long> expected = deliberateDifferences(demo().report);
-    for (const int firstDay : {-61, -365, -3650}) {
+// The demo's history is years long, with an aged tail: over five years the
+// receivables' tab finds more items open at the base date than over one.
+int rowsOfFirstTab(const std::string &err) {
+    std::smatch m;
+    if (!std::regex_search(err, m, std::regex(R"re(planilha "Títulos a Receber \(Faturamento\)": ([0-9]+) linhas)re"))) return -1;
+    return std::stoi(m[1]);
+}
+
+TEST(ExportarBalancete, AFiveYearPeriodFindsMoreOpenItemsThanAYear) {
+    std::map<int, int> rows;
+    for (const int years : {1, 5}) {
+        const CommandRun r = run({"exportar", "--database", demo().database, "--empresa", "1", "--de",
+                                  localDate(-365 * years), "--ate", localDate(0), "--base", localDate(0), "--saida",
+                                  demo().folder + "/anos.xlsx"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        rows[years] = rowsOfFirstTab(r.err);
+    }
+    EXPECT_GT(rows[1], 0);
+    EXPECT_GT(rows[5], rows[1]);
+}
+
+// A period from the history's first day or from long before it finds the same: the books are the same.
+TEST(ExportarBalancete, PeriodsFromBeforeTheHistoryShowTheSameFaults) {
+    const std::map<std::string, long long> expected = plantedAt(demo().lastDay());
+    for (const char *firstDay : {"1990-01-01", "2015-06-30"}) {
         SCOPED_TRACE(firstDay);
-        const std::string target = demo().folder + "/periodo.xlsx";
-        const CommandRun r = run(exportar(target, {"--balancete", demo().balancete, "--mapa", demo().mapa}, firstDay));
+        const CommandRun r = run(exportarAt(demo().lastDay(), demo().folder + "/periodo.xlsx",
+                                            {"--balancete", demo().balancete(), "--mapa", demo().mapa}, firstDay));
         EXPECT_EQ(r.exitCode, 3) << r.err;
         EXPECT_EQ(reportedDifferences(r.err), expected) << r.err;
     }
@@ -130,16 +193,16 @@ TEST(ExportarBalancete, ThroughOdbcTheSameDifferencesAndTheSameSheet) {
     const std::string connection = std::string("Driver=") + CONFERENCIA_SQLITE_ODBC_DRIVER + ";Database=" +
                                    demo().database + ";LoadExt=" + CONFERENCIA_SERVER_EXTENSION;
     const std::string embedded = demo().folder + "/resumo-embutido.xlsx", odbc = demo().folder + "/resumo-odbc.xlsx";
-    const CommandRun viaFile = run(exportar(embedded, {"--balancete", demo().balancete, "--mapa", demo().mapa}));
+    const CommandRun viaFile = run(exportar(embedded, {"--balancete", demo().balancete(), "--mapa", demo().mapa}));
     ASSERT_EQ(viaFile.exitCode, 3) << viaFile.err;
-    std::vector<std::string> words = exportar(odbc, {"--balancete", demo().balancete, "--mapa", demo().mapa});
+    std::vector<std::string> words = exportar(odbc, {"--balancete", demo().balancete(), "--mapa", demo().mapa});
     const auto database = std::find(words.begin(), words.end(), "--database");
     ASSERT_NE(database, words.end());
     *database = "--odbc";
     *(database + 1) = connection;
     const CommandRun viaOdbc = run(words);
     EXPECT_EQ(viaOdbc.exitCode, 3) << viaOdbc.err;
-    EXPECT_EQ(reportedDifferences(viaOdbc.err), deliberateDifferences(demo().report)) << viaOdbc.err;
+    EXPECT_EQ(reportedDifferences(viaOdbc.err), plantedAt(demo().lastDay())) << viaOdbc.err;
 
     // The summary sheet as text; numbers to 15 digits, as the ODBC driver hands doubles over.
     const std::string script = demo().folder + "/resumo.py";
@@ -163,7 +226,7 @@ for row in ws.iter_rows(values_only=True):
 // own totals to the cent, and every row's difference is finance minus ledger.
 TEST(ExportarBalancete, TheEighthSheetAddsUpToTheSevenTabs) {
     const std::string target = demo().folder + "/conferencia.xlsx";
-    ASSERT_EQ(run(exportar(target, {"--balancete", demo().balancete, "--mapa", demo().mapa})).exitCode, 3);
+    ASSERT_EQ(run(exportar(target, {"--balancete", demo().balancete(), "--mapa", demo().mapa})).exitCode, 3);
     const std::string script = demo().folder + "/check.py";
     std::ofstream(script) << R"(import sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
@@ -208,15 +271,17 @@ print('diferencas', sum(1 for r in body if abs(round(r[diff] * 100)) >= 1), 'err
               std::string::npos)
         << text;
     for (int k = 1; k <= 7; ++k) EXPECT_NE(text.find("lista " + std::to_string(k) + " True"), std::string::npos) << text;
-    // What list 5 leaves out is what standard error says went to Títulos a Receber.
-    const CommandRun told = run(exportar(target, {"--balancete", demo().balancete, "--mapa", demo().mapa}));
+    // What list 5 leaves out is what standard error says went to Títulos a Receber (nothing when none did).
+    const CommandRun told = run(exportar(target, {"--balancete", demo().balancete(), "--mapa", demo().mapa}));
     const size_t refunds = told.err.find("de Devolução Compras (");
-    ASSERT_NE(refunds, std::string::npos) << told.err;
-    std::string cents;
-    for (size_t i = refunds + std::string("de Devolução Compras (").size(); i < told.err.size() && told.err[i] != ')'; ++i)
-        if (told.err[i] >= '0' && told.err[i] <= '9') cents += told.err[i];
+    std::string cents = "0";
+    if (refunds != std::string::npos) {
+        cents.clear();
+        for (size_t i = refunds + std::string("de Devolução Compras (").size(); i < told.err.size() && told.err[i] != ')'; ++i)
+            if (told.err[i] >= '0' && told.err[i] <= '9') cents += told.err[i];
+    }
     EXPECT_NE(text.find("lista 5 True fora " + cents + "\n"), std::string::npos) << text << told.err;
-    EXPECT_NE(text.find("diferencas " + std::to_string(deliberateDifferences(demo().report).size()) + " erradas []"),
+    EXPECT_NE(text.find("diferencas " + std::to_string(plantedAt(demo().lastDay()).size()) + " erradas []"),
               std::string::npos)
         << text;
 }
@@ -233,11 +298,16 @@ TEST(ExportarBalancete, AnAgreeingTrialBalanceExitsZero) {
     EXPECT_EQ(r.err.find(": financeiro "), std::string::npos) << r.err;
 }
 
-// A list without an assigned account is its own line, named as the list it is.
+// A list without an assigned account is its own line, named as the list it
+// is. On the default period up to today lists 3, 6 and 7 have something
+// open (list 5's refunds are settled within their month: early in a month
+// it may have none).
 TEST(ExportarBalancete, AListWithoutAnAccountIsNamedInPlainWords) {
     const std::string folder = demo().folder;
     std::ofstream(folder + "/so-colunas.txt") << "colunas;cabecalho=1;conta=A;descricao=B;saldo=C\n";
-    const CommandRun r = run(exportar(folder + "/sem-contas-listas.xlsx", {"--balancete", demo().balancete, "--mapa", folder + "/so-colunas.txt"}));
+    const CommandRun r = run(exportarAt(localDate(0), folder + "/sem-contas-listas.xlsx",
+                                        {"--balancete", demo().balancete(), "--mapa", folder + "/so-colunas.txt"},
+                                        localDate(-30)));
     EXPECT_EQ(r.exitCode, 3) << r.err;
     const std::map<std::string, long long> reported = reportedDifferences(r.err);
     for (const char *list : {"Devolução  Vendas", "Adiantamento Clientes", "Créditos Indefinidos"})
@@ -261,16 +331,16 @@ TEST(ExportarBalancete, BadInputsAreRefusedBeforeAnythingRuns) {
         const char *absent = nullptr;  // said of no line
     } cases[] = {
         {"map without trial balance", {"--mapa", demo().mapa}, {"--mapa só vale com --balancete"}},
-        {"bad map", {"--balancete", demo().balancete, "--mapa", folder + "/mapa-ruim.txt"},
+        {"bad map", {"--balancete", demo().balancete(), "--mapa", folder + "/mapa-ruim.txt"},
          {"tem erros", "linha 2: a lista 1", "linha 3: falta a conta da lista 3", "linha 4: colunas: "}},
         {"missing trial balance", {"--balancete", folder + "/falta.csv"}, {"o balancete"}},
         {"trial balance of another kind", {"--balancete", demo().database}, {"não é CSV, XLSX nem XLS"}},
         {"no readable account", {"--balancete", folder + "/sem-contas.csv"},
          {"linha 2: conta ilegível \"Total\"", "não tem nenhuma conta legível"}},
-        {"a column the file does not have", {"--balancete", demo().balancete, "--mapa", folder + "/coluna-f.txt"},
+        {"a column the file does not have", {"--balancete", demo().balancete(), "--mapa", folder + "/coluna-f.txt"},
          {"não tem a coluna F (saldo); as colunas do arquivo são A \"Conta\", B \"Descrição\", C \"Saldo\"\n"},
          "saldo vazio"},
-        {"columns the file does not have", {"--balancete", demo().balancete, "--mapa", folder + "/colunas-ef.txt"},
+        {"columns the file does not have", {"--balancete", demo().balancete(), "--mapa", folder + "/colunas-ef.txt"},
          {"não tem as colunas E (débito) e F (crédito); as colunas do arquivo são A \"Conta\""},
          "vazio"},
     };

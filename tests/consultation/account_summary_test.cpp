@@ -33,6 +33,7 @@
 #include "consultation/trial_balance_dialog.h"
 #include "consultation_fixture.h"
 #include "data/settings.h"
+#include "demo_faults.h"
 #include "demo_fixture.h"
 #include "platform/grid/result_grid.h"
 #include "platform/grid/result_model.h"
@@ -481,20 +482,29 @@ TEST_F(AccountSummary, ARunThatDoesNotFinishEmptiesTheSummary) {
     EXPECT_TRUE(summary->lblBalancete->text().contains(QStringLiteral("localize novamente")));
 }
 
-// The demo database with the trial balance that comes with it, as a user
-// meets them on first use: what differs is what the demo made differ. With
-// CONFERENCIA_SCREENSHOT_DIR set, pictures of the tab and its dialogs.
-TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
+// The demo database with the trial balances that come with it, as a user
+// meets them on first use: at the last month-end what differs is what the
+// demo's manifest says it planted. With CONFERENCIA_SCREENSHOT_DIR set,
+// pictures of the tab and its dialogs.
+TEST_F(AccountSummary, OnTheDemoTheTabShowsThePlantedFaults) {
     const std::string database = demoFixture().folder + "/tela.db";
     const std::string errFile = demoFixture().folder + "/demo-db.err";
     const std::string command =
         std::string(CONFERENCIA_CLI) + " demo-db --force --scale 1000 --out '" + database + "' 2>'" + errFile + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string trialBalance = demoFixture().folder + "/tela.balancete.csv";
-    std::stringstream told;
-    told << std::ifstream(errFile).rdbuf();
+    const auto balancetes = demoTrialBalances(database);
+    ASSERT_EQ(balancetes.size(), 12u);
+    const auto &[monthEnd, trialBalance] = balancetes.back();
+    const std::map<std::string, long long> planted =
+        differencesAt(readDemoFaults(demoFixture().folder + "/tela.falhas.csv"), monthEnd);
+    ASSERT_FALSE(planted.empty());
     open(database, 1);
-    window->B_Localiza->click();  // the window's own dates: the last 30 days, base today
+    // The month-end as base date, over a period from before the demo's history.
+    const QDate base = QDate::fromString(QString::fromStdString(monthEnd), Qt::ISODate);
+    window->EdtDataInicial->setText(QStringLiteral("01/01/2000"));
+    window->EdtDataFinal->setText(base.toString("dd/MM/yyyy"));
+    window->EdtDataBase->setText(base.toString("dd/MM/yyyy"));
+    window->B_Localiza->click();
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     ASSERT_TRUE(summary->filled());
     EXPECT_EQ(summary->assignments().account(6).empty(), false) << "demo-db remembers the lists' accounts";
@@ -505,17 +515,16 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     EXPECT_TRUE(dialogs->messages.empty()) << "every line of the demo's trial balance reads";
 
-    // Every line that differs is an account the demo names among its deliberate differences:
-    // the missing posting, the misposted title's two accounts and the rounding cent.
-    EXPECT_EQ(summary->summary().differingRows, 4) << told.str();
+    // Exactly the planted faults differ, by the manifest's amounts.
+    std::map<std::string, long long> differences;
     for (const SummaryRow &row : summary->summary().rows) {
         if (!row.differs()) continue;
         EXPECT_EQ(row.kind, SummaryRow::Kind::Account);
-        EXPECT_NE(told.str().find(row.account), std::string::npos) << row.account << " differs by " << row.difference
-                                                                   << " but is not among:\n" << told.str();
+        differences[row.account] = row.difference;
     }
+    EXPECT_EQ(differences, planted);
     // The list columns add up to the seven tabs' own footers to the cent; Devolução Compras
-    // without the refunds whose titles Títulos a Receber holds (all of the demo's).
+    // without the refunds whose titles Títulos a Receber holds.
     const char *const tabColumns[] = {"Valor Aberto", "Valor Aberto", "Saldo", "Valor Rateio", "Ressarcimento Aberto",
                                       "Saldo", "Saldo"};
     const auto listsAddUp = [&] {
@@ -525,31 +534,27 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsTheDeliberateDifferences) {
                 continue;
             }
             const reconciliation::Summary &s = summary->summary();
-            EXPECT_GT(s.refundsOnTitleLists, 0) << "the demo refunds its purchase returns by titles of list 1";
             EXPECT_EQ(QString::fromStdString(reconciliation::formatCents(s.listTotals[4] + s.refundsOnTitleListsValue)),
                       tabFooter(k, tabColumns[k]));
         }
     };
     listsAddUp();
 
-    // The trial balance is the ledger on the base date: a year up to it shows the same
-    // lines that differ, by the same amounts; then back to the window's own period.
-    std::map<std::string, reconciliation::Cents> differences;
+    // A period that starts later leaves out items the ledger holds: the aged tail of the
+    // demo's history. From the history's first years on, the same faults again.
+    window->EdtDataInicial->setText(base.addDays(-30).toString("dd/MM/yyyy"));
+    window->B_Localiza->click();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    int differing = 0;
+    for (const SummaryRow &row : summary->summary().rows) differing += row.differs();
+    EXPECT_GT(differing, static_cast<int>(planted.size()));
+    window->EdtDataInicial->setText(QStringLiteral("01/01/1990"));
+    window->B_Localiza->click();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    std::map<std::string, long long> again;
     for (const SummaryRow &row : summary->summary().rows)
-        if (row.differs()) differences[row.account] = row.difference;
-    const QDate today = QDate::currentDate();
-    for (const int firstDay : {-365, -30}) {
-        SCOPED_TRACE(firstDay);
-        window->EdtDataInicial->setText(today.addDays(firstDay).toString("dd/MM/yyyy"));
-        window->B_Localiza->click();
-        ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-        ASSERT_TRUE(summary->summary().hasTrialBalance);
-        std::map<std::string, reconciliation::Cents> again;
-        for (const SummaryRow &row : summary->summary().rows)
-            if (row.differs()) again[row.account] = row.difference;
-        EXPECT_EQ(again, differences);
-        listsAddUp();
-    }
+        if (row.differs()) again[row.account] = row.difference;
+    EXPECT_EQ(again, planted);
 
     const char *folderText = std::getenv("CONFERENCIA_SCREENSHOT_DIR");
     if (!folderText) return;

@@ -26,6 +26,7 @@
 #include "consultation/date_editor.h"
 #include "reconciliation/account_assignments.h"
 #include "reconciliation/money.h"
+#include "demo_faults.h"
 #include "demo_fixture.h"
 #include "platform/grid/result_grid.h"
 #include "platform/ui/application.h"
@@ -108,8 +109,8 @@ protected:
     }
 
     static std::string *database_;
-    const QDate to_ = QDate::currentDate();
-    const QDate from_ = QDate::currentDate().addDays(-365);
+    QDate to_ = QDate::currentDate();
+    QDate from_ = QDate::currentDate().addDays(-365);
 };
 
 std::string *BrazilianDesktop::database_ = nullptr;
@@ -179,11 +180,17 @@ TEST_F(BrazilianDesktop, TheWindowShowsAndExportsWhatExportarWrites) {
     }
 }
 
+// At the last month-end, over a period from before the demo's history: the
+// faults the demo's manifest lists, in the window and in exportar's sheet.
 TEST_F(BrazilianDesktop, TheSummaryShowsTheDifferencesExportarFinds) {
+    const auto balancetes = demoTrialBalances(*database_);
+    ASSERT_EQ(balancetes.size(), 12u);
+    const std::string trialBalance = balancetes.back().second;
+    to_ = QDate::fromString(QString::fromStdString(balancetes.back().first), Qt::ISODate);
+    from_ = QDate(2000, 1, 1);
     search();
     auto *summary = window->tbResumoConta;
     ASSERT_TRUE(summary->filled());
-    const std::string trialBalance = demoFixture().folder + "/desktop.balancete.csv";
     const auto remembered =
         reconciliation::loadReconciliationSettings(*data::Settings::read(data::Settings::defaultPath()), 1);
     ASSERT_TRUE(remembered.columns);
@@ -214,6 +221,11 @@ for r in rows[1:-1]:
     while (lines >> account >> cents) written[account] = reconciliation::formatCents(cents);
     EXPECT_FALSE(written.empty()) << readAll(log);
     EXPECT_EQ(shown, written);
+    std::map<std::string, std::string> planted;
+    for (const auto &[account, cents] :
+         differencesAt(readDemoFaults(demoFixture().folder + "/desktop.falhas.csv"), balancetes.back().first))
+        planted[account] = reconciliation::formatCents(cents);
+    EXPECT_EQ(shown, planted);
 
     if (const char *folder = std::getenv("CONFERENCIA_SCREENSHOT_DIR")) {
         window->resize(1600, 900);

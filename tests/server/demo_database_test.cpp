@@ -1,10 +1,12 @@
-// The demo generator: deterministic, and with rows for company 1 in the
-// default period wherever the consultation reads.
+// The demo generator: deterministic, with rows for company 1 in the default
+// period wherever the consultation reads, an aged tail before it, and books
+// of its own.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <set>
 
 #include "server/demo_database.h"
 #include "server/server_schema.h"
@@ -18,6 +20,7 @@ using namespace std::chrono;
 const sys_days kToday = sys_days{2024y / March / 15};
 constexpr const char *kFirstDay = "'2024-02-14 00:00:00'";
 constexpr const char *kBaseDay = "'2024-03-15 00:00:00'";
+constexpr const char *kLastMonthEnd = "'2024-02-29 00:00:00'";
 
 DemoOptions smallDemo(uint64_t seed) {
     DemoOptions options;
@@ -27,6 +30,7 @@ DemoOptions smallDemo(uint64_t seed) {
     options.rolePassword = "papel'secreto";
     options.users = {{"demo", "demo;senha"}};
     options.timeZoneOffsetMinutes = -180;
+    options.secondsPassedToday = 10 * 3600;
     return options;
 }
 
@@ -62,6 +66,11 @@ TEST(DemoDatabaseOptionsTest, RefusesMissingRolePasswordAndTinyScale) {
     options = smallDemo(1);
     options.scale = kMinimumDemoScale - 1;
     EXPECT_THROW(createDemoDatabase(file.path(), options), std::invalid_argument);
+    for (const int years : {0, kMaximumDemoYears + 1}) {
+        options = smallDemo(1);
+        options.years = years;
+        EXPECT_THROW(createDemoDatabase(file.path(), options), std::invalid_argument) << years;
+    }
     EXPECT_FALSE(std::filesystem::exists(file.path()));
 }
 
@@ -69,11 +78,13 @@ class DemoDatabaseContentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         file = new TempFile("demo-content");
-        createDemoDatabase(file->path(), smallDemo(1));
+        books = new DemoBooks(createDemoDatabase(file->path(), smallDemo(1)));
     }
     static void TearDownTestSuite() {
         delete file;
         file = nullptr;
+        delete books;
+        books = nullptr;
     }
 
     // Replaces {P0} (first day of the period), {B} (base date, also the last
@@ -83,6 +94,7 @@ protected:
             for (size_t pos; (pos = sql.find(marker)) != std::string::npos;) sql.replace(pos, marker.size(), text);
         };
         replace("{P0}", kFirstDay);
+        replace("{ME}", kLastMonthEnd);
         replace("{B}", kBaseDay);
         replace("{ABERTO_R}",
                 "(" + expandTemplate(conn.server().function("NORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO")->sqlTemplate,
@@ -94,9 +106,11 @@ protected:
     }
 
     static TempFile *file;
+    static DemoBooks *books;
 };
 
 TempFile *DemoDatabaseContentTest::file = nullptr;
+DemoBooks *DemoDatabaseContentTest::books = nullptr;
 
 struct CoverageCase {
     const char *name;
@@ -187,11 +201,12 @@ TEST_F(DemoDatabaseContentTest, EveryReadTableHasRowsForCompanyOneInTheDefaultPe
     }
 }
 
-// What the demo never holds, so that its trial balance agrees with the
-// consultation on every period that takes in the default one: nothing of
-// before the default period is open at the base date, every payable reaches
-// accounts of the chart, every advance is a customer's, and what the
-// exchange rate divides comes out in whole cents.
+// What the demo never holds: every payable reaches accounts of the chart,
+// every advance is a customer's, what the exchange rate divides comes out in
+// whole cents; the purchase returns' titles (on two lists) are settled
+// within their month, refunds of sales returns and reversals of credits fall
+// where the lists count them whatever the base date; no row is created after
+// the demo's moment.
 // How far an amount is from whole cents, in cents.
 std::string offWholeCents(const std::string &amount) {
     return "abs((" + amount + ") * 100 - round((" + amount + ") * 100))";
@@ -212,33 +227,24 @@ const NeverCase kNever[] = {
                                    " t.SEQUENCIAL_TITULO_PAGAR)) >= 0.005"},
     {"AdvancesOfNoCustomer", "SELECT count(*) FROM NORVA_FIN__CREDITO_INDEFINIDO i WHERE i.TIPO = 'A' AND NOT EXISTS"
                              " (SELECT 1 FROM NORVA_FIN__CLIENTE c WHERE c.CODIGO_CLIENTE = i.CODIGO_CLIENTE)"},
-    {"ReceivablesOfBeforeOpenAtTheBase", "SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.DATA_EMISSAO < {P0}"
-                                         " AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
-    {"PayablesOfBeforeOpenAtTheBase", "SELECT count(*) FROM NORVA_FIN__TITULO_PAGAR t WHERE t.DATA_EMISSAO < {P0}"
-                                      " AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
-    {"PurchaseReturnsOfBeforeWithOpenTitles",
-     "SELECT count(*) FROM NORVA_MAT__NOTA_SAIDA n JOIN NORVA_FIN__RELACIONAMENTO_TITULO_RECEBER r ON"
-     " r.SEQUENCIAL_NOTA_SAIDA = n.SEQUENCIAL_NOTA_SAIDA JOIN NORVA_FIN__TITULO_RECEBER t ON"
-     " t.SEQUENCIAL_TITULO_RECEBER = r.SEQUENCIAL_TITULO_RECEBER WHERE n.DATA_EMISSAO < {P0}"
-     " AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
-    {"BulletinsOfBeforeWithBalance", "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV b WHERE b.DATA < {P0}"
-                                     " AND {SALDO_BO} > 0"},
-    {"AdvancesOfBeforeOpenAtTheBase",
+    {"PurchaseReturnTitlesOfAnEarlierMonthOpenAtItsEnd",
+     "SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.ORIGEM = 'R' AND t.DATA_EMISSAO <= {ME}"
+     " AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > datetime(t.DATA_EMISSAO, 'start of month', '+1 month', '-1 day'))"},
+    {"RefundsOfSalesReturnsOnAnotherDay",
+     "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV_RESSARC r JOIN NORVA_VEN__BOLETIM_OCORRENCIA_DEV b ON"
+     " b.ID_BOLETIM_OCORRENCIA_DEV = r.ID_BOLETIM_OCORRENCIA_DEV WHERE r.DATA <> b.DATA"},
+    {"CreditsReversedInALaterMonth",
      "SELECT count(*) FROM NORVA_FIN__CREDITO_INDEFINIDO i JOIN NORVA_FIN__MOVIMENTO_BANCARIO m ON"
-     " m.SEQUENCIAL_MOVIMENTO_BANCARIO = i.SEQUENCIAL_MOVIMENTO_BANCARIO WHERE i.TIPO = 'A' AND m.DATA < {P0}"
-     " AND i.USUARIO_ESTORNO IS NULL AND (i.DATA_IDENTIFICACAO IS NULL OR i.DATA_IDENTIFICACAO > {B}) AND"
-     " coalesce((SELECT sum(r.VALOR_LIQUIDO) FROM NORVA_FIN__RECEBIMENTO_TITULO r WHERE"
-     " r.SEQUENCIAL_MOVIMENTO_BANCARIO = m.SEQUENCIAL_MOVIMENTO_BANCARIO AND r.DATA <= {B}), 0) < i.VALOR"},
-    {"UnidentifiedCreditsOfBeforeOpenAtTheBase",
-     "SELECT count(*) FROM NORVA_FIN__CREDITO_INDEFINIDO i JOIN NORVA_FIN__MOVIMENTO_BANCARIO m ON"
-     " m.SEQUENCIAL_MOVIMENTO_BANCARIO = i.SEQUENCIAL_MOVIMENTO_BANCARIO WHERE i.TIPO = 'I' AND m.DATA < {P0}"
-     " AND i.USUARIO_ESTORNO IS NULL AND coalesce((SELECT sum(r.VALOR_LIQUIDO) FROM NORVA_FIN__CREDITO_IDENTIFICADO"
-     " ci JOIN NORVA_FIN__RECEBIMENTO_TITULO r ON r.ID_RECEBIMENTO_TITULO = ci.ID_RECEBIMENTO_TITULO WHERE"
-     " ci.ID_CREDITO_INDEFINIDO = i.ID_CREDITO_INDEFINIDO AND r.DATA <= {B}), 0) < i.VALOR"},
-    {"WrongDepositsOfBeforeNotReturned",
-     "SELECT count(*) FROM NORVA_FIN__CREDITO_INDEFINIDO i JOIN NORVA_FIN__MOVIMENTO_BANCARIO m ON"
-     " m.SEQUENCIAL_MOVIMENTO_BANCARIO = i.SEQUENCIAL_MOVIMENTO_BANCARIO WHERE i.TIPO = 'V' AND m.DATA < {P0}"
-     " AND (i.DATA_DEVOLUCAO IS NULL OR i.DATA_DEVOLUCAO >= {B})"},
+     " m.SEQUENCIAL_MOVIMENTO_BANCARIO = i.SEQUENCIAL_MOVIMENTO_BANCARIO WHERE i.DATA_ESTORNO IS NOT NULL AND"
+     " strftime('%Y-%m', i.DATA_ESTORNO) <> strftime('%Y-%m', m.DATA)"},
+    {"RowsCreatedAfterTheDemosMoment",
+     "SELECT (SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER WHERE DATA_CRIACAO > '2024-03-15 10:00:00')"
+     " + (SELECT count(*) FROM NORVA_FIN__RECEBIMENTO_TITULO WHERE DATA_CRIACAO > '2024-03-15 10:00:00')"
+     " + (SELECT count(*) FROM NORVA_FIN__TITULO_PAGAR WHERE DATA_CRIACAO > '2024-03-15 10:00:00')"
+     " + (SELECT count(*) FROM NORVA_FIN__PAGAMENTO_TITULO WHERE DATA_CRIACAO > '2024-03-15 10:00:00')"
+     " + (SELECT count(*) FROM NORVA_FIN__MOVIMENTO_BANCARIO WHERE DATA_CRIACAO > '2024-03-15 10:00:00')"
+     " + (SELECT count(*) FROM NORVA_FIN__CREDITO_INDEFINIDO WHERE DATA_CRIACAO > '2024-03-15 10:00:00')"
+     " + (SELECT count(*) FROM NORVA_FIN__MOVIMENTO_CHEQUE_PRE WHERE DATA_CRIACAO > '2024-03-15 10:00:00')"},
     {"ConvertedAmountsInFractionsOfACent",
      "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV b JOIN NORVA_MAT__ITEM_ENTRADA e ON"
      " e.SEQUENCIAL_NOTA_ENTRADA = b.SEQUENCIAL_NOTA_ENTRADA JOIN NORVA_VEN__BOLETIM_OCORRENCIA_DEV_ITEM i ON"
@@ -248,7 +254,7 @@ const NeverCase kNever[] = {
          offWholeCents("i.VALOR_UNITARIO / b.TAXA_CAMBIO") + " > 1e-6)"},
 };
 
-TEST_F(DemoDatabaseContentTest, NothingOfBeforeTheDefaultPeriodIsOpenAndEveryAmountReachesAnAccount) {
+TEST_F(DemoDatabaseContentTest, EveryAmountReachesAnAccountAndNothingIsCreatedLater) {
     TestConnection conn(file->path());
     for (const auto &c : kNever) {
         SCOPED_TRACE(c.name);
@@ -257,6 +263,88 @@ TEST_F(DemoDatabaseContentTest, NothingOfBeforeTheDefaultPeriodIsOpenAndEveryAmo
         ASSERT_TRUE(count) << sql;
         EXPECT_EQ(*count, 0.0) << sql;
     }
+}
+
+// The aged tail an ERP's books carry at a month-end: items open at the base
+// date that were issued (or received) months and years before, and items
+// of before the default period settled only after the base date.
+const NeverCase kTail[] = {
+    {"ReceivablesOpenPast90Days", "SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.DATA_EMISSAO <"
+                                  " datetime({B}, '-90 days') AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
+    {"ReceivablesOpenPastAYear", "SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.DATA_EMISSAO <"
+                                 " datetime({B}, '-365 days') AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
+    {"OldReceivablesPartlyReceived", "SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.DATA_EMISSAO < {P0}"
+                                     " AND t.DATA_BAIXA IS NULL AND {ABERTO_R} BETWEEN 0.01 AND t.VALOR - 0.01"},
+    {"OldReceivablesSettledAfterTheBase", "SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.DATA_EMISSAO <"
+                                          " {P0} AND t.DATA_BAIXA > {B}"},
+    {"PayablesOpenPast90Days", "SELECT count(*) FROM NORVA_FIN__TITULO_PAGAR t WHERE t.DATA_EMISSAO <"
+                               " datetime({B}, '-90 days') AND (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})"},
+    {"AdvancesOpenForMonths",
+     "SELECT count(*) FROM NORVA_FIN__CREDITO_INDEFINIDO i JOIN NORVA_FIN__MOVIMENTO_BANCARIO m ON"
+     " m.SEQUENCIAL_MOVIMENTO_BANCARIO = i.SEQUENCIAL_MOVIMENTO_BANCARIO WHERE i.TIPO = 'A' AND m.DATA <"
+     " datetime({B}, '-60 days') AND i.USUARIO_ESTORNO IS NULL AND i.DATA_IDENTIFICACAO IS NULL AND"
+     " coalesce((SELECT sum(r.VALOR_LIQUIDO) FROM NORVA_FIN__RECEBIMENTO_TITULO r WHERE"
+     " r.SEQUENCIAL_MOVIMENTO_BANCARIO = m.SEQUENCIAL_MOVIMENTO_BANCARIO AND r.DATA <= {B}), 0) < i.VALOR"},
+    {"UnidentifiedCreditsOpenForMonths",
+     "SELECT count(*) FROM NORVA_FIN__CREDITO_INDEFINIDO i JOIN NORVA_FIN__MOVIMENTO_BANCARIO m ON"
+     " m.SEQUENCIAL_MOVIMENTO_BANCARIO = i.SEQUENCIAL_MOVIMENTO_BANCARIO WHERE i.TIPO = 'I' AND m.DATA <"
+     " datetime({B}, '-60 days') AND i.USUARIO_ESTORNO IS NULL AND NOT EXISTS (SELECT 1 FROM"
+     " NORVA_FIN__CREDITO_IDENTIFICADO ci WHERE ci.ID_CREDITO_INDEFINIDO = i.ID_CREDITO_INDEFINIDO)"},
+    {"OldBulletinsWithBalance", "SELECT count(*) FROM NORVA_VEN__BOLETIM_OCORRENCIA_DEV b WHERE b.DATA < {P0}"
+                                " AND {SALDO_BO} > 0"},
+    {"ReceivablesIssuedTwoYearsBefore", "SELECT count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.DATA_EMISSAO <"
+                                        " datetime({B}, '-730 days')"},
+};
+
+TEST_F(DemoDatabaseContentTest, HoldsAnAgedTailOverYears) {
+    TestConnection conn(file->path());
+    for (const auto &c : kTail) {
+        SCOPED_TRACE(c.name);
+        auto count = conn.number(fill(c.countSql, conn));
+        ASSERT_TRUE(count) << c.countSql;
+        EXPECT_GT(*count, 0.0) << c.countSql;
+    }
+    // Open at the base date: most recent, a few per cent of all titles past 90 days.
+    auto share = conn.number(fill("SELECT 1.0 * count(*) FILTER (WHERE t.DATA_EMISSAO < datetime({B}, '-90 days'))"
+                                  " / count(*) FROM NORVA_FIN__TITULO_RECEBER t WHERE t.DATA_BAIXA IS NULL OR"
+                                  " t.DATA_BAIXA > {B}", conn));
+    ASSERT_TRUE(share);
+    EXPECT_GT(*share, 0.05);
+    EXPECT_LT(*share, 0.6);
+    auto ofAll = conn.number(fill("SELECT 1.0 * count(*) FILTER (WHERE t.DATA_EMISSAO < datetime({B}, '-90 days') AND"
+                                  " (t.DATA_BAIXA IS NULL OR t.DATA_BAIXA > {B})) / count(*) FROM"
+                                  " NORVA_FIN__TITULO_RECEBER t", conn));
+    ASSERT_TRUE(ofAll);
+    EXPECT_GT(*ofAll, 0.01);
+    EXPECT_LT(*ofAll, 0.10);
+}
+
+// The books come at the twelve month-ends before the base date, each fault
+// within them, one of each kind.
+TEST_F(DemoDatabaseContentTest, TheBooksComeAtTheTwelveMonthEndsWithOneFaultOfEachKind) {
+    ASSERT_EQ(books->monthEnds.size(), 12u);
+    EXPECT_EQ(books->monthEnds.front().day, sys_days{2023y / March / 31});
+    EXPECT_EQ(books->monthEnds.back().day, sys_days{2024y / February / 29});
+    std::set<std::string> kinds;
+    for (const DemoFault &f : books->faults) {
+        kinds.insert(f.kind);
+        EXPECT_GT(f.day, books->monthEnds.front().day) << f.kind;
+        EXPECT_LE(f.day, books->monthEnds.back().day) << f.kind;
+        EXPECT_NE(f.difference, 0) << f.kind;
+    }
+    EXPECT_EQ(kinds.size(), 5u);
+    // Debits equal credits at every month-end; the bank and sales are
+    // counterparts, not accounts the lists reconcile.
+    for (const auto &end : books->monthEnds) {
+        int64_t sum = 0;
+        for (const auto &[account, balance] : end.balances) sum += balance;
+        EXPECT_EQ(sum, 0);
+        EXPECT_NE(end.balances.at("1.1.1.02.0001"), 0);
+    }
+    EXPECT_EQ(books->reconciledAccounts.count("1.1.1.02.0001"), 0u);
+    EXPECT_EQ(books->reconciledAccounts.count("4.1.1.01.0001"), 0u);
+    EXPECT_EQ(books->reconciledAccounts.count("2.1.3.01.0001"), 1u);
+    EXPECT_EQ(books->reconciledAccounts.count("1.1.2.01.0001"), 1u);
 }
 
 TEST_F(DemoDatabaseContentTest, HoldsTheScaleTheServerSettingsAndTheCredentials) {
