@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -427,36 +429,45 @@ TEST(ExportarBalancete, TheRememberedColumnsServeWhileTheHeaderNamesThem) {
 
 namespace {
 
-// "dd/mm/yyyy" of localDate.
-std::string localDateBr(int offsetDays) {
-    const std::string iso = localDate(offsetDays);
-    return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
+// `iso` (yyyy-mm-dd) moved by `days`.
+std::string isoPlusDays(const std::string &iso, int days) {
+    using namespace std::chrono;
+    const year_month_day from{year{std::stoi(iso.substr(0, 4))}, month{static_cast<unsigned>(std::stoi(iso.substr(5, 2)))},
+                              day{static_cast<unsigned>(std::stoi(iso.substr(8, 2)))}};
+    const year_month_day to{sys_days{from} + std::chrono::days{days}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(to.year()), static_cast<unsigned>(to.month()),
+                  static_cast<unsigned>(to.day()));
+    return text;
 }
 
-// A period shorter than what the demo has open: the warning comes first, names the day
-// that takes everything in, and the export exits 3; from that day on it says nothing.
+std::string brazilianDate(const std::string &iso) { return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4); }
+
+// Ten days up to a month-end leave out the demo's aged tail: the warning comes
+// first, names the day that takes everything in, and the export exits 3; from
+// that day on it says nothing, and the month-end's planted faults remain.
 TEST(ExportarBalancete, ItemsIssuedBeforeThePeriodAreToldFirstWithTheDayThatTakesThemIn) {
-    const CommandRun shortPeriod = run(exportar(demo().folder + "/curto.xlsx", {"--balancete", demo().balancete, "--mapa", demo().mapa}, -10));
+    const std::string day = demo().lastDay();
+    const std::string start = isoPlusDays(day, -10);
+    const std::vector<std::string> check = {"--balancete", demo().balancete(), "--mapa", demo().mapa};
+    const CommandRun shortPeriod = run(exportarAt(day, demo().folder + "/curto.xlsx", check, start));
     EXPECT_EQ(shortPeriod.exitCode, 3) << shortPeriod.err;
     const size_t warning = shortPeriod.err.find("conferencia exportar: Atenção: ");
     ASSERT_NE(warning, std::string::npos) << shortPeriod.err;
     EXPECT_LT(warning, shortPeriod.err.find("conferencia exportar: diferença ")) << shortPeriod.err;
-    EXPECT_NE(shortPeriod.err.find("foram emitidos antes de " + localDateBr(-10) + ", o início do período"), std::string::npos)
+    EXPECT_NE(shortPeriod.err.find("foram emitidos antes de " + brazilianDate(start) + ", o início do período"),
+              std::string::npos)
         << shortPeriod.err;
-    const std::regex day(R"(Use um período a partir de (\d\d)/(\d\d)/(\d{4})\.\n)");
-    std::smatch told;
-    ASSERT_TRUE(std::regex_search(shortPeriod.err, told, day)) << shortPeriod.err;
-    const std::string first = told[3].str() + "-" + told[2].str() + "-" + told[1].str();
-    // The demo keeps what is open within its default period of 30 days.
-    EXPECT_GE(first, localDate(-30));
-    EXPECT_LT(first, localDate(-10));
+    const std::regex told(R"(Use um período a partir de (\d\d)/(\d\d)/(\d{4})\.\n)");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(shortPeriod.err, found, told)) << shortPeriod.err;
+    const std::string first = found[3].str() + "-" + found[2].str() + "-" + found[1].str();
+    // The demo's tail reaches back more than a year before the month-end.
+    EXPECT_LT(first, isoPlusDays(day, -365));
 
-    std::vector<std::string> words = exportar(demo().folder + "/desde.xlsx", {"--balancete", demo().balancete, "--mapa", demo().mapa});
-    *std::find(words.begin(), words.end(), localDate(-30)) = first;
-    const CommandRun fromThatDay = run(words);
+    const CommandRun fromThatDay = run(exportarAt(day, demo().folder + "/desde.xlsx", check, first));
     EXPECT_EQ(fromThatDay.err.find("Atenção"), std::string::npos) << fromThatDay.err;
-    // The demo's deliberate differences remain, so the export still exits 3 for them.
-    EXPECT_EQ(reportedDifferences(fromThatDay.err), deliberateDifferences(demo().report)) << fromThatDay.err;
+    EXPECT_EQ(reportedDifferences(fromThatDay.err), plantedAt(day)) << fromThatDay.err;
 }
 
 }  // namespace

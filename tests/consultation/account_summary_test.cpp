@@ -577,7 +577,7 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsThePlantedFaults) {
     accounts.grab().save(folder + "/contas-listas.png");
     accounts.hide();
     // Ten days leave out what the demo has open from before them: the warning, then the aging.
-    window->EdtDataInicial->setText(today.addDays(-10).toString("dd/MM/yyyy"));
+    window->EdtDataInicial->setText(base.addDays(-10).toString("dd/MM/yyyy"));
     window->B_Localiza->click();
     window->PageControl1->setCurrentIndex(7);
     summary->chkOcultarConferidas->setChecked(false);
@@ -586,7 +586,7 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsThePlantedFaults) {
     summary->tbVencimentos->setCurrentIndex(1);
     QApplication::processEvents();
     window->grab().save(folder + "/resumo-vencimentos-conta.png");
-    window->EdtDataInicial->setText(today.addDays(-30).toString("dd/MM/yyyy"));
+    window->EdtDataInicial->setText(QStringLiteral("01/01/1990"));
     window->B_Localiza->click();
     summary->openRowAt(0);
     QApplication::processEvents();
