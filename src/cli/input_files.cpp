@@ -72,26 +72,22 @@ void requireTargetFolder(const std::string &target, const std::string &option) {
         throw UsageError("não é possível gravar na pasta " + shown + ": " + data::systemErrorText(errno));
 }
 
-std::string readTextFile(const std::string &path, InputEncoding encoding) {
-    requireRegularFile(path, "o arquivo");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw UsageError("o arquivo " + pathForMessage(path) + ": " + data::systemErrorText(errno));
+namespace {
+
+std::string readAll(int fd, const std::string &shown) {
     std::string text;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw UsageError("o arquivo " + pathForMessage(path) + ": " + data::systemErrorText(error));
-        }
+        if (n < 0) throw UsageError(shown + ": " + data::systemErrorText(errno));
         if (n == 0) break;
         text.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
+    return text;
+}
 
-    const std::string shown = "o arquivo " + pathForMessage(path);
+std::string decodedText(const std::string &text, const std::string &shown, InputEncoding encoding) {
     const text::UnicodeMark mark = text::unicodeMarkOf(text);
     if (text::isUtf16(mark) || mark == text::UnicodeMark::Utf32)
         throw UsageError(shown + " está em " + (text::isUtf16(mark) ? "UTF-16" : "UTF-32") + "; grave-o em UTF-8");
@@ -104,6 +100,29 @@ std::string readTextFile(const std::string &path, InputEncoding encoding) {
         return marked.text;
     }
     return inputText(text, encoding, shown);
+}
+
+}  // namespace
+
+std::string readTextFile(const std::string &path, InputEncoding encoding) {
+    requireRegularFile(path, "o arquivo");
+    const std::string shown = "o arquivo " + pathForMessage(path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw UsageError(shown + ": " + data::systemErrorText(errno));
+    std::string text;
+    try {
+        text = readAll(fd, shown);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    return decodedText(text, shown, encoding);
+}
+
+std::string readStandardInput(InputEncoding encoding) {
+    const std::string shown = "a entrada padrão";
+    return decodedText(readAll(STDIN_FILENO, shown), shown, encoding);
 }
 
 }  // namespace conferencia::cli

@@ -7,20 +7,20 @@
 #include <ostream>
 #include <string>
 
-#include "platform/db/forward_row.h"
+#include "cli/result_writer.h"
 
 namespace conferencia::cli {
 
 /// Writes each row as it is read, so that a result of any size needs the
 /// memory of one row. The header waits for the first row (or finish()), so
 /// a statement that fails on its first row prints nothing on the output.
-class TsvWriter : public db::RowReceiver {
+class TsvWriter : public ResultWriter {
 public:
     explicit TsvWriter(std::ostream &out) : out_(out) {}
     void columns(const std::vector<db::ColumnInfo> &columns) override;
     void row(const db::ForwardRow &row) override;
     /// Writes the header of a result without rows.
-    void finish();
+    void finish() override;
 
 private:
     void flushHeader();
