@@ -62,7 +62,12 @@ public:
         seen_ = at + text.size();
         return got;
     }
-    void type(const std::string &keys) { ASSERT_EQ(::write(fd_, keys.data(), keys.size()), ssize_t(keys.size())); }
+    // As a person, a moment after the prompt: libedit sets the terminal up
+    // after showing it, and keys sent before that may be dropped.
+    void type(const std::string &keys) {
+        ::usleep(200000);
+        ASSERT_EQ(::write(fd_, keys.data(), keys.size()), ssize_t(keys.size()));
+    }
     /// The console's exit code; -1 when it has not ended within a minute (it is then killed).
     int exitCode() {
         int status = 0;
