@@ -88,6 +88,23 @@ TEST(SqlScript, AnErrorStopsTheScriptWithItsLineAndRollsBackWhatWasNotCommitted)
     }
 }
 
+// Through ODBC the transaction is the driver's: the same stop, the same rollback.
+TEST(SqlScript, AnOdbcScriptStopsAndRollsBackToo) {
+    if (!*CONFERENCIA_SQLITE_ODBC_DRIVER) GTEST_SKIP() << "no SQLite ODBC driver";
+    const std::string copy = copyOfDemoDatabase("sql-script-odbc.db");
+    const std::string connection = std::string("Driver=") + CONFERENCIA_SQLITE_ODBC_DRIVER + ";Database=" + copy +
+                                   ";LoadExt=" + CONFERENCIA_SERVER_EXTENSION;
+    const CommandRun r = runConferencia(
+        {"sql", "--odbc", connection, "--file", "-"}, {},
+        "update norva_fis.empresa set razao_social = 'Um' where codigo_empresa = 1;\ncommit;\n"
+        "update norva_fis.empresa set razao_social = 'Dois' where codigo_empresa = 2;\nselect * from nada;\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("linha 4: ORA-00942"), std::string::npos) << r.err;
+    const std::string now = names(copy);
+    EXPECT_EQ(now.rfind("RAZAO_SOCIAL\nUm\n", 0), 0u) << now;
+    EXPECT_EQ(now.find("Dois"), std::string::npos) << now;
+}
+
 TEST(SqlScript, ContinuarGoesOnAndFailsAtTheEnd) {
     const std::string copy = copyOfDemoDatabase("sql-script-continue.db");
     const std::string script = writeScript("continue",
