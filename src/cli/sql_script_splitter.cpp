@@ -118,6 +118,7 @@ std::vector<ScriptStatement> SqlScriptSplitter::addLine(std::string_view line) {
     if (buffer_.empty()) {
         if (betweenStatements(line)) return out;
         startLine_ = line_;
+        pendingLines_ = 0;
         plsql_ = isPlsqlBlock(line);
     } else if (state_ != State::SingleQuote && state_ != State::DoubleQuote && state_ != State::QQuote &&
                trimmed(line) == "/") {
@@ -158,7 +159,9 @@ void SqlScriptSplitter::scan(std::string_view line, std::vector<ScriptStatement>
                     state_ = State::BlockComment;
                     continue;
                 } else if (c == ';' && !plsql_) {
-                    out.push_back(take());
+                    // A ";" with nothing before it ends no statement.
+                    if (!trimmed(buffer_).empty()) out.push_back(take());
+                    buffer_.clear();
                     ++i;
                     // What follows on the line begins the next statement.
                     const std::string_view rest = line.substr(i);

@@ -57,6 +57,9 @@ TEST(SqlScriptSplitter, EndsStatementsAtSemicolonsAndSlashLines) {
         {"exit ends the script", "select 1 from dual;\nexit\nselect 2 from dual;\n", {{"select 1 from dual", 1}}},
         {"quit; ends it too", "select 1 from dual;\nQUIT;\nselect 2 from dual;\n", {{"select 1 from dual", 1}}},
         {"nothing", "\n-- só comentário\n\n", {}},
+        {"semicolons with nothing before them", ";\nselect 1 from dual; ;\n  ; select 2 from dual;",
+         {{"select 1 from dual", 2}, {"select 2 from dual", 3}}},
+        {"a block after a lone semicolon", "; begin null; end;\n/\n", {{"begin null; end;", 1, true}}},
     };
     for (const Case &c : cases) expectStatements(c.name, c.script, c.expected);
 }
