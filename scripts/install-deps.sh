@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n
   libsqlite3-dev sqlite3 libssl-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc
-  libxlsxwriter-dev zlib1g-dev
+  libxlsxwriter-dev zlib1g-dev libedit-dev
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils
   help2man man-db dpkg-dev file lintian

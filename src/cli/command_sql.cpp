@@ -1,5 +1,8 @@
 // conferencia sql (--database FILE [--company N] | --odbc CONNECTION) [--codificacao utf-8|windows-1252]
-//                 [--param NAME[:TYPE]=VALUE]... (--file F | STATEMENT)
+//                 [--formato tsv|csv|tabela] [--regional] [--param NAME[:TYPE]=VALUE]...
+//                 [--continuar] [--file F|- | STATEMENT]
+
+#include <unistd.h>
 
 #include <iostream>
 #include <memory>
@@ -12,7 +15,9 @@
 #include "cli/input_files.h"
 #include "cli/own_login.h"
 #include "cli/param_argument.h"
-#include "cli/tsv_output.h"
+#include "cli/sql_console.h"
+#include "cli/sql_runner.h"
+#include "cli/sql_script_splitter.h"
 #include "data/shared_connection.h"
 #include "platform/db/database.h"
 #include "platform/db/embedded/embedded_odbc_driver.h"
@@ -22,25 +27,44 @@
 namespace conferencia::cli {
 namespace {
 
-// A script written for SQL*Plus ends its statement with a line holding only
-// "/": that line is the tool's "run it", not part of the statement.
-std::string withoutRunLine(std::string text) {
-    std::size_t end = text.find_last_not_of(" \t\r\n");
-    if (end == std::string::npos || text[end] != '/') return text;
-    const std::size_t lineStart = text.find_last_of('\n', end);
-    if (lineStart == std::string::npos) return text;
-    if (text.find_first_not_of(" \t\r", lineStart + 1) != end) return text;
-    text.erase(lineStart + 1);
-    return text;
+// What the call runs: one statement of the command line, a script (a
+// file, or standard input when it is not a terminal) or the console.
+struct SqlSource {
+    enum Kind { Statement, Script, Console } kind = Statement;
+    std::string statement;
+    std::vector<ScriptStatement> script;
+};
+
+std::vector<ScriptStatement> scriptOf(const std::string &text, const std::string &what) {
+    std::vector<ScriptStatement> script = splitSqlScript(text);
+    if (script.empty()) throw UsageError(what + " não tem nenhuma instrução");
+    return script;
 }
 
-std::string readStatement(const Arguments &a, InputEncoding encoding) {
+SqlSource readSource(const Arguments &a, InputEncoding encoding) {
+    SqlSource source;
     if (auto file = a.value("file")) {
         if (!a.positional().empty()) throw UsageError("dê a instrução por --file ou na linha de comando, não as duas");
-        return withoutRunLine(readTextFile(*file, encoding));
+        source.kind = SqlSource::Script;
+        source.script = *file == "-" ? scriptOf(readStandardInput(encoding), "a entrada padrão")
+                                     : scriptOf(readTextFile(*file, encoding), "o arquivo " + pathForMessage(*file));
+        return source;
     }
-    if (a.positional().size() != 1) throw UsageError("dê uma instrução SQL (entre aspas) ou --file ARQUIVO");
-    return inputText(a.positional()[0], encoding, "a instrução");
+    if (a.positional().size() == 1) {
+        if (a.flag("continuar")) throw UsageError("--continuar vale para um script (--file ou a entrada padrão)");
+        source.statement = inputText(a.positional()[0], encoding, "a instrução");
+        return source;
+    }
+    if (::isatty(STDIN_FILENO)) {
+        source.kind = SqlSource::Console;
+        return source;
+    }
+    source.kind = SqlSource::Script;
+    const std::string text = readStandardInput(encoding);
+    if (splitSqlScript(text).empty())
+        throw UsageError("dê uma instrução SQL (entre aspas), --file ARQUIVO ou um script na entrada padrão");
+    source.script = scriptOf(text, "a entrada padrão");
+    return source;
 }
 
 // The shared connection logged in through ODBC with the connection string
@@ -52,35 +76,17 @@ std::unique_ptr<db::Database> odbcConnection(const std::string &connectionString
     return database;
 }
 
-// True for an anonymous PL/SQL block: after blanks and comments the
-// statement starts with BEGIN or DECLARE.
-bool isPlsqlBlock(std::string_view s) {
-    std::size_t i = 0;
-    for (;;) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\f')) ++i;
-        if (s.substr(i, 2) == "--") {
-            while (i < s.size() && s[i] != '\n') ++i;
-        } else if (s.substr(i, 2) == "/*") {
-            const std::size_t end = s.find("*/", i + 2);
-            if (end == std::string_view::npos) return false;
-            i = end + 2;
-        } else {
-            break;
-        }
-    }
-    std::string word;
-    while (i < s.size() && ((s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z'))) {
-        word += static_cast<char>(s[i] >= 'a' ? s[i] - 'a' + 'A' : s[i]);
-        ++i;
-    }
-    return word == "BEGIN" || word == "DECLARE";
-}
-
 int runSql(const std::vector<std::string> &args) {
-    const Arguments a(args, ArgumentSpec{{"database", "odbc", "company", "file", "codificacao"}, {}, {"param"}, 1});
+    const Arguments a(args, ArgumentSpec{{"database", "odbc", "company", "file", "codificacao", "formato"},
+                                         {"continuar", "regional"},
+                                         {"param"},
+                                         1});
     const InputEncoding encoding = parseInputEncoding(a.value("codificacao"));
-    const std::string statement = readStatement(a, encoding);
-    const std::vector<ParamArgument> params = parseParamArguments(a.all("param"), encoding);
+    const OutputChoice output{parseOutputFormat(a.value("formato"), ::isatty(STDOUT_FILENO)), a.flag("regional")};
+    if (output.regional && output.format == OutputFormat::Tsv)
+        throw UsageError("--regional vale para --formato csv e tabela; o TSV escreve sempre os números com \".\"");
+    const SqlSource source = readSource(a, encoding);
+    std::vector<ParamArgument> params = parseParamArguments(a.all("param"), encoding);
     // A connection string may carry a password, and so may the settings.
     const secrets::UndumpableScope undumpable;
     std::optional<OwnLogin> login;
@@ -93,43 +99,53 @@ int runSql(const std::vector<std::string> &args) {
     }
     if (const auto company = a.integer("company", 1, kMaxCode)) requireCompany(*company);
 
-    db::Query q(data::kSharedConnectionName);
-    q.setSqlText(statement);
-    for (const auto &p : params) {
-        if (!q.hasParam(p.name)) throw UsageError("a instrução não tem o parâmetro :" + p.name);
-        q.bind(p.name, p.value);
-    }
     // One session is all this command opens: once logged in, the passwords
     // have done their work.
     if (login) {
         login->module().Database1().open();
         login->module().forgetSecrets();
     }
-    TsvWriter writer(std::cout);
-    // A block reports its success as SQL*Plus does; its row count means nothing.
-    if (q.executeForward(writer)) {
-        writer.finish();
-    } else {
-        if (isPlsqlBlock(statement)) std::cout << "Procedimento PL/SQL concluído com sucesso.\n";
-        else std::cout << q.rowsAffected() << '\n';
+    SqlRunner runner(output, std::move(params), std::cout, std::cerr);
+    if (source.kind == SqlSource::Statement) {
+        runner.run(source.statement, isPlsqlBlock(source.statement), true);
+        return 0;
     }
-    std::cout.flush();
-    writer.checkOutput();
-    return 0;
+    db::Database *database = db::Database::find(data::kSharedConnectionName);
+    if (!database) throw std::logic_error("a conexão compartilhada não foi criada");
+    if (source.kind == SqlSource::Console) return runSqlConsole(*database, runner, std::cerr, encoding);
+    runner.requireParamsUsed(source.script);
+    return runSqlScript(source.script, *database, runner, std::cerr, a.flag("continuar"));
 }
 
 const CommandRegistration registration(
     {"sql",
      "  sql (--database ARQUIVO [--company N] | --odbc CONEXÃO) [--codificacao utf-8|windows-1252]\n"
-     "      [--param NOME[:TIPO]=VALOR]... (--file F | [--] INSTRUÇÃO)\n"
-     "      executa uma instrução e escreve o resultado separado por tabulações, linha a linha\n"
+     "      [--formato tsv|csv|tabela] [--regional] [--param NOME[:TIPO]=VALOR]...\n"
+     "      [--continuar] [--file F | --file - | [--] INSTRUÇÃO]\n"
+     "      executa uma instrução, um script ou, sem nenhum dos dois num terminal, o console (SQL> )\n"
+     "      INSTRUÇÃO: uma instrução só, confirmada (commit) ao terminar\n"
+     "      --file: um script no estilo do SQL*Plus (--file - ou um pipe: a entrada padrão); cada\n"
+     "              instrução termina com ; ou com uma linha só com /, um bloco PL/SQL com a linha /;\n"
+     "              linhas em branco, comentários -- e linhas REM entre elas; EXIT ou QUIT encerra.\n"
+     "              O script é uma transação: COMMIT e ROLLBACK valem onde estão e o fim do script\n"
+     "              confirma o resto. No primeiro erro o script para, diz a linha da instrução,\n"
+     "              desfaz o que não foi confirmado e sai com 1\n"
+     "      --continuar: segue depois de um erro; sai com 1 no fim se alguma instrução falhou\n"
+     "      console: edição de linha e histórico, instruções de várias linhas terminadas por ; ou /,\n"
+     "              exit ou quit para sair (confirmando o que não foi desfeito); aceita o que um script aceita\n"
+     "      --formato: tsv (o padrão fora de um terminal: separado por tabulações, \\t \\n \\r \\\\ nos textos),\n"
+     "              csv (RFC 4180, com cabeçalho; textos sempre entre aspas, números nunca) ou\n"
+     "              tabela (alinhada; o padrão num terminal)\n"
+     "      --regional: números com vírgula decimal e, em CSV, campos separados por ; (e a marca BOM),\n"
+     "              como uma planilha com as configurações do Brasil lê\n"
+     "      o resultado de cada instrução vai para a saída padrão, separado do seguinte por uma linha\n"
+     "      em branco; as linhas alteradas (\"1.000 linhas atualizadas.\") vão para a saída de erros\n"
      "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
      "      --param: aaaa-mm-dd (ou aaaa-mm-dd hh:mm:ss) é uma data, 123 ou -4.5 é um número,\n"
      "               o resto é texto; uma data inválida (2026-02-30, 31/12/2026) é um erro.\n"
      "               TIPO força o tipo: texto (--param codigo:texto=007), data ou numero\n"
-     "      --file: texto em UTF-8 (com ou sem a marca BOM); a última linha pode ser \"/\",\n"
-     "              como nos scripts do SQL*Plus. UTF-16 é recusado\n"
-     "      --codificacao: como estão escritos o arquivo de --file, a instrução e os valores de --param:\n"
+     "      --file: texto em UTF-8 (com ou sem a marca BOM), linhas CRLF ou LF. UTF-16 é recusado\n"
+     "      --codificacao: como estão escritos o script, a instrução e os valores de --param:\n"
      "               utf-8 (o padrão; um texto que não é UTF-8 válido é recusado com a linha e a coluna)\n"
      "               ou windows-1252 (o \"ANSI\" do Bloco de Notas e do Excel no Windows), convertido\n"
      "               para UTF-8; um arquivo com a marca BOM do UTF-8 é sempre lido como UTF-8\n"

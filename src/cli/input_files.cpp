@@ -61,15 +61,22 @@ void requireTargetFolder(const std::string &target, const std::string &option) {
         throw UsageError("não é possível gravar na pasta " + shown + ": " + data::systemErrorText(errno));
 }
 
-std::string readTextFile(const std::string &path, InputEncoding encoding) {
-    text::InputFile file = text::readInputFile(path);
-    if (!file.read()) {
-        if (file.refusedType) throw UsageError("o arquivo " + pathForMessage(path) + " " + file.problem());
-        throw UsageError("o arquivo " + pathForMessage(path) + ": " + file.problem());
-    }
-    std::string text = std::move(file.bytes);
+namespace {
 
-    const std::string shown = "o arquivo " + pathForMessage(path);
+std::string readAll(int fd, const std::string &shown) {
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw UsageError(shown + ": " + data::systemErrorText(errno));
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+std::string decodedText(const std::string &text, const std::string &shown, InputEncoding encoding) {
     const text::UnicodeMark mark = text::unicodeMarkOf(text);
     if (text::isUtf16(mark) || mark == text::UnicodeMark::Utf32)
         throw UsageError(shown + " está em " + (text::isUtf16(mark) ? "UTF-16" : "UTF-32") + "; grave-o em UTF-8");
@@ -82,6 +89,22 @@ std::string readTextFile(const std::string &path, InputEncoding encoding) {
         return marked.text;
     }
     return inputText(text, encoding, shown);
+}
+
+}  // namespace
+
+std::string readTextFile(const std::string &path, InputEncoding encoding) {
+    text::InputFile file = text::readInputFile(path);
+    if (!file.read()) {
+        if (file.refusedType) throw UsageError("o arquivo " + pathForMessage(path) + " " + file.problem());
+        throw UsageError("o arquivo " + pathForMessage(path) + ": " + file.problem());
+    }
+    return decodedText(file.bytes, "o arquivo " + pathForMessage(path), encoding);
+}
+
+std::string readStandardInput(InputEncoding encoding) {
+    const std::string shown = "a entrada padrão";
+    return decodedText(readAll(STDIN_FILENO, shown), shown, encoding);
 }
 
 }  // namespace conferencia::cli

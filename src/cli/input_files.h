@@ -30,6 +30,8 @@ void requireTargetFolder(const std::string &target, const std::string &option);
 /// `encoding` says (inputText). UTF-16 or UTF-32 text, and malformed UTF-8
 /// (with its line and column), are usage errors.
 std::string readTextFile(const std::string &path, InputEncoding encoding = InputEncoding::Utf8);
+/// Standard input read to its end, checked and converted as readTextFile does.
+std::string readStandardInput(InputEncoding encoding = InputEncoding::Utf8);
 
 /// The path as it appears in a message: very long paths are shortened.
 std::string pathForMessage(const std::string &path);

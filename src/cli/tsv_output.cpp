@@ -55,14 +55,7 @@ void TsvWriter::flushHeader() {
     checkOutput();
 }
 
-void TsvWriter::checkOutput() {
-    if (out_) return;
-    // Mostly EPIPE: the reader of a pipe left (`| head`) while SIGPIPE is
-    // ignored, as under systemd. The rest of the result would go nowhere.
-    const int error = errno;
-    throw OutputError(error ? "não foi possível escrever o resultado na saída: " + data::systemErrorText(error)
-                            : std::string("não foi possível escrever o resultado na saída"));
-}
+void TsvWriter::checkOutput() { checkWritten(out_); }
 
 void TsvWriter::finish() { flushHeader(); }
 

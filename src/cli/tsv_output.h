@@ -5,30 +5,23 @@
 // backslashes inside texts are written as \t, \n, \r and \\.
 
 #include <ostream>
-#include <stdexcept>
 #include <string>
 
-#include "platform/db/forward_row.h"
+#include "cli/result_writer.h"
 
 namespace conferencia::cli {
-
-/// The output cannot take more (its reader left, the disk is full); what()
-/// says why in the user's words.
-struct OutputError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 /// Writes each row as it is read, so that a result of any size needs the
 /// memory of one row. The header waits for the first row (or finish()), so
 /// a statement that fails on its first row prints nothing on the output.
 /// A row the output refuses ends the work with OutputError at once.
-class TsvWriter : public db::RowReceiver {
+class TsvWriter : public ResultWriter {
 public:
     explicit TsvWriter(std::ostream &out) : out_(out) {}
     void columns(const std::vector<db::ColumnInfo> &columns) override;
     void row(const db::ForwardRow &row) override;
     /// Writes the header of a result without rows.
-    void finish();
+    void finish() override;
     /// OutputError when a write to the output failed.
     void checkOutput();
 

@@ -53,13 +53,33 @@ TEST(SqlCommand, ATextIsPrintedAsTheTextItIsAndADateAsADate) {
     }
 }
 
-TEST(SqlCommand, StatementThatTouchesRowsPrintsTheirCount) {
+// The count is told on standard error in SQL*Plus's words, grouped as in
+// Brazil; the output keeps only data.
+TEST(SqlCommand, StatementThatTouchesRowsTellsTheirCountInWords) {
     const std::string copy = copyOfDemoDatabase("sql-update.db");
-    const CommandRun r = runConferencia(
-        {"sql", "--database", copy, "--param", "e=1", "update norva_fis.empresa set razao_social = razao_social "
-                                                      "where codigo_empresa = :e"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "1\n");
+    const CommandRun n = runConferencia({"sql", "--database", copy, "select count(*) n from norva_fin.titulo_receber"});
+    ASSERT_EQ(n.out.rfind("N\n", 0), 0u) << n.err;
+    const std::string count = n.out.substr(2, n.out.size() - 3);
+    ASSERT_GE(count.size(), 4u) << "the demo has thousands of receivables";
+    std::string grouped = count;
+    for (int k = static_cast<int>(grouped.size()) - 3; k > 0; k -= 3) grouped.insert(static_cast<size_t>(k), ".");
+    struct Case {
+        std::string statement;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"update norva_fis.empresa set razao_social = razao_social where codigo_empresa = 1", "1 linha atualizada.\n"},
+        {"update norva_fis.empresa set razao_social = razao_social where 1 = 0", "0 linhas atualizadas.\n"},
+        {"update norva_fin.titulo_receber set valor = valor", grouped + " linhas atualizadas.\n"},
+        {"insert into norva_fis.empresa (codigo_empresa, razao_social) values (99, 'x')", "1 linha criada.\n"},
+        {"-- a nova\n/* só ela */ DELETE from norva_fis.empresa where codigo_empresa = 99", "1 linha deletada.\n"},
+    };
+    for (const Case &c : cases) {
+        const CommandRun r = runConferencia({"sql", "--database", copy, "--", c.statement});
+        ASSERT_EQ(r.exitCode, 0) << c.statement << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.statement;
+        EXPECT_EQ(r.err, c.err) << c.statement;
+    }
 }
 
 TEST(SqlCommand, BlockReportsSuccessAsSqlPlusDoes) {
@@ -67,7 +87,8 @@ TEST(SqlCommand, BlockReportsSuccessAsSqlPlusDoes) {
     const CommandRun r = runConferencia(
         {"sql", "--database", copy, "--", "-- empresa\nbegin norva.pkg_norva.set_empresa(2); end;"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "Procedimento PL/SQL concluído com sucesso.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Procedimento PL/SQL concluído com sucesso.\n");
 }
 
 TEST(SqlCommand, ExpressionsAreHeadedAsOracleHeadsThem) {
@@ -258,7 +279,7 @@ TEST(SqlCommand, Windows1252IsConvertedWhenAskedFromTheFileTheStatementAndParams
         words.insert(words.end(), c.words.begin(), c.words.end());
         const CommandRun r = runConferencia(words);
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
-        EXPECT_EQ(r.out, "1\n") << c.name;
+        EXPECT_EQ(r.err, "1 linha atualizada.\n") << c.name;
         EXPECT_EQ(storedCompanyName(copy), kStoredName) << c.name;
         // What was stored is found by the same name typed in UTF-8.
         const CommandRun found = runConferencia({"sql", "--database", copy, "--codificacao", "utf-8",
