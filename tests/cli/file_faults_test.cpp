@@ -105,12 +105,13 @@ TEST(FileFaults, AFifoGivenAsAnInputFileIsRefusedByName) {
 // With SIGPIPE ignored, as systemd runs services, a reader that leaves
 // (`| head -2`) ends the command at once with an error, not after the
 // whole result.
-TEST(FileFaults, SqlStopsWhenTheReaderOfItsOutputLeaves) {
+void sqlStopsWhenTheReaderLeaves(const std::string &format) {
+    SCOPED_TRACE(format);
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
     ::close(out[0]);  // the reader is gone before the first row
-    const std::string errFile = scratchFolder("faults-epipe") + "/err";
-    std::vector<std::string> words = {CONFERENCIA_CLI, "sql", "--database", demoFixture().databasePath,
+    const std::string errFile = scratchFolder("faults-epipe-" + format) + "/err";
+    std::vector<std::string> words = {CONFERENCIA_CLI, "sql", "--formato", format, "--database", demoFixture().databasePath,
                                       // billions of rows: without the check it runs for hours
                                       "select 1 n from norva_fin.titulo_receber a, norva_fin.titulo_receber b, "
                                       "norva_fin.titulo_receber c, norva_fin.titulo_receber d"};
@@ -149,6 +150,11 @@ TEST(FileFaults, SqlStopsWhenTheReaderOfItsOutputLeaves) {
                        "a fechou"),
               std::string::npos)
         << err;
+}
+
+TEST(FileFaults, SqlStopsWhenTheReaderOfItsOutputLeaves) {
+    for (const char *format : {"tsv", "csv"}) sqlStopsWhenTheReaderLeaves(format);
+
 }
 
 TEST(FileFaults, ALinkAsSaidaIsFollowedEvenToAFileNotYetThereAndALoopIsRefused) {
