@@ -168,8 +168,10 @@ QString TF_Erro::technicalInformation() const {
 void TF_Erro::Copiarinformaestcnicas1Click() { app().dialogs().setClipboardText(technicalInformation()); }
 
 void TF_Erro::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape) {
+    // Esc closes the window as Enter and "&OK" do: the message was read.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        app().dispatch(this, [this] { SpeedButton1Click(); });
         return;
     }
     ui::Form::keyPressEvent(event);

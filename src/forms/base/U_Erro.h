@@ -70,7 +70,7 @@ public:
     static QString clearingBlock();
 
 protected:
-    /// Esc does nothing in this window.
+    /// Esc closes the window as "&OK" does.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -90,11 +90,11 @@ TEST_F(PresenterTest, EmptyTranslationShowsAnEmptyMemo) {
     EXPECT_EQ(driver.shown.size(), 1u);
 }
 
-TEST_F(PresenterTest, EnterClosesTheWindowAndEscDoesNothing) {
+TEST_F(PresenterTest, EnterAndEscCloseTheWindowAsOkDoes) {
     const struct {
         const char *name;
         Qt::Key key;
-    } cases[] = {{"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}};
+    } cases[] = {{"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Esc", Qt::Key_Escape}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ModalDriver driver;
@@ -102,8 +102,6 @@ TEST_F(PresenterTest, EnterClosesTheWindowAndEscDoesNothing) {
             // Keys reach the window's shortcuts once it is active, as for a
             // person in front of it; a loaded machine activates it late.
             EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-            QTest::keyClick(erro->Memo1, Qt::Key_Escape);
-            EXPECT_TRUE(window->isVisible()) << "Esc does nothing";
             QTest::keyClick(erro->Memo1, c.key);
             if (window->isVisible()) {
                 ADD_FAILURE() << "the key did not close the window";
