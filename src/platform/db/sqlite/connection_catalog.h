@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/sqlite/oracle/server_catalog.h"
+#include "platform/db/oracle/server_catalog.h"
 
 namespace conferencia::db {
 

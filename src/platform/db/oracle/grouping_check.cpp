@@ -1,0 +1,185 @@
+// Oracle refuses a select list that names a column neither grouped nor
+// inside an aggregate (ORA-00979 with GROUP BY, ORA-00937 without it);
+// SQLite would answer with the column of some row of each group. The check
+// is lenient where it cannot be sure: a column matches a grouped column of
+// the same last name, and subqueries are not looked into.
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "platform/db/db_error.h"
+#include "platform/db/oracle/sql_text.h"
+#include "platform/db/oracle/statement_translator.h"
+
+namespace conferencia::oracle {
+namespace {
+
+constexpr std::string_view kAggregates[] = {"COUNT", "SUM",    "AVG",      "MIN",    "MAX",   "STDDEV",
+                                            "VARIANCE", "MEDIAN", "LISTAGG", "GROUPING"};
+
+// Words of an expression that name no column.
+constexpr std::string_view kNotColumns[] = {
+    "NULL", "SYSDATE", "SYSTIMESTAMP", "CURRENT_DATE", "USER",   "UID",     "ROWNUM", "LEVEL", "CASE",
+    "WHEN", "THEN",    "ELSE",         "END",          "DATE",   "TIMESTAMP", "INTERVAL", "LEADING", "TRAILING",
+    "BOTH", "YEAR",    "MONTH",        "DAY",          "HOUR",   "MINUTE",  "SECOND", "PRIOR", "TRUE", "FALSE"};
+
+}  // namespace
+
+bool StatementTranslator::singleRowByShape(const Item &subquery) const {
+    // SELECT aggregate FROM ... without GROUP BY, HAVING or a set operator.
+    const Items inner(subquery.children);
+    const std::size_t s = nextSignificant(inner, 0);
+    if (s >= inner.size() || !isWord(inner[s], "SELECT")) return false;
+    std::size_t from = s + 1;
+    while (from < inner.size() && !isWord(inner[from], "FROM")) ++from;
+    for (std::size_t k = from; k < inner.size(); ++k)
+        if (isWord(inner[k], "GROUP") || isWord(inner[k], "HAVING") || isWord(inner[k], "UNION") ||
+            isWord(inner[k], "INTERSECT") || isWord(inner[k], "MINUS") || isWord(inner[k], "EXCEPT") ||
+            isWord(inner[k], "CONNECT"))
+            return false;
+    const Items list = inner.subspan(s + 1, from - s - 1);
+    if (splitTopLevel(list, ",").size() != 1) return true;  // a row of several columns: left as written
+    // An aggregate anywhere in the column but inside a subquery; a window
+    // (OVER) gives a row per row.
+    bool aggregate = false;
+    bool window = false;
+    std::function<void(Items)> find = [&](Items items) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].kind != Item::Kind::Token) {
+                if (!isSubquery(items[i])) find(items[i].children);
+                continue;
+            }
+            if (isWord(items[i], "OVER")) window = true;
+            if (!isName(items[i])) continue;
+            bool known = false;
+            for (std::string_view a : kAggregates)
+                if (equalsUpper(text(items[i]), a)) known = true;
+            const std::size_t args = nextSignificant(items, i + 1);
+            if (known && args < items.size() && items[args].kind == Item::Kind::Paren) aggregate = true;
+        }
+    };
+    find(list);
+    return aggregate && !window;
+}
+
+std::string StatementTranslator::normalizedText(Items items) const {
+    std::string out;
+    for (const Item &item : items) {
+        for (std::uint32_t k = item.first; k <= item.last && k < tokens_.size(); ++k) {
+            if (isTrivia(tokens_[k])) continue;
+            if (tokens_[k].kind == TokenKind::QuotedIdentifier) out += text(k);
+            else appendUpper(out, text(k));
+            out += ' ';
+        }
+    }
+    return out;
+}
+
+void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped, Items having) const {
+    // KEEP (...) and WITHIN GROUP (...) are refused by name later.
+    for (const Item &item : list)
+        if (isWord(item, "KEEP") || isWord(item, "WITHIN")) return;
+    std::set<std::string> groupTexts;
+    std::set<std::string> groupColumns;
+    if (grouped) {
+        for (const Item &item : groupBy)
+            if (isWord(item, "ROLLUP") || isWord(item, "CUBE") || isWord(item, "GROUPING")) return;
+        for (Items g : splitTopLevel(groupBy, ",")) {
+            const Items e = trimmed(g);
+            if (e.empty()) continue;
+            groupTexts.insert(normalizedText(e));
+            std::vector<std::uint32_t> parts;
+            if (isName(e[0]) && chainAt(e, 0, parts) == e.size()) groupColumns.insert(toUpper(text(parts.back())));
+        }
+    }
+    auto isAggregate = [&](std::string_view upper) {
+        for (std::string_view a : kAggregates)
+            if (a == upper) return true;
+        return false;
+    };
+    // Without GROUP BY only a list with an aggregate groups its rows.
+    if (!grouped) {
+        bool aggregate = false;
+        std::function<void(Items)> find = [&](Items items) {
+            for (std::size_t i = 0; i < items.size() && !aggregate; ++i) {
+                const Item &item = items[i];
+                if (item.kind != Item::Kind::Token) {
+                    if (!isSubquery(item)) find(item.children);
+                    continue;
+                }
+                if (!isName(item) || !isAggregate(toUpper(text(item)))) continue;
+                const std::size_t args = nextSignificant(items, i + 1);
+                if (args >= items.size() || items[args].kind != Item::Kind::Paren) continue;
+                const std::size_t over = nextSignificant(items, args + 1);
+                if (over < items.size() && isWord(items[over], "OVER")) continue;
+                aggregate = true;
+            }
+        };
+        find(list);
+        if (!aggregate) return;
+    }
+    std::function<void(Items)> check = [&](Items items) {
+        if (grouped && groupTexts.count(normalizedText(trimmed(items)))) return;
+        for (std::size_t i = 0; i < items.size();) {
+            const Item &item = items[i];
+            if (item.kind != Item::Kind::Token) {
+                if (!isSubquery(item)) check(item.children);
+                ++i;
+                continue;
+            }
+            if (!isName(item) || isBoundary(item)) {
+                ++i;
+                continue;
+            }
+            std::vector<std::uint32_t> parts;
+            const std::size_t end = chainAt(items, i, parts);
+            const std::size_t next = nextSignificant(items, end);
+            if (next < items.size() && items[next].kind == Item::Kind::Paren && !isJoinMark(items[next])) {
+                // A call: an aggregate or an analytic call is whole; another's
+                // arguments are checked in turn, unless the call is grouped.
+                const std::size_t over = nextSignificant(items, next + 1);
+                const bool analytic = over < items.size() && isWord(items[over], "OVER");
+                std::size_t after = next + 1;
+                if (analytic) after = nextSignificant(items, over + 1) + 1;
+                const bool whole = grouped && groupTexts.count(normalizedText(items.subspan(i, next + 1 - i)));
+                if (!analytic && !whole && !(parts.size() == 1 && isAggregate(toUpper(text(parts[0])))))
+                    check(items[next].children);
+                i = std::min(after, items.size());
+                continue;
+            }
+            const std::size_t chainStart = i;
+            i = end;
+            // "t.*"
+            if (end + 1 < items.size() && isSymbol(items[end], ".") && isSymbol(items[end + 1], "*")) {
+                i = end + 2;
+                continue;
+            }
+            if (parts.size() == 1 && tokens_[parts[0]].kind == TokenKind::Word) {
+                bool notColumn = false;
+                for (std::string_view w : kNotColumns)
+                    if (equalsUpper(text(parts[0]), w)) notColumn = true;
+                if (notColumn) continue;
+            }
+            if (parts.size() >= 2 && tokens_[parts[0]].kind == TokenKind::Word && catalog_.isSchema(toUpper(text(parts[0]))))
+                continue;  // a server function, or a sequence
+            if (isSequenceReference(parts)) continue;
+            if (grouped && (groupTexts.count(normalizedText(items.subspan(chainStart, end - chainStart))) ||
+                            groupColumns.count(upperName({parts.back()}))))
+                continue;
+            if (grouped) throw db::DbError::server(979, "not a GROUP BY expression");
+            throw db::DbError::server(937, "not a single-group group function");
+        }
+    };
+    for (Items entry : splitTopLevel(list, ",")) {
+        const Items core = trimmed(entry);
+        if (core.empty()) continue;
+        const Items expr = trimmed(core.subspan(0, selectItemExpressionEnd(core)));
+        if (expr.empty() || (expr.size() == 1 && isSymbol(expr[0], "*"))) continue;
+        check(expr);
+    }
+    // HAVING knows no aliases: only grouped columns and aggregates.
+    if (grouped && !trimmed(having).empty()) check(having);
+}
+
+}  // namespace conferencia::oracle
