@@ -2,8 +2,8 @@
 // ORA_ functions of oracle_functions.h.
 
 #include "platform/db/db_error.h"
-#include "platform/db/sqlite/oracle/sql_text.h"
-#include "platform/db/sqlite/oracle/statement_translator.h"
+#include "platform/db/oracle/sql_text.h"
+#include "platform/db/oracle/statement_translator.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -14,6 +14,10 @@ struct Mapping {
     int minArgs;
     int maxArgs;
     bool emptyIsNull;  // wrap in NULLIF(..., ''): Oracle has no empty text
+    // What each argument is, by place: 'T' text (a date is first written in
+    // the session's date format, as Oracle converts it), 'N' number (a date
+    // is ORA-00932), '*' any; an argument past the end takes the last letter.
+    std::string_view arguments = "*";
 };
 
 // Functions whose arguments translate one by one and keep their order.
@@ -22,20 +26,20 @@ constexpr Mapping kMappings[] = {
     {"NULLIF", "NULLIF", 2, 2, false},     {"ROUND", "ORA_ROUND", 1, 2, false},
     {"TRUNC", "ORA_TRUNC", 1, 2, false},   {"TO_CHAR", "ORA_TO_CHAR", 1, 2, false},
     {"TO_DATE", "ORA_TO_DATE", 1, 2, false}, {"TO_NUMBER", "ORA_TO_NUMBER", 1, 1, false},
-    {"SUBSTR", "ORA_SUBSTR", 2, 3, false}, {"UPPER", "ORA_UPPER", 1, 1, false},
-    {"LOWER", "ORA_LOWER", 1, 1, false},   {"LENGTH", "ORA_LENGTH", 1, 1, false},
-    {"ABS", "ABS", 1, 1, false},           {"MOD", "ORA_MOD", 2, 2, false},
-    {"SIGN", "ORA_SIGN", 1, 1, false},     {"TRIM", "TRIM", 1, 1, true},
-    {"LTRIM", "LTRIM", 1, 2, true},        {"RTRIM", "RTRIM", 1, 2, true},
+    {"SUBSTR", "ORA_SUBSTR", 2, 3, false, "TN"}, {"UPPER", "ORA_UPPER", 1, 1, false, "T"},
+    {"LOWER", "ORA_LOWER", 1, 1, false, "T"}, {"LENGTH", "ORA_LENGTH", 1, 1, false, "T"},
+    {"ABS", "ABS", 1, 1, false, "N"},      {"MOD", "ORA_MOD", 2, 2, false, "N"},
+    {"SIGN", "ORA_SIGN", 1, 1, false, "N"}, {"TRIM", "TRIM", 1, 1, true, "T"},
+    {"LTRIM", "LTRIM", 1, 2, true, "T"},   {"RTRIM", "RTRIM", 1, 2, true, "T"},
     {"GREATEST", "MAX", 2, 99, false},     {"LEAST", "MIN", 2, 99, false},
     // Character and arithmetic functions of text_functions.h.
-    {"INITCAP", "ORA_INITCAP", 1, 1, false}, {"INSTR", "ORA_INSTR", 2, 4, false},
-    {"LPAD", "ORA_LPAD", 2, 3, false},     {"RPAD", "ORA_RPAD", 2, 3, false},
-    {"REPLACE", "ORA_REPLACE", 2, 3, false}, {"TRANSLATE", "ORA_TRANSLATE", 3, 3, false},
-    {"CHR", "ORA_CHR", 1, 1, false},       {"ASCII", "ORA_ASCII", 1, 1, false},
-    {"REMAINDER", "ORA_REMAINDER", 2, 2, false}, {"CEIL", "ORA_CEIL", 1, 1, false},
-    {"FLOOR", "ORA_FLOOR", 1, 1, false},   {"POWER", "ORA_POWER", 2, 2, false},
-    {"SQRT", "ORA_SQRT", 1, 1, false},
+    {"INITCAP", "ORA_INITCAP", 1, 1, false, "T"}, {"INSTR", "ORA_INSTR", 2, 4, false, "TTN"},
+    {"LPAD", "ORA_LPAD", 2, 3, false, "TNT"}, {"RPAD", "ORA_RPAD", 2, 3, false, "TNT"},
+    {"REPLACE", "ORA_REPLACE", 2, 3, false, "T"}, {"TRANSLATE", "ORA_TRANSLATE", 3, 3, false, "T"},
+    {"CHR", "ORA_CHR", 1, 1, false, "N"},  {"ASCII", "ORA_ASCII", 1, 1, false, "T"},
+    {"REMAINDER", "ORA_REMAINDER", 2, 2, false, "N"}, {"CEIL", "ORA_CEIL", 1, 1, false, "N"},
+    {"FLOOR", "ORA_FLOOR", 1, 1, false, "N"}, {"POWER", "ORA_POWER", 2, 2, false, "N"},
+    {"SQRT", "ORA_SQRT", 1, 1, false, "N"},
     // Analytic functions; the translation of the call adds their OVER clause.
     {"ROW_NUMBER", "ROW_NUMBER", 0, 0, false}, {"RANK", "RANK", 0, 0, false},
     {"DENSE_RANK", "DENSE_RANK", 0, 0, false}, {"PERCENT_RANK", "PERCENT_RANK", 0, 0, false},
@@ -43,6 +47,10 @@ constexpr Mapping kMappings[] = {
     {"LAG", "LAG", 1, 3, false},           {"LEAD", "LEAD", 1, 3, false},
     {"FIRST_VALUE", "FIRST_VALUE", 1, 1, false}, {"LAST_VALUE", "LAST_VALUE", 1, 1, false},
 };
+
+char argumentKind(const Mapping &m, std::size_t k) {
+    return k < m.arguments.size() ? m.arguments[k] : m.arguments.back();
+}
 
 // Aggregates keep their argument text as written (COUNT(*), COUNT(DISTINCT x)).
 constexpr std::string_view kAggregates[] = {"COUNT", "SUM", "MAX", "MIN", "AVG"};
@@ -94,14 +102,20 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
     for (const Mapping &m : kMappings) {
         if (upperName != m.oracle) continue;
         checkCount(m.minArgs, m.maxArgs);
-        if (m.emptyIsNull) {
-            // Text functions SQLite runs itself: a number argument is first
-            // written as TO_CHAR writes it, in the session's decimal character.
+        if (m.emptyIsNull || m.arguments != "*") {
             const std::vector<Items> argItems = splitTopLevel(args.children, ",");
-            for (std::size_t k = 0; k < values.size() && k < argItems.size(); ++k)
-                if (typeOfExpression(argItems[k]) == ValueType::Number) values[k] = "ORA_TO_CHAR(" + values[k] + ")";
-            out += "NULLIF(";
+            for (std::size_t k = 0; k < values.size() && k < argItems.size(); ++k) {
+                const ValueType t = typeOfExpression(argItems[k]);
+                const char kind = argumentKind(m, k);
+                if (t == ValueType::Date && kind == 'T') values[k] = "ORA_DATE_TEXT(" + values[k] + ")";
+                else if (t == ValueType::Date && kind == 'N')
+                    throw db::DbError::server(932, "inconsistent datatypes: expected NUMBER got DATE");
+                // Text functions SQLite runs itself: a number argument is first
+                // written as TO_CHAR writes it, in the session's decimal character.
+                else if (t == ValueType::Number && m.emptyIsNull) values[k] = "ORA_TO_CHAR(" + values[k] + ")";
+            }
         }
+        if (m.emptyIsNull) out += "NULLIF(";
         out += m.sqlite;
         out += '(';
         for (std::size_t k = 0; k < values.size(); ++k) {

@@ -6,9 +6,9 @@
 #include <unordered_map>
 
 #include "platform/db/db_error.h"
-#include "platform/db/sqlite/oracle/sql_text.h"
-#include "platform/db/sqlite/oracle/statement_translator.h"
-#include "platform/db/sqlite/oracle/utf8_text.h"
+#include "platform/db/oracle/sql_text.h"
+#include "platform/db/oracle/statement_translator.h"
+#include "platform/db/oracle/utf8_text.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -331,7 +331,11 @@ void StatementTranslator::trimFunction(const Item &args, std::string &out) {
     const Items source = inner.subspan(fromAt + 1);
     if (trimmed(source).empty()) fail(inner[fromAt], "TRIM sem o texto depois de FROM");
     out += "ORA_TRIM_CHAR(";
+    // A date is trimmed as the text the session's date format writes.
+    const bool date = typeOfExpression(source) == ValueType::Date;
+    if (date) out += "ORA_DATE_TEXT(";
     expression(source, out);
+    if (date) out += ')';
     out += ", ";
     if (set.empty()) out += "' '";
     else expression(set, out);

@@ -65,8 +65,15 @@ void StatementTranslator::expression(Items items, std::string &out) {
         additiveRun(items, out);
         return;
     }
-    const std::vector<Conversion> conversions = comparisonConversions(runs, boundaries);
+    std::vector<Conversion> conversions = comparisonConversions(runs, boundaries);
+    inConversions(runs, boundaries, conversions);
     for (std::size_t r = 0; r < runs.size(); ++r) {
+        if (quantifiedAt(runs, boundaries, r)) {
+            quantifiedComparison(runs, boundaries, r, out);
+            r += 2;
+            if (r < boundaries.size()) emitToken(*boundaries[r], out);
+            continue;
+        }
         convertedRun(runs[r], conversions[r], out);
         if (r < boundaries.size()) emitToken(*boundaries[r], out);
     }
@@ -124,6 +131,12 @@ void StatementTranslator::operand(Items items, std::string &out) {
         if (item.kind == Item::Kind::Paren) {
             if (isJoinMark(item)) fail(item, "marca de junção externa (+) que não segue uma coluna");
             const Descent descent(*this, item);
+            if (const auto set = listConversions_.find(&item); set != listConversions_.end()) {
+                const std::vector<Conversion> elementConversions = set->second;
+                convertedSet(item, elementConversions, out);
+                ++i;
+                continue;
+            }
             if (isSubquery(item) && !tableSources_ && !notScalar_.count(&item) && !singleRowByShape(item)) {
                 // One row or ORA-01427, as Oracle reads a scalar subquery.
                 const std::string name = "SRV_Q" + std::to_string(++scalarSubqueries_);

@@ -526,12 +526,9 @@ std::vector<StatementTranslator::Conversion> StatementTranslator::comparisonConv
     // date as dates (read in the session's date format); a number never
     // compares with a date.
     auto pair = [&](std::size_t a, std::size_t b) {
-        const ValueType ta = typeOf(a);
-        const ValueType tb = typeOf(b);
-        if (!known(ta) || !known(tb) || ta == tb) return;
-        if (ta == ValueType::Text) conversions[a] = tb == ValueType::Number ? Conversion::ToNumber : Conversion::ToDate;
-        else if (tb == ValueType::Text) conversions[b] = ta == ValueType::Number ? Conversion::ToNumber : Conversion::ToDate;
-        else inconsistent(ta, tb);
+        const auto [ca, cb] = pairConversion(typeOf(a), typeOf(b));
+        if (ca != Conversion::None) conversions[a] = ca;
+        if (cb != Conversion::None) conversions[b] = cb;
     };
     static constexpr std::string_view kComparisons[] = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
     for (std::size_t b = 0; b < boundaries.size(); ++b) {
@@ -539,6 +536,14 @@ std::vector<StatementTranslator::Conversion> StatementTranslator::comparisonConv
         const bool comparison = std::any_of(std::begin(kComparisons), std::end(kComparisons),
                                             [&](std::string_view s) { return isSymbol(item, s); });
         if (comparison) pair(b, b + 1);
+        // LIKE matches text: a date on either side is first written in the
+        // session's date format ("x NOT LIKE p" has an empty run after NOT).
+        if (isWord(item, "LIKE") && b + 1 < runs.size()) {
+            std::size_t left = b;
+            if (b > 0 && isWord(*boundaries[b - 1], "NOT") && trimmed(runs[b]).empty()) left = b - 1;
+            for (std::size_t r : {left, b + 1})
+                if (typeOf(r) == ValueType::Date) conversions[r] = Conversion::ToText;
+        }
         if (isWord(item, "BETWEEN") && b + 2 < runs.size() && isWord(*boundaries[b + 1], "AND")) {
             pair(b, b + 1);
             pair(b, b + 2);
@@ -547,12 +552,22 @@ std::vector<StatementTranslator::Conversion> StatementTranslator::comparisonConv
     return conversions;
 }
 
+std::pair<StatementTranslator::Conversion, StatementTranslator::Conversion> StatementTranslator::pairConversion(
+    ValueType a, ValueType b) const {
+    if (!known(a) || !known(b) || a == b) return {Conversion::None, Conversion::None};
+    if (a == ValueType::Text) return {b == ValueType::Number ? Conversion::ToNumber : Conversion::ToDate, Conversion::None};
+    if (b == ValueType::Text) return {Conversion::None, a == ValueType::Number ? Conversion::ToNumber : Conversion::ToDate};
+    inconsistent(a, b);
+}
+
 void StatementTranslator::convertedRun(Items run, Conversion conversion, std::string &out) {
     if (conversion == Conversion::None) {
         additiveRun(run, out);
         return;
     }
-    out += conversion == Conversion::ToNumber ? " ORA_TO_NUMBER(" : " ORA_TO_DATE(";
+    out += conversion == Conversion::ToNumber ? " ORA_TO_NUMBER("
+           : conversion == Conversion::ToDate ? " ORA_TO_DATE("
+                                              : " ORA_DATE_TEXT(";
     additiveRun(run, out);
     out += ") ";
 }

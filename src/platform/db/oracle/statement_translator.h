@@ -68,7 +68,7 @@ private:
     void decode(const Item &args, const std::vector<std::string> &values, std::string &out);
 
     // --- types of expressions and the rewrites by type (expression_types.cpp)
-    enum class Conversion : unsigned char { None, ToNumber, ToDate };
+    enum class Conversion : unsigned char { None, ToNumber, ToDate, ToText };
     ValueType typeOfExpression(Items items) const;
     ValueType typeOfTerm(Items items) const;
     ValueType typeOfPrimary(Items items, std::size_t i) const;
@@ -90,6 +90,25 @@ private:
     std::vector<Conversion> comparisonConversions(const std::vector<Items> &runs,
                                                   const std::vector<const Item *> &boundaries) const;
     void convertedRun(Items run, Conversion conversion, std::string &out);
+    // --- IN and ANY / SOME / ALL (set_comparisons.cpp): the conversions "=" makes
+    /// Oracle's implicit conversion of two compared values of types a and b: what each needs.
+    std::pair<Conversion, Conversion> pairConversion(ValueType a, ValueType b) const;
+    /// The conversions of the left operands of IN; those of the list's
+    /// elements (or of a subquery's column) go to listConversions_.
+    void inConversions(const std::vector<Items> &runs, const std::vector<const Item *> &boundaries,
+                       std::vector<Conversion> &conversions);
+    /// True when boundary b is the operator of "x op ANY|SOME|ALL (...)".
+    bool quantifiedAt(const std::vector<Items> &runs, const std::vector<const Item *> &boundaries,
+                      std::size_t b) const;
+    /// Writes that comparison (runs b to b + 2) as SQLite has it.
+    void quantifiedComparison(const std::vector<Items> &runs, const std::vector<const Item *> &boundaries,
+                              std::size_t b, std::string &out);
+    /// An IN list or subquery whose elements need a conversion (operand() writes it).
+    void convertedSet(const Item &paren, const std::vector<Conversion> &conversions, std::string &out);
+    std::string subqueryText(const Item &paren);
+    static std::string convertedValue(Conversion c, const std::string &value);
+    std::map<const Item *, std::vector<Conversion>> listConversions_;
+    std::size_t setSubqueries_ = 0;
     std::string dateLiteral(const Item &keyword, const Item &literal) const;
     /// The type of column `upperColumn` (of `upperAlias`, when not empty) as a
     /// subquery of the FROM clauses being translated gives it.

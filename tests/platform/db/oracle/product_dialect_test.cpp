@@ -1,0 +1,141 @@
+// Oracle's implicit conversions on the connection the product really opens
+// (the embedded driver with its server extension): character functions and
+// LIKE given a DATE, IN and the quantified comparisons. Expectations come
+// from Oracle Database SQL Language Reference, the pages named by each test.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "demo_fixture.h"
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
+#include "platform/db/query.h"
+
+using namespace conferencia;
+
+namespace {
+
+class ProductDialectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = conferencia::testing::copyOfDemoDatabase("dialect.db");
+        const auto &f = conferencia::testing::demoFixture();
+        db = std::make_unique<db::Database>("PRODUCT_DIALECT");
+        db->setParams(db::ConnectionParams(
+            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
+        // One title of the demo data, its issue date and number made known.
+        first = valueOf("select min(sequencial_titulo_receber) from norva_fin.titulo_receber");
+        execute("update norva_fin.titulo_receber set data_emissao = date '2026-02-28', numero_titulo = '02'" +
+                where());
+    }
+
+    std::string where() const { return " where sequencial_titulo_receber = " + first; }
+
+    std::string valueOf(const std::string &sql) {
+        db::Query q("product_dialect");
+        q.setSqlText(sql);
+        q.open();
+        return q.field(0).isNull() ? "<null>" : q.field(0).asString();
+    }
+
+    void execute(const std::string &sql) {
+        db::Query q("product_dialect");
+        q.setSqlText(sql);
+        q.execute();
+    }
+
+    std::string errorOf(const std::string &sql) {
+        db::Query q("product_dialect");
+        q.setSqlText(sql);
+        try {
+            q.execute();
+        } catch (const db::DbError &e) {
+            return e.message();
+        }
+        return "no error";
+    }
+
+    struct Case {
+        std::string sql;
+        const char *expected;
+    };
+    void expectValues(const std::vector<Case> &cases) {
+        for (const Case &c : cases) EXPECT_EQ(valueOf(c.sql), c.expected) << c.sql;
+    }
+
+    std::string path;
+    std::string first;
+    std::unique_ptr<db::Database> db;
+};
+
+// "Implicit Data Conversion": a function or operator given an argument of
+// another type converts it to the type it accepts; a DATE becomes VARCHAR2
+// in the session's NLS_DATE_FORMAT. "Pattern-matching Conditions" (LIKE):
+// char and pattern are character expressions, so a DATE is converted too.
+TEST_F(ProductDialectTest, DatesGivenToCharacterFunctionsAndLikeAreTheirSessionText) {
+    // Oracle's default format before SET_NLS_PARAMETERS: DD-MON-RR.
+    expectValues({{"select substr(date '2026-02-28', 4, 3) from dual", "FEB"},
+                  {"select length(date '2026-02-28') from dual", "9"}});
+    execute("BEGIN NORVA.SET_NLS_PARAMETERS; END;");
+    const std::string title = " from norva_fin.titulo_receber" + where();
+    expectValues({
+        {"select substr(data_emissao, 4, 7)" + title, "02/2026"},
+        {"select length(data_emissao)" + title, "10"},
+        {"select upper(date '2026-02-28') from dual", "28/02/2026"},
+        {"select instr(data_emissao, '/2026')" + title, "6"},
+        {"select lpad(data_emissao, 12, '*')" + title, "**28/02/2026"},
+        {"select replace(data_emissao, '/')" + title, "28022026"},
+        {"select rtrim(data_emissao, '6')" + title, "28/02/202"},
+        {"select trim(leading '2' from data_emissao)" + title, "8/02/2026"},
+        {"select count(*)" + title + " and data_emissao like '%/02/2026'", "1"},
+        {"select count(*)" + title + " and data_emissao like '2026%'", "0"},
+        {"select count(*)" + title + " and data_emissao not like '28/%'", "0"},
+    });
+    // A DATE where a number belongs is no number.
+    EXPECT_EQ(errorOf("select abs(data_emissao)" + title), "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+    EXPECT_EQ(errorOf("select lpad('x', date '2026-01-01') from dual"),
+              "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+}
+
+// "IN Condition": IN is "= ANY", NOT IN is "!= ALL" (FALSE when a member is
+// NULL). "Comparison Conditions": ANY and SOME compare with each value of a
+// list or subquery, FALSE for no rows; ALL TRUE for no rows. "Data Type
+// Comparison Rules": a character value compared with a number is converted
+// to a number, with a date to a date.
+TEST_F(ProductDialectTest, InAnySomeAndAllConvertAsEqualsDoes) {
+    const std::string title = "select count(*) from norva_fin.titulo_receber" + where() + " and ";
+    expectValues({
+        // numero_titulo is the VARCHAR2 '02'.
+        {title + "numero_titulo in (2, 10)", "1"},
+        {title + "numero_titulo not in (2, 10)", "0"},
+        {title + "numero_titulo in (select 2 from dual)", "1"},
+        {title + "numero_titulo not in (select 2 from dual)", "0"},
+        {title + "numero_titulo in ('2')", "0"},
+        {title + "numero_titulo = any (2, 10)", "1"},
+        {title + "numero_titulo = some (select 2 from dual)", "1"},
+        {title + "numero_titulo <> all (2, 10)", "0"},
+        {title + "numero_titulo != all (select 2 from dual)", "0"},
+        {title + "numero_titulo > all (1, 0)", "1"},
+        {title + "numero_titulo < any (select 1 from dual)", "0"},
+        {title + "numero_titulo >= some (select 1 from dual union all select null from dual)", "1"},
+        // A number against texts: the texts are read as numbers.
+        {"select count(*) from dual where 2 in ('02', '3')", "1"},
+        {"select count(*) from dual where 2 = any (select '02' from dual)", "1"},
+        {"select count(*) from dual where 2 > all (select '1' from dual where 1 = 0)", "1"},
+        {"select count(*) from dual where 2 > any (select 1 from dual where 1 = 0)", "0"},
+        // Unknown stays unknown: NOT of it selects nothing.
+        {"select count(*) from dual where not (2 > all (select 1 from dual union all select null from dual))", "0"},
+        {"select count(*) from dual where not (2 > all (select 3 from dual union all select null from dual))", "1"},
+        {"select count(*) from dual where not (2 < any (select 1 from dual union all select null from dual))", "0"},
+        {"select count(*) from dual where 2 not in (3, null)", "0"},
+    });
+    execute("BEGIN NORVA.SET_NLS_PARAMETERS; END;");
+    expectValues({{title + "data_emissao in ('28/02/2026', '01/01/2026')", "1"},
+                  {title + "data_emissao > all (select '01/02/2026' from dual)", "1"}});
+    EXPECT_EQ(errorOf(title + "data_emissao in (1)"), "ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
+    // Read as a number against 2 and as a text against '02' at once: refused by name.
+    EXPECT_NE(errorOf(title + "numero_titulo in (2, '02')").find("IN de um texto"), std::string::npos);
+}
+
+}  // namespace
