@@ -67,6 +67,7 @@ void StatementTranslator::expression(Items items, std::string &out) {
     }
     std::vector<Conversion> conversions = comparisonConversions(runs, boundaries);
     inConversions(runs, boundaries, conversions);
+    const std::vector<std::size_t> padTo = blankPadding(runs, boundaries);
     for (std::size_t r = 0; r < runs.size(); ++r) {
         if (quantifiedAt(runs, boundaries, r)) {
             quantifiedComparison(runs, boundaries, r, out);
@@ -74,7 +75,8 @@ void StatementTranslator::expression(Items items, std::string &out) {
             if (r < boundaries.size()) emitToken(*boundaries[r], out);
             continue;
         }
-        convertedRun(runs[r], conversions[r], out);
+        if (!padTo.empty() && padTo[r]) paddedLiteral(runs[r], padTo[r], out);
+        else convertedRun(runs[r], conversions[r], out);
         if (r < boundaries.size()) emitToken(*boundaries[r], out);
     }
 }

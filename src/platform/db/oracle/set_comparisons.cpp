@@ -1,7 +1,9 @@
 // IN and the quantified comparisons (ANY, SOME, ALL) compare as "=" and the
 // other comparison operators do, with the same implicit conversions: Oracle
 // reads "x IN (a, b)" as "x = a OR x = b" and "x > ALL (q)" as x compared
-// with each row of q.
+// with each row of q. Two text literals compare blank-padded.
+
+#include <algorithm>
 
 #include "platform/db/oracle/sql_text.h"
 #include "platform/db/oracle/statement_translator.h"
@@ -13,7 +15,52 @@ bool isComparison(std::string_view s) {
     return s == "=" || s == "<>" || s == "!=" || s == "^=" || s == "<" || s == ">" || s == "<=" || s == ">=";
 }
 
+// The bytes a plain '...' literal stands for; npos for anything else.
+std::size_t plainLiteralLength(std::string_view quoted) {
+    if (quoted.size() < 3 || quoted.front() != '\'' || quoted.back() != '\'') return std::string_view::npos;
+    std::size_t length = 0;
+    for (std::size_t k = 1; k + 1 < quoted.size(); ++k, ++length)
+        if (quoted[k] == '\'') ++k;
+    return length;
+}
+
 }  // namespace
+
+std::vector<std::size_t> StatementTranslator::blankPadding(const std::vector<Items> &runs,
+                                                           const std::vector<const Item *> &boundaries) const {
+    // Oracle compares two text literals (or CHAR values) blank-padded: the
+    // shorter gets blanks up to the longer's length, so 'ab ' = 'ab'. Both
+    // written to one length, SQLite's comparison gives that answer for every
+    // operator. A VARCHAR2 value compares as it is.
+    std::vector<std::size_t> padTo;
+    auto literal = [&](std::size_t r) {
+        const Items t = trimmed(runs[r]);
+        if (t.size() != 1 || t[0].kind != Item::Kind::Token || tokens_[t[0].first].kind != TokenKind::String)
+            return std::string_view::npos;
+        return plainLiteralLength(text(t[0]));
+    };
+    for (std::size_t b = 0; b + 1 < runs.size(); ++b) {
+        const Item &op = *boundaries[b];
+        if (op.kind != Item::Kind::Token || tokens_[op.first].kind != TokenKind::Symbol || !isComparison(text(op)))
+            continue;
+        const std::size_t a = literal(b);
+        const std::size_t c = a == std::string_view::npos ? a : literal(b + 1);
+        if (c == std::string_view::npos || a == c) continue;
+        if (padTo.empty()) padTo.assign(runs.size(), 0);
+        padTo[b] = std::max({padTo[b], a, c});
+        padTo[b + 1] = std::max({padTo[b + 1], a, c});
+    }
+    return padTo;
+}
+
+void StatementTranslator::paddedLiteral(Items run, std::size_t length, std::string &out) const {
+    const Items t = trimmed(run);
+    const std::string_view quoted = text(t[0]);
+    out += ' ';
+    out += quoted.substr(0, quoted.size() - 1);
+    out.append(length - plainLiteralLength(quoted), ' ');
+    out += "' ";
+}
 
 std::string StatementTranslator::convertedValue(Conversion c, const std::string &value) {
     switch (c) {

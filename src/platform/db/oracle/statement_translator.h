@@ -107,6 +107,11 @@ private:
     void convertedSet(const Item &paren, const std::vector<Conversion> &conversions, std::string &out);
     std::string subqueryText(const Item &paren);
     static std::string convertedValue(Conversion c, const std::string &value);
+    /// Per run, the length a text literal is written to for a blank-padded
+    /// comparison (0: as written); empty when there is none.
+    std::vector<std::size_t> blankPadding(const std::vector<Items> &runs,
+                                          const std::vector<const Item *> &boundaries) const;
+    void paddedLiteral(Items run, std::size_t length, std::string &out) const;
     std::map<const Item *, std::vector<Conversion>> listConversions_;
     std::size_t setSubqueries_ = 0;
     std::string dateLiteral(const Item &keyword, const Item &literal) const;

@@ -1,6 +1,7 @@
 // Oracle's implicit conversions on the connection the product really opens
 // (the embedded driver with its server extension): character functions and
-// LIKE given a DATE, IN and the quantified comparisons. Expectations come
+// LIKE given a DATE, IN and the quantified comparisons, blank-padded
+// comparison of literals. Expectations come
 // from Oracle Database SQL Language Reference, the pages named by each test.
 
 #include <gtest/gtest.h>
@@ -136,6 +137,22 @@ TEST_F(ProductDialectTest, InAnySomeAndAllConvertAsEqualsDoes) {
     EXPECT_EQ(errorOf(title + "data_emissao in (1)"), "ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
     // Read as a number against 2 and as a text against '02' at once: refused by name.
     EXPECT_NE(errorOf(title + "numero_titulo in (2, '02')").find("IN de um texto"), std::string::npos);
+}
+
+// "Data Type Comparison Rules", Blank-Padded and Nonpadded Comparison
+// Semantics: two text literals compare blank-padded (the shorter gets blanks
+// to the longer's length); a VARCHAR2 value compares nonpadded.
+TEST_F(ProductDialectTest, TextLiteralsCompareBlankPaddedAndVarcharValuesDoNot) {
+    expectValues({
+        {"select count(*) from dual where 'ab ' = 'ab'", "1"},
+        {"select count(*) from dual where 'ab' <> 'ab  '", "0"},
+        {"select count(*) from dual where 'ab' < 'ab '", "0"},
+        {"select count(*) from dual where 'ab' >= 'ab '", "1"},
+        {"select count(*) from dual where 'ab' < 'ab!'", "1"},
+        {"select count(*) from dual where 'd''a ' = 'd''a'", "1"},
+        {"select count(*) from norva_fin.titulo_receber" + where() + " and numero_titulo = '02 '", "0"},
+        {"select count(*) from norva_fin.titulo_receber" + where() + " and numero_titulo || ' ' = '02 '", "1"},
+    });
 }
 
 }  // namespace
