@@ -86,7 +86,7 @@ void StatementTranslator::translateDml(Items items, std::string &out) {
         const std::size_t n = nextSignificant(items, rest);
         if (n < items.size() && isWord(items[n], "FROM")) rest = n + 1;
         if (rest < items.size() && !isTriviaItem(items[rest])) out += ' ';
-        expression(items.subspan(rest), out);
+        if (!rownumDelete(items.subspan(rest), out)) expression(items.subspan(rest), out);
     } else if (isWord(verb, "UPDATE")) {
         out += "UPDATE";
         if (!checkedUpdate(items.subspan(s + 1), out)) expression(items.subspan(s + 1), out);

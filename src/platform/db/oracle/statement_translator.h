@@ -195,6 +195,10 @@ private:
     // --- column checks of writes (write_translation.cpp)
     bool checkedInsertValues(Items rest, const std::string &table, std::string &out);
     bool checkedUpdate(Items afterVerb, std::string &out);
+    /// The WHERE of an UPDATE or DELETE of `table` with a ROWNUM limit; false when it has none.
+    bool rownumWhere(Items where, const std::string &table, const std::string &alias, std::string &out);
+    /// DELETE's target and WHERE when that WHERE names ROWNUM; false otherwise.
+    bool rownumDelete(Items target, std::string &out);
     std::size_t selectListWidth(Items query) const;
     // --- scalar subqueries (grouping_check.cpp): one whose single column is
     // an aggregate without GROUP BY gives one row by its shape.

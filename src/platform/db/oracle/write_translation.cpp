@@ -4,6 +4,8 @@
 // through a WITH that names its columns: INSERT INTO t (a, b) WITH
 // SRV_V(SRV_1, SRV_2) AS (query) SELECT ORA_COLUMN_VALUE(SRV_1, 't', 'A'), ...
 
+#include <algorithm>
+
 #include "platform/db/oracle/quoted_names.h"
 #include "platform/db/oracle/sql_text.h"
 #include "platform/db/oracle/statement_translator.h"
@@ -240,8 +242,57 @@ bool StatementTranslator::checkedUpdate(Items afterVerb, std::string &out) {
         appendCheck(out, value, table, assignments[k].name, true);
     }
     out += ' ';
-    expression(afterVerb.subspan(whereAt), out);
+    if (!rownumWhere(afterVerb.subspan(whereAt), table, alias, out)) expression(afterVerb.subspan(whereAt), out);
     return true;
+}
+
+bool StatementTranslator::rownumWhere(Items where, const std::string &table, const std::string &alias,
+                                      std::string &out) {
+    // "WHERE ROWNUM <= n AND rest" of UPDATE and DELETE: Oracle numbers the
+    // rows that pass the rest and writes the first n of them, whichever
+    // they are; SQLite gets them by rowid.
+    const std::size_t w = nextSignificant(where, 0);
+    if (w >= where.size() || !isWord(where[w], "WHERE")) return false;
+    std::string count;
+    std::vector<Items> rest;
+    if (!takeRownumLimit(where.subspan(w + 1), count, rest)) {
+        // ROWNUM anywhere else in the condition is refused by name.
+        const FlagScope refused(rownumRefused_, true);
+        expression(where, out);
+        return true;
+    }
+    out += "WHERE rowid IN (SELECT rowid FROM " + table;
+    if (!alias.empty()) out += " AS " + alias;
+    if (!rest.empty()) {
+        out += " WHERE";
+        whereConjuncts(rest, out);
+    }
+    out += " LIMIT " + count + ")";
+    return true;
+}
+
+bool StatementTranslator::rownumDelete(Items target, std::string &out) {
+    // "DELETE [FROM] t [alias] WHERE ..." whose WHERE names ROWNUM.
+    const std::size_t t = nextSignificant(target, 0);
+    if (t >= target.size() || !isName(target[t])) return false;
+    std::vector<std::uint32_t> parts;
+    std::size_t after = nextSignificant(target, chainAt(target, t, parts));
+    std::string alias;
+    if (after < target.size() && isName(target[after]) && !isWord(target[after], "WHERE")) {
+        emitToken(target[after], alias);
+        after = nextSignificant(target, after + 1);
+    }
+    if (after >= target.size() || !isWord(target[after], "WHERE")) return false;
+    const Items where = target.subspan(after);
+    if (std::none_of(where.begin(), where.end(), [&](const Item &item) { return isWord(item, "ROWNUM"); })) return false;
+    std::string table;
+    identifierChain(parts, table);
+    if (table.empty() || table.front() == '"') return false;
+    if (!out.empty() && out.back() != ' ') out += ' ';
+    out += table;
+    if (!alias.empty()) out += " AS " + alias;
+    out += ' ';
+    return rownumWhere(where, table, alias, out);
 }
 
 }  // namespace conferencia::oracle

@@ -155,4 +155,33 @@ TEST_F(ProductDialectTest, TextLiteralsCompareBlankPaddedAndVarcharValuesDoNot) 
     });
 }
 
+// "ROWNUM Pseudocolumn": ROWNUM numbers the rows a statement's conditions
+// let through, so UPDATE and DELETE with "ROWNUM <= n" change n of them and
+// "ROWNUM = 2" (greater than 1) none.
+TEST_F(ProductDialectTest, UpdateAndDeleteWithRownumChangeThatManyRows) {
+    const std::string titles = "select count(*) from norva_fin.titulo_receber where numero_titulo = ";
+    const std::string ofCompany1 = "select count(*) from norva_fin.titulo_receber where codigo_empresa = 1";
+    ASSERT_GE(std::stoi(valueOf(ofCompany1)), 3);
+    execute("update norva_fin.titulo_receber set numero_titulo = 'UM' where rownum = 1");
+    EXPECT_EQ(valueOf(titles + "'UM'"), "1");
+    execute("update norva_fin.titulo_receber t set t.numero_titulo = 'DOIS' where t.codigo_empresa = 1 and rownum <= 2");
+    EXPECT_EQ(valueOf(titles + "'DOIS' and codigo_empresa = 1"), "2");
+    execute("update norva_fin.titulo_receber set numero_titulo = 'NENHUM' where rownum = 2");
+    EXPECT_EQ(valueOf(titles + "'NENHUM'"), "0");
+
+    const std::string receipts = "select count(*) from norva_fin.recebimento_titulo";
+    const int before = std::stoi(valueOf(receipts));
+    ASSERT_GE(before, 3);
+    execute("delete from norva_fin.recebimento_titulo r where 3 >= rownum");
+    EXPECT_EQ(std::stoi(valueOf(receipts)), before - 3);
+    execute("delete norva_fin.recebimento_titulo where rownum < 1");
+    EXPECT_EQ(std::stoi(valueOf(receipts)), before - 3);
+
+    // ROWNUM anywhere else in the condition is refused by name, not run.
+    EXPECT_NE(errorOf("update norva_fin.titulo_receber set numero_titulo = 'X' where rownum + 0 = 1").find("ROWNUM"),
+              std::string::npos);
+    EXPECT_NE(errorOf("delete from norva_fin.recebimento_titulo where rownum = 1 or valor_recebido > 0").find("ROWNUM"),
+              std::string::npos);
+}
+
 }  // namespace
