@@ -99,6 +99,17 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
         out += "(" + values[0] + ")";
         return;
     }
+    if (upperName == "COALESCE" || upperName == "NULLIF") {
+        // Oracle converts nothing here: the arguments are of one type
+        // (NVL, in contrast, converts to its first argument's).
+        ValueType first = ValueType::Null;
+        for (Items a : splitTopLevel(args.children, ",")) {
+            const ValueType t = typeOfExpression(a);
+            if (t != ValueType::Number && t != ValueType::Text && t != ValueType::Date) continue;
+            if (first == ValueType::Null) first = t;
+            else if (t != first) inconsistentTypes(first, t);
+        }
+    }
     for (const Mapping &m : kMappings) {
         if (upperName != m.oracle) continue;
         checkCount(m.minArgs, m.maxArgs);

@@ -68,6 +68,8 @@ std::string wrapped(std::string_view function, const std::string &value) {
 
 }  // namespace
 
+void StatementTranslator::inconsistentTypes(ValueType expected, ValueType got) { inconsistent(expected, got); }
+
 // --- inference
 
 bool StatementTranslator::endsOperand(const Item &item) const {
@@ -355,6 +357,23 @@ ValueType StatementTranslator::subqueryColumnType(std::string_view upperAlias, s
 // --- checks
 
 void StatementTranslator::checkCaseBranches(const Item &caseItem) const {
+    // A simple CASE compares its operand with each WHEN value, which Oracle
+    // wants of the operand's type: no implicit conversion there.
+    const Items inner(caseItem.children);
+    std::size_t when = 0;
+    while (when < inner.size() && !isWord(inner[when], "WHEN")) ++when;
+    const Items subject = trimmed(inner.subspan(0, when));
+    if (!subject.empty()) {
+        const ValueType subjectType = typeOfExpression(subject);
+        for (std::size_t i = when; known(subjectType) && i < inner.size(); ++i) {
+            if (!isWord(inner[i], "WHEN")) continue;
+            std::size_t then = i + 1;
+            while (then < inner.size() && !isWord(inner[then], "THEN")) ++then;
+            const ValueType t = typeOfExpression(inner.subspan(i + 1, then - i - 1));
+            if (known(t) && t != subjectType) inconsistent(subjectType, t);
+            i = then;
+        }
+    }
     ValueType first = ValueType::Null;
     for (Items branch : caseResults(caseItem)) {
         const ValueType t = typeOfExpression(branch);

@@ -182,4 +182,40 @@ void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped,
     if (grouped && !trimmed(having).empty()) check(having);
 }
 
+void StatementTranslator::checkDistinctOrder(Items list, Items orderBy) const {
+    // With DISTINCT, Oracle sorts only by what the rows keep: a column of
+    // ORDER BY that the select list neither selects nor names is ORA-01791
+    // (SQLite would sort by some row's value). Lenient beyond bare columns.
+    const std::size_t first = nextSignificant(list, 0);
+    if (first >= list.size() || !(isWord(list[first], "DISTINCT") || isWord(list[first], "UNIQUE"))) return;
+    auto nameOf = [&](std::uint32_t token) {
+        const std::string_view written = text(token);
+        return tokens_[token].kind == TokenKind::QuotedIdentifier ? std::string(written.substr(1, written.size() - 2))
+                                                                  : toUpper(written);
+    };
+    std::set<std::string> texts;
+    std::set<std::string> names;
+    for (Items entry : splitTopLevel(list.subspan(first + 1), ",")) {
+        const Items core = trimmed(entry);
+        if (core.empty() || isSymbol(core.back(), "*")) return;
+        const std::size_t exprEnd = selectItemExpressionEnd(core);
+        const Items expr = trimmed(core.subspan(0, exprEnd));
+        texts.insert(normalizedText(expr));
+        if (exprEnd < core.size() && isName(core.back())) names.insert(nameOf(core.back().first));
+        if (!expr.empty() && isName(expr.back())) names.insert(nameOf(expr.back().first));
+    }
+    for (Items entry : splitTopLevel(orderBy, ",")) {
+        Items core = trimmed(entry);
+        std::size_t end = 0;
+        while (end < core.size() && !isWord(core[end], "ASC") && !isWord(core[end], "DESC") && !isWord(core[end], "NULLS"))
+            ++end;
+        core = trimmed(core.subspan(0, end));
+        if (core.empty() || !isName(core[0]) || texts.count(normalizedText(core))) continue;
+        std::vector<std::uint32_t> parts;
+        if (chainAt(core, 0, parts) != core.size() || parts.size() > 2) continue;
+        if (names.count(nameOf(parts.back()))) continue;
+        throw db::DbError::server(1791, "not a SELECTed expression");
+    }
+}
+
 }  // namespace conferencia::oracle

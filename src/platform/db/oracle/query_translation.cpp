@@ -145,6 +145,8 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         }
         checkGrouping(bodyOf(parts.front()), groupBy ? bodyOf(*groupBy) : Items(), groupBy != nullptr,
                       having ? bodyOf(*having) : Items());
+        for (const Part &p : parts)
+            if (p.clause == Clause::OrderBy && !compoundMember_) checkDistinctOrder(bodyOf(parts.front()), bodyOf(p));
     }
     // A table's alias is one name: "FROM a.t b.u" ends the statement too early
     // for Oracle, where SQLite would take b.u's physical name as an alias.

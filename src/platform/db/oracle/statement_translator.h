@@ -107,6 +107,8 @@ private:
     void convertedSet(const Item &paren, const std::vector<Conversion> &conversions, std::string &out);
     std::string subqueryText(const Item &paren);
     static std::string convertedValue(Conversion c, const std::string &value);
+    /// ORA-00932 naming both types.
+    [[noreturn]] static void inconsistentTypes(ValueType expected, ValueType got);
     /// Per run, the length a text literal is written to for a blank-padded
     /// comparison (0: as written); empty when there is none.
     std::vector<std::size_t> blankPadding(const std::vector<Items> &runs,
@@ -211,6 +213,8 @@ private:
     /// ORA-00979 / ORA-00937 for a column of the select list neither grouped
     /// nor aggregated; `grouped` when the query has GROUP BY `groupBy`.
     void checkGrouping(Items list, Items groupBy, bool grouped, Items having) const;
+    /// ORA-01791 for a bare column of ORDER BY that a SELECT DISTINCT does not select.
+    void checkDistinctOrder(Items list, Items orderBy) const;
     static bool isAnalyticOnly(std::string_view upperName);
     void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);
     void rownumSource(Items from, const std::vector<Items> &where, const std::string &count, std::string &out);

@@ -184,4 +184,38 @@ TEST_F(ProductDialectTest, UpdateAndDeleteWithRownumChangeThatManyRows) {
               std::string::npos);
 }
 
+// Statements Oracle refuses are refused here too, with Oracle's error:
+// "COALESCE" (all arguments of one data type group, ORA-00932), "CASE
+// Expressions" (in a simple CASE the comparison values are of the operand's
+// type, ORA-00932), "SELECT" / order_by_clause (with DISTINCT the sort keys
+// are selected expressions, ORA-01791).
+TEST_F(ProductDialectTest, StatementsOracleRefusesAreRefused) {
+    struct Refused {
+        const char *sql;
+        const char *error;
+    } cases[] = {
+        {"select coalesce(valor, 'nada') from norva_fin.titulo_receber", "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"select coalesce(null, 'a', 1) from dual", "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER"},
+        {"select nullif(1, '1') from dual", "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"select case valor when '10' then 1 end from norva_fin.titulo_receber",
+         "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"select case data_emissao when 1 then 'x' end from norva_fin.titulo_receber",
+         "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select distinct codigo_empresa from norva_fin.titulo_receber order by valor", "ORA-01791: not a SELECTed expression"},
+        {"select distinct t.codigo_empresa from norva_fin.titulo_receber t order by t.valor desc",
+         "ORA-01791: not a SELECTed expression"},
+    };
+    for (const Refused &c : cases) EXPECT_EQ(errorOf(c.sql), c.error) << c.sql;
+    // Their kin that Oracle answers.
+    expectValues({
+        {"select coalesce(null, 2, 3) from dual", "2"},
+        {"select nvl(null, '7') + 1 from dual", "8"},
+        {"select case 2 when 1 then 'um' when 2 then 'dois' end from dual", "dois"},
+        {"select case when valor > 0 then 'sim' else 'não' end" " from norva_fin.titulo_receber" + where(), "sim"},
+        {"select min(c) from (select distinct codigo_empresa c from norva_fin.titulo_receber order by c desc)", "1"},
+        {"select min(c) from (select distinct codigo_empresa c from norva_fin.titulo_receber order by codigo_empresa)", "1"},
+        {"select min(e) from (select distinct codigo_empresa e, valor from norva_fin.titulo_receber order by 2, valor)", "1"},
+    });
+}
+
 }  // namespace
