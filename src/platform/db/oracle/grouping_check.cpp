@@ -218,4 +218,41 @@ void StatementTranslator::checkDistinctOrder(Items list, Items orderBy) const {
     }
 }
 
+void StatementTranslator::checkAliasesInWhere(Items list, Items where) const {
+    // Oracle's WHERE sees the columns of FROM, never the select list's
+    // aliases, where SQLite falls back on an alias: a name that no table has
+    // and only an alias gives is ORA-00904. Lenient with WITH subqueries.
+    if (!withSubqueries_.empty()) return;
+    std::set<std::string, std::less<>> aliases;
+    for (Items entry : splitTopLevel(list, ",")) {
+        const Items core = trimmed(entry);
+        if (core.empty() || selectItemExpressionEnd(core) >= core.size()) continue;
+        const Item &alias = core.back();
+        if (alias.kind == Item::Kind::Token && tokens_[alias.first].kind == TokenKind::Word)
+            aliases.insert(toUpper(text(alias)));
+    }
+    if (aliases.empty()) return;
+    std::function<void(Items)> scan = [&](Items items) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Item &item = items[i];
+            if (item.kind != Item::Kind::Token) {
+                if (!isSubquery(item)) scan(item.children);
+                continue;
+            }
+            if (tokens_[item.first].kind != TokenKind::Word) continue;
+            const std::string name = toUpper(text(item));
+            if (!aliases.count(name)) continue;
+            std::size_t before = i;
+            while (before > 0 && isTriviaItem(items[before - 1])) --before;
+            before = before == 0 ? items.size() : before - 1;
+            const std::size_t after = nextSignificant(items, i + 1);
+            if (before < items.size() && isSymbol(items[before], ".")) continue;
+            if (after < items.size() && (isSymbol(items[after], ".") || items[after].kind == Item::Kind::Paren)) continue;
+            if (catalog_.mayHaveColumn(name) || subqueryColumnType("", name) != ValueType::Null) continue;
+            throw db::DbError::server(904, "\"" + name + "\": invalid identifier");
+        }
+    };
+    scan(where);
+}
+
 }  // namespace conferencia::oracle

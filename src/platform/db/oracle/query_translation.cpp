@@ -161,6 +161,7 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         }
     // Columns of subqueries in FROM take their types from those subqueries.
     const FromScope fromScope(*this, from ? bodyOf(*from) : Items());
+    if (where) checkAliasesInWhere(bodyOf(parts.front()), bodyOf(*where));
     if (memberColumns_) memberColumns_->push_back(selectListColumns(bodyOf(parts.front())));
 
     // ROWNUM <= n and its kin in WHERE become a row limit: LIMIT when

@@ -70,6 +70,12 @@ public:
         (void)upperColumn;
         return ValueType::Unknown;
     }
+    /// False only when no table or view the statements can name has a column
+    /// of that upper-case name; true when it has, or when the catalog cannot tell.
+    virtual bool mayHaveColumn(std::string_view upperColumn) const {
+        (void)upperColumn;
+        return true;
+    }
     /// True for a sequence the server declares, by its qualified upper-case
     /// name ("NORVA_FIN.SEQ_TITULO_RECEBER").
     virtual bool isSequence(std::string_view qualifiedUpperName) const {

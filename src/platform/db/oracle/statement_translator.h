@@ -215,6 +215,8 @@ private:
     void checkGrouping(Items list, Items groupBy, bool grouped, Items having) const;
     /// ORA-01791 for a bare column of ORDER BY that a SELECT DISTINCT does not select.
     void checkDistinctOrder(Items list, Items orderBy) const;
+    /// ORA-00904 for a select list's alias used in WHERE where no table has that column.
+    void checkAliasesInWhere(Items list, Items where) const;
     static bool isAnalyticOnly(std::string_view upperName);
     void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);
     void rownumSource(Items from, const std::vector<Items> &where, const std::string &count, std::string &out);

@@ -89,6 +89,7 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
         {}, [&](const CatalogRow &r) {
             if (!visible.count(textOf(r, 2))) return;  // the server's own bookkeeping
             const std::string name = textOf(r, 0);
+            columnNames_.insert(name);
             const std::string declared = textOf(r, 1);
             const oracle::ValueType type = oracle::valueTypeOfDeclared(declared);
             if (type == oracle::ValueType::Unknown) return;  // a view's computed column
@@ -103,6 +104,10 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
 oracle::ValueType ConnectionCatalog::columnType(std::string_view upperColumn) const {
     const auto it = columnTypes_.find(upperColumn);
     return it == columnTypes_.end() ? oracle::ValueType::Unknown : it->second;
+}
+
+bool ConnectionCatalog::mayHaveColumn(std::string_view upperColumn) const {
+    return !loaded_ || columnNames_.count(upperColumn) > 0;
 }
 
 bool ConnectionCatalog::isSequence(std::string_view qualifiedUpperName) const {

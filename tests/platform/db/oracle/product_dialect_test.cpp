@@ -188,7 +188,8 @@ TEST_F(ProductDialectTest, UpdateAndDeleteWithRownumChangeThatManyRows) {
 // "COALESCE" (all arguments of one data type group, ORA-00932), "CASE
 // Expressions" (in a simple CASE the comparison values are of the operand's
 // type, ORA-00932), "SELECT" / order_by_clause (with DISTINCT the sort keys
-// are selected expressions, ORA-01791).
+// are selected expressions, ORA-01791), "Column Aliases" / select_list
+// (an alias names the column heading and serves ORDER BY, not WHERE: ORA-00904).
 TEST_F(ProductDialectTest, StatementsOracleRefusesAreRefused) {
     struct Refused {
         const char *sql;
@@ -204,6 +205,9 @@ TEST_F(ProductDialectTest, StatementsOracleRefusesAreRefused) {
         {"select distinct codigo_empresa from norva_fin.titulo_receber order by valor", "ORA-01791: not a SELECTed expression"},
         {"select distinct t.codigo_empresa from norva_fin.titulo_receber t order by t.valor desc",
          "ORA-01791: not a SELECTed expression"},
+        {"select valor * 2 dobro from norva_fin.titulo_receber where dobro > 20", "ORA-00904: \"DOBRO\": invalid identifier"},
+        {"select valor * 2 dobro from norva_fin.titulo_receber where (1 = 1 and nvl(dobro, 0) > 20)",
+         "ORA-00904: \"DOBRO\": invalid identifier"},
     };
     for (const Refused &c : cases) EXPECT_EQ(errorOf(c.sql), c.error) << c.sql;
     // Their kin that Oracle answers.
@@ -212,6 +216,10 @@ TEST_F(ProductDialectTest, StatementsOracleRefusesAreRefused) {
         {"select nvl(null, '7') + 1 from dual", "8"},
         {"select case 2 when 1 then 'um' when 2 then 'dois' end from dual", "dois"},
         {"select case when valor > 0 then 'sim' else 'não' end" " from norva_fin.titulo_receber" + where(), "sim"},
+        // An alias that is also a column of the table: WHERE sees the column.
+        {"select min(valor) from (select 0 valor from norva_fin.titulo_receber where valor > 0)", "0"},
+        // A column of a subquery of FROM is a column to the WHERE around it.
+        {"select max(dobro) from (select 10 * 2 dobro from dual) where dobro > 5", "20"},
         {"select min(c) from (select distinct codigo_empresa c from norva_fin.titulo_receber order by c desc)", "1"},
         {"select min(c) from (select distinct codigo_empresa c from norva_fin.titulo_receber order by codigo_empresa)", "1"},
         {"select min(e) from (select distinct codigo_empresa e, valor from norva_fin.titulo_receber order by 2, valor)", "1"},
