@@ -1,56 +1,14 @@
 // Oracle's own functions, each mapped to SQLite's equivalent or to one of the
-// ORA_ functions of oracle_functions.h.
+// ORA_ functions of oracle_functions.h, as the rows of oracle_function_rows.h
+// say.
 
 #include "platform/db/db_error.h"
+#include "platform/db/oracle/function_catalog.h"
 #include "platform/db/oracle/sql_text.h"
 #include "platform/db/oracle/statement_translator.h"
 
 namespace conferencia::oracle {
 namespace {
-
-struct Mapping {
-    std::string_view oracle;
-    std::string_view sqlite;
-    int minArgs;
-    int maxArgs;
-    bool emptyIsNull;  // wrap in NULLIF(..., ''): Oracle has no empty text
-    // What each argument is, by place: 'T' text (a date is first written in
-    // the session's date format, as Oracle converts it), 'N' number (a date
-    // is ORA-00932), '*' any; an argument past the end takes the last letter.
-    std::string_view arguments = "*";
-};
-
-// Functions whose arguments translate one by one and keep their order.
-constexpr Mapping kMappings[] = {
-    {"NVL", "COALESCE", 2, 2, false},      {"COALESCE", "COALESCE", 2, 99, false},
-    {"NULLIF", "NULLIF", 2, 2, false},     {"ROUND", "ORA_ROUND", 1, 2, false},
-    {"TRUNC", "ORA_TRUNC", 1, 2, false},   {"TO_CHAR", "ORA_TO_CHAR", 1, 2, false},
-    {"TO_DATE", "ORA_TO_DATE", 1, 2, false}, {"TO_NUMBER", "ORA_TO_NUMBER", 1, 1, false},
-    {"SUBSTR", "ORA_SUBSTR", 2, 3, false, "TN"}, {"UPPER", "ORA_UPPER", 1, 1, false, "T"},
-    {"LOWER", "ORA_LOWER", 1, 1, false, "T"}, {"LENGTH", "ORA_LENGTH", 1, 1, false, "T"},
-    {"ABS", "ABS", 1, 1, false, "N"},      {"MOD", "ORA_MOD", 2, 2, false, "N"},
-    {"SIGN", "ORA_SIGN", 1, 1, false, "N"}, {"TRIM", "TRIM", 1, 1, true, "T"},
-    {"LTRIM", "LTRIM", 1, 2, true, "T"},   {"RTRIM", "RTRIM", 1, 2, true, "T"},
-    {"GREATEST", "MAX", 2, 99, false},     {"LEAST", "MIN", 2, 99, false},
-    // Character and arithmetic functions of text_functions.h.
-    {"INITCAP", "ORA_INITCAP", 1, 1, false, "T"}, {"INSTR", "ORA_INSTR", 2, 4, false, "TTN"},
-    {"LPAD", "ORA_LPAD", 2, 3, false, "TNT"}, {"RPAD", "ORA_RPAD", 2, 3, false, "TNT"},
-    {"REPLACE", "ORA_REPLACE", 2, 3, false, "T"}, {"TRANSLATE", "ORA_TRANSLATE", 3, 3, false, "T"},
-    {"CHR", "ORA_CHR", 1, 1, false, "N"},  {"ASCII", "ORA_ASCII", 1, 1, false, "T"},
-    {"REMAINDER", "ORA_REMAINDER", 2, 2, false, "N"}, {"CEIL", "ORA_CEIL", 1, 1, false, "N"},
-    {"FLOOR", "ORA_FLOOR", 1, 1, false, "N"}, {"POWER", "ORA_POWER", 2, 2, false, "N"},
-    {"SQRT", "ORA_SQRT", 1, 1, false, "N"},
-    // Analytic functions; the translation of the call adds their OVER clause.
-    {"ROW_NUMBER", "ROW_NUMBER", 0, 0, false}, {"RANK", "RANK", 0, 0, false},
-    {"DENSE_RANK", "DENSE_RANK", 0, 0, false}, {"PERCENT_RANK", "PERCENT_RANK", 0, 0, false},
-    {"CUME_DIST", "CUME_DIST", 0, 0, false}, {"NTILE", "NTILE", 1, 1, false},
-    {"LAG", "LAG", 1, 3, false},           {"LEAD", "LEAD", 1, 3, false},
-    {"FIRST_VALUE", "FIRST_VALUE", 1, 1, false}, {"LAST_VALUE", "LAST_VALUE", 1, 1, false},
-};
-
-char argumentKind(const Mapping &m, std::size_t k) {
-    return k < m.arguments.size() ? m.arguments[k] : m.arguments.back();
-}
 
 // Aggregates keep their argument text as written (COUNT(*), COUNT(DISTINCT x)).
 constexpr std::string_view kAggregates[] = {"COUNT", "SUM", "MAX", "MIN", "AVG"};
@@ -85,18 +43,10 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
         if (count < min || count > max) throw db::DbError::server(909, "invalid number of arguments");
     };
 
-    if (upperName == "DECODE") {
-        checkCount(3, 255);
-        decode(args, values, out);
-        return;
-    }
+    const OracleFunction *m = oracleFunction(upperName);
     if (upperName == "NVL2") {
-        checkCount(3, 3);
+        checkCount(m->minArgs, m->maxArgs);
         out += "(CASE WHEN (" + values[0] + ") IS NOT NULL THEN (" + values[1] + ") ELSE (" + values[2] + ") END)";
-        return;
-    }
-    if ((upperName == "GREATEST" || upperName == "LEAST") && count == 1) {
-        out += "(" + values[0] + ")";
         return;
     }
     if (upperName == "COALESCE" || upperName == "NULLIF") {
@@ -110,31 +60,30 @@ void StatementTranslator::builtinFunction(std::string_view upperName, const Item
             else if (t != first) inconsistentTypes(first, t);
         }
     }
-    for (const Mapping &m : kMappings) {
-        if (upperName != m.oracle) continue;
-        checkCount(m.minArgs, m.maxArgs);
-        if (m.emptyIsNull || m.arguments != "*") {
+    if (m && !m->translated && !m->sql.empty()) {
+        checkCount(m->minArgs, m->maxArgs);
+        if (m->emptyIsNull || m->arguments != "*") {
             const std::vector<Items> argItems = splitTopLevel(args.children, ",");
             for (std::size_t k = 0; k < values.size() && k < argItems.size(); ++k) {
                 const ValueType t = typeOfExpression(argItems[k]);
-                const char kind = argumentKind(m, k);
+                const char kind = m->argumentKind(k);
                 if (t == ValueType::Date && kind == 'T') values[k] = "ORA_DATE_TEXT(" + values[k] + ")";
                 else if (t == ValueType::Date && kind == 'N')
                     throw db::DbError::server(932, "inconsistent datatypes: expected NUMBER got DATE");
                 // Text functions SQLite runs itself: a number argument is first
                 // written as TO_CHAR writes it, in the session's decimal character.
-                else if (t == ValueType::Number && m.emptyIsNull) values[k] = "ORA_TO_CHAR(" + values[k] + ")";
+                else if (t == ValueType::Number && m->emptyIsNull) values[k] = "ORA_TO_CHAR(" + values[k] + ")";
             }
         }
-        if (m.emptyIsNull) out += "NULLIF(";
-        out += m.sqlite;
+        if (m->emptyIsNull) out += "NULLIF(";
+        out += m->sql;
         out += '(';
         for (std::size_t k = 0; k < values.size(); ++k) {
             if (k) out += ", ";
             out += values[k];
         }
         out += ')';
-        if (m.emptyIsNull) out += ", '')";
+        if (m->emptyIsNull) out += ", '')";
         return;
     }
     // JOIN ... USING (col) reaches here looking like a call.

@@ -8,38 +8,12 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/oracle/date_format.h"
+#include "platform/db/oracle/function_catalog.h"
 #include "platform/db/oracle/sql_text.h"
 #include "platform/db/oracle/statement_translator.h"
 
 namespace conferencia::oracle {
 namespace {
-
-struct FunctionType {
-    std::string_view name;
-    ValueType type;  // Unknown: the type of an argument (see argumentTyped)
-};
-
-// Result types of Oracle's functions; the ones typed by an argument are below.
-constexpr FunctionType kFunctionTypes[] = {
-    {"TO_DATE", ValueType::Date},          {"ADD_MONTHS", ValueType::Date},   {"LAST_DAY", ValueType::Date},
-    {"NEXT_DAY", ValueType::Date},         {"TO_CHAR", ValueType::Text},      {"SUBSTR", ValueType::Text},
-    {"UPPER", ValueType::Text},            {"LOWER", ValueType::Text},        {"INITCAP", ValueType::Text},
-    {"TRIM", ValueType::Text},             {"LTRIM", ValueType::Text},        {"RTRIM", ValueType::Text},
-    {"LPAD", ValueType::Text},             {"RPAD", ValueType::Text},         {"REPLACE", ValueType::Text},
-    {"TRANSLATE", ValueType::Text},        {"CHR", ValueType::Text},          {"CONCAT", ValueType::Text},
-    {"TO_NUMBER", ValueType::Number},      {"LENGTH", ValueType::Number},     {"ABS", ValueType::Number},
-    {"MOD", ValueType::Number},            {"SIGN", ValueType::Number},       {"COUNT", ValueType::Number},
-    {"SUM", ValueType::Number},            {"AVG", ValueType::Number},        {"MONTHS_BETWEEN", ValueType::Number},
-    {"EXTRACT", ValueType::Number},        {"INSTR", ValueType::Number},      {"CEIL", ValueType::Number},
-    {"FLOOR", ValueType::Number},          {"POWER", ValueType::Number},      {"SQRT", ValueType::Number},
-    {"ASCII", ValueType::Number},          {"REMAINDER", ValueType::Number},  {"ROW_NUMBER", ValueType::Number},
-    {"RANK", ValueType::Number},           {"DENSE_RANK", ValueType::Number},
-};
-
-// Functions whose result has the type of their first argument (NVL and
-// COALESCE: of the first argument whose type is known).
-constexpr std::string_view kFirstArgumentTyped[] = {"NVL", "COALESCE", "GREATEST", "LEAST", "MAX",
-                                                    "MIN", "NULLIF",   "TRUNC",    "ROUND"};
 
 std::string_view typeName(ValueType t) {
     switch (t) {
@@ -184,13 +158,13 @@ ValueType StatementTranslator::typeOfPrimary(Items items, std::size_t i) const {
 }
 
 ValueType StatementTranslator::typeOfCall(std::string_view upperName, const Item &args) const {
-    for (const FunctionType &f : kFunctionTypes)
-        if (f.name == upperName) return f.type;
+    const OracleFunction *function = oracleFunction(upperName);
+    if (!function) return ValueType::Unknown;
+    if (function->result != ValueType::Unknown) return function->result;
     const std::vector<Items> values = splitTopLevel(args.children, ",");
     if (upperName == "DECODE") return values.size() >= 3 ? typeOfExpression(values[2]) : ValueType::Unknown;
     if (upperName == "NVL2") return values.size() >= 2 ? typeOfExpression(values[1]) : ValueType::Unknown;
-    for (std::string_view f : kFirstArgumentTyped) {
-        if (f != upperName) continue;
+    if (function->firstArgumentTyped) {
         if (upperName == "MAX" || upperName == "MIN") {
             // MAX(DISTINCT x) and MAX(x) alike.
             const Items v = trimmed(values[0]);
@@ -643,9 +617,8 @@ bool StatementTranslator::typedFunction(std::string_view upperName, const Item &
     for (Items a : argItems) types.push_back(typeOfExpression(a));
     std::vector<std::string> values = translatedArguments(args);
     const int count = static_cast<int>(values.size());
-    auto checkCount = [&](int min, int max) {
-        if (count < min || count > max) throw db::DbError::server(909, "invalid number of arguments");
-    };
+    const OracleFunction *row = oracleFunction(upperName);
+    if (count < row->minArgs || count > row->maxArgs) throw db::DbError::server(909, "invalid number of arguments");
     auto call = [&](std::string_view function) {
         out += function;
         out += '(';
@@ -671,18 +644,14 @@ bool StatementTranslator::typedFunction(std::string_view upperName, const Item &
     };
 
     if (upperName == "TO_CHAR") {
-        checkCount(1, 3);
         call(count == 1 && types[0] == ValueType::Date ? "ORA_DATE_TEXT" : "ORA_TO_CHAR");
     } else if (upperName == "TO_DATE") {
-        checkCount(1, 3);
         // A date given to TO_DATE is first written in the session's format.
         if (types[0] == ValueType::Date) values[0] = wrapped("ORA_DATE_TEXT", values[0]);
         call("ORA_TO_DATE");
     } else if (upperName == "TO_NUMBER") {
-        checkCount(1, 3);
         call("ORA_TO_NUMBER");
     } else if (upperName == "TRUNC" || upperName == "ROUND") {
-        checkCount(1, 2);
         // A model in text marks a date even where the value's type is not known.
         const bool date = types[0] == ValueType::Date || (count == 2 && types[0] == ValueType::Unknown &&
                                                           types[1] == ValueType::Text);
@@ -692,25 +661,20 @@ bool StatementTranslator::typedFunction(std::string_view upperName, const Item &
             call(upperName == "TRUNC" ? "ORA_TRUNC" : "ORA_ROUND");
         }
     } else if (upperName == "ADD_MONTHS") {
-        checkCount(2, 2);
         requireDate(0);
         convert(1, ValueType::Number);
         call("ORA_ADD_MONTHS");
     } else if (upperName == "LAST_DAY") {
-        checkCount(1, 1);
         requireDate(0);
         call("ORA_LAST_DAY");
     } else if (upperName == "MONTHS_BETWEEN") {
-        checkCount(2, 2);
         requireDate(0);
         requireDate(1);
         call("ORA_MONTHS_BETWEEN");
     } else if (upperName == "NEXT_DAY") {
-        checkCount(2, 2);
         requireDate(0);
         call("ORA_NEXT_DAY");
     } else if (upperName == "DECODE") {
-        checkCount(3, 255);
         // The subject and the searches take the first search's type, the
         // results the first result's.
         const ValueType searchType = types[1];
@@ -725,7 +689,6 @@ bool StatementTranslator::typedFunction(std::string_view upperName, const Item &
         }
         decode(args, values, out);
     } else {  // GREATEST, LEAST: the first argument's type
-        checkCount(1, 99);
         for (std::size_t k = 1; k < values.size(); ++k)
             if (known(types[0])) convert(k, types[0]);
         if (count == 1) out += "(" + values[0] + ")";

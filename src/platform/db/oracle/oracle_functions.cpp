@@ -218,26 +218,41 @@ void oraSysdate(sqlite3_context *ctx, int, sqlite3_value **) {
 void registerOracleFunctions(sqlite3 *db) {
     struct Definition {
         const char *name;
-        int argc;
+        int minArgs;
+        int maxArgs;
         void (*fn)(sqlite3_context *, int, sqlite3_value **);
         bool deterministic;
     };
+    // The rows of oracle_function_rows.h implemented here, and the
+    // translation's own helpers (ORA_DIVISOR, ORA_CONCAT, ORA_SYSDATE).
+#define ORACLE_FUNCTION_core(sql, minArgs, maxArgs, implementation) {sql, minArgs, maxArgs, implementation, true},
+#define ORACLE_FUNCTION_text(...)
+#define ORACLE_FUNCTION_sqlite(...)
+#define ORACLE_FUNCTION_translated(...)
+#define ORACLE_FUNCTION(oracle, sql, minArgs, maxArgs, arguments, result, emptyIsNull, home, implementation) \
+    ORACLE_FUNCTION_##home(sql, minArgs, maxArgs, implementation)
     static constexpr Definition kFunctions[] = {
-        {"ORA_DIVISOR", 1, oraDivisor, true},     {"ORA_ROUND", 1, oraRound, true},
-        {"ORA_ROUND", 2, oraRound, true},         {"ORA_TRUNC", 1, oraTrunc, true},
-        {"ORA_TRUNC", 2, oraTrunc, true},
-        {"ORA_SUBSTR", 2, oraSubstr, true},       {"ORA_SUBSTR", 3, oraSubstr, true},
-        {"ORA_CONCAT", -1, oraConcat, true},      {"ORA_MOD", 2, oraMod, true},
-        {"ORA_SIGN", 1, oraSign, true},           {"ORA_SYSDATE", 0, oraSysdate, false},
+#include "platform/db/oracle/oracle_function_rows.h"
+        {"ORA_DIVISOR", 1, 1, oraDivisor, true},
+        {"ORA_CONCAT", -1, -1, oraConcat, true},
+        {"ORA_SYSDATE", 0, 0, oraSysdate, false},
     };
+#undef ORACLE_FUNCTION
+#undef ORACLE_FUNCTION_text
+#undef ORACLE_FUNCTION_core
+#undef ORACLE_FUNCTION_sqlite
+#undef ORACLE_FUNCTION_translated
     // The session's settings first: numbers these functions turn into text
     // take the session's decimal character.
     NlsSettings *nls = registerDateFunctions(db);
     for (const Definition &d : kFunctions) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
-        const int rc = sqlite3_create_function_v2(db, d.name, d.argc, flags, nls, d.fn, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));
+        for (int argc = d.minArgs; argc <= d.maxArgs; ++argc) {
+            const int rc = sqlite3_create_function_v2(db, d.name, argc, flags, nls, d.fn, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK)
+                throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " +
+                                              sqlite3_errstr(rc));
+        }
     }
     registerDecimalArithmetic(db, nls);
     registerTextFunctions(db, nls);

@@ -289,43 +289,47 @@ void oraSqrt(sqlite3_context *ctx, int, sqlite3_value **argv) {
     resultNumber(ctx, std::sqrt(*x));
 }
 
+void oraLn(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto x = numberArg(ctx, argv[0]);
+    if (!x) return;
+    if (*x <= 0) return outOfRange(ctx, argv[0]);
+    resultNumber(ctx, std::log(*x));
+}
+
 }  // namespace
 
 void registerTextFunctions(sqlite3 *db, NlsSettings *nls) {
     struct Definition {
         const char *name;
-        int argc;
+        int minArgs;
+        int maxArgs;
         void (*fn)(sqlite3_context *, int, sqlite3_value **);
     };
+    // The rows of oracle_function_rows.h implemented here, and TRIM(... FROM ...)'s helper.
+#define ORACLE_FUNCTION_text(sql, minArgs, maxArgs, implementation) {sql, minArgs, maxArgs, implementation},
+#define ORACLE_FUNCTION_core(...)
+#define ORACLE_FUNCTION_sqlite(...)
+#define ORACLE_FUNCTION_translated(...)
+#define ORACLE_FUNCTION(oracle, sql, minArgs, maxArgs, arguments, result, emptyIsNull, home, implementation) \
+    ORACLE_FUNCTION_##home(sql, minArgs, maxArgs, implementation)
     static constexpr Definition kFunctions[] = {
-        {"ORA_UPPER", 1, caseFunction<toUpperChar>},
-        {"ORA_LOWER", 1, caseFunction<toLowerChar>},
-        {"ORA_INITCAP", 1, oraInitcap},
-        {"ORA_INSTR", 2, oraInstr},
-        {"ORA_INSTR", 3, oraInstr},
-        {"ORA_INSTR", 4, oraInstr},
-        {"ORA_LPAD", 2, oraLpad},
-        {"ORA_LPAD", 3, oraLpad},
-        {"ORA_RPAD", 2, oraRpad},
-        {"ORA_RPAD", 3, oraRpad},
-        {"ORA_REPLACE", 2, oraReplace},
-        {"ORA_REPLACE", 3, oraReplace},
-        {"ORA_TRANSLATE", 3, oraTranslate},
-        {"ORA_LENGTH", 1, oraLength},
-        {"ORA_CHR", 1, oraChr},
-        {"ORA_ASCII", 1, oraAscii},
-        {"ORA_TRIM_CHAR", 3, oraTrimChar},
-        {"ORA_REMAINDER", 2, oraRemainder},
-        {"ORA_CEIL", 1, roundingFunction<ceilOf>},
-        {"ORA_FLOOR", 1, roundingFunction<floorOf>},
-        {"ORA_POWER", 2, oraPower},
-        {"ORA_SQRT", 1, oraSqrt},
+#include "platform/db/oracle/oracle_function_rows.h"
+        {"ORA_TRIM_CHAR", 3, 3, oraTrimChar},
     };
+#undef ORACLE_FUNCTION
+#undef ORACLE_FUNCTION_text
+#undef ORACLE_FUNCTION_core
+#undef ORACLE_FUNCTION_sqlite
+#undef ORACLE_FUNCTION_translated
     for (const Definition &d : kFunctions) {
-        const int rc = sqlite3_create_function_v2(db, d.name, d.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nls, d.fn,
-                                                  nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " + sqlite3_errstr(rc));
+        for (int argc = d.minArgs; argc <= d.maxArgs; ++argc) {
+            const int rc = sqlite3_create_function_v2(db, d.name, argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nls, d.fn,
+                                                      nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK)
+                throw db::DbError::connection(std::string("cannot register SQL function ") + d.name + ": " +
+                                              sqlite3_errstr(rc));
+        }
     }
 }
 

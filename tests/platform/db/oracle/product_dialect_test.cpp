@@ -226,4 +226,18 @@ TEST_F(ProductDialectTest, StatementsOracleRefusesAreRefused) {
     });
 }
 
+// "LN": the natural logarithm of n, n greater than 0 (Oracle's ORA-01428
+// otherwise).
+TEST_F(ProductDialectTest, NaturalLogarithm) {
+    expectValues({{"select ln(1) from dual", "0"},
+                  {"select round(ln(10), 4) from dual", "2.3026"},
+                  {"select ln(null) from dual", "<null>"},
+                  {"select round(ln('100'), 3) from dual", "4.605"}});
+    EXPECT_EQ(errorOf("select ln(0) from dual"), "ORA-01428: argument '0' is out of range");
+    EXPECT_EQ(errorOf("select ln(-1) from dual"), "ORA-01428: argument '-1' is out of range");
+    EXPECT_EQ(errorOf("select ln(1, 2) from dual"), "ORA-00909: invalid number of arguments");
+    EXPECT_EQ(errorOf("select ln(date '2026-01-01') from dual"),
+              "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+}
+
 }  // namespace
