@@ -5,6 +5,7 @@
 // SRV_V(SRV_1, SRV_2) AS (query) SELECT ORA_COLUMN_VALUE(SRV_1, 't', 'A'), ...
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/db/oracle/quoted_names.h"
 #include "platform/db/oracle/sql_text.h"
@@ -234,6 +235,15 @@ bool StatementTranslator::checkedUpdate(Items afterVerb, std::string &out) {
         }
         appendQuotedName(out, '"' + assignments[k].name + '"');
         out += " = ";
+        // Oracle numbers the updated rows (SET c = ROWNUM); SQLite has no
+        // row number in an UPDATE: refused by name.
+        std::function<void(Items)> refuseRownum = [&](Items items) {
+            for (const Item &item : items) {
+                if (isWord(item, "ROWNUM")) fail(item, "ROWNUM no SET de UPDATE não suportado");
+                if (item.kind != Item::Kind::Token && !isSubquery(item)) refuseRownum(item.children);
+            }
+        };
+        refuseRownum(assignments[k].value);
         std::string value;
         {
             const FlagScope sequences(sequencesAllowed_, true);

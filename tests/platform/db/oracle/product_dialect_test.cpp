@@ -177,7 +177,10 @@ TEST_F(ProductDialectTest, UpdateAndDeleteWithRownumChangeThatManyRows) {
     execute("delete norva_fin.recebimento_titulo where rownum < 1");
     EXPECT_EQ(std::stoi(valueOf(receipts)), before - 3);
 
-    // ROWNUM anywhere else in the condition is refused by name, not run.
+    // ROWNUM anywhere else in the condition, or as a value to write, is
+    // refused by name, not run.
+    EXPECT_NE(errorOf("update norva_fin.titulo_receber set numero_titulo = rownum").find("ROWNUM no SET"),
+              std::string::npos);
     EXPECT_NE(errorOf("update norva_fin.titulo_receber set numero_titulo = 'X' where rownum + 0 = 1").find("ROWNUM"),
               std::string::npos);
     EXPECT_NE(errorOf("delete from norva_fin.recebimento_titulo where rownum = 1 or valor_recebido > 0").find("ROWNUM"),
