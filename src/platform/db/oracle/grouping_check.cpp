@@ -219,9 +219,9 @@ void StatementTranslator::checkDistinctOrder(Items list, Items orderBy) const {
 }
 
 void StatementTranslator::checkAliasesInWhere(Items list, Items where) const {
-    // Oracle's WHERE sees the columns of FROM, never the select list's
-    // aliases, where SQLite falls back on an alias: a name that no table has
-    // and only an alias gives is ORA-00904. Lenient with WITH subqueries.
+    // Oracle's WHERE (GROUP BY, HAVING) sees the columns of FROM, never the
+    // select list's aliases, where SQLite falls back on an alias: a name that
+    // no table has and only an alias gives is ORA-00904. Lenient with WITH.
     if (!withSubqueries_.empty()) return;
     std::set<std::string, std::less<>> aliases;
     for (Items entry : splitTopLevel(list, ",")) {

@@ -136,18 +136,6 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         const std::size_t next = &p == &parts.back() ? items.size() : (&p + 1)->keyword;
         return items.subspan(p.body, next - p.body);
     };
-    {
-        const Part *groupBy = nullptr;
-        const Part *having = nullptr;
-        for (const Part &p : parts) {
-            if (p.clause == Clause::GroupBy) groupBy = &p;
-            if (p.clause == Clause::Having) having = &p;
-        }
-        checkGrouping(bodyOf(parts.front()), groupBy ? bodyOf(*groupBy) : Items(), groupBy != nullptr,
-                      having ? bodyOf(*having) : Items());
-        for (const Part &p : parts)
-            if (p.clause == Clause::OrderBy && !compoundMember_) checkDistinctOrder(bodyOf(parts.front()), bodyOf(p));
-    }
     // A table's alias is one name: "FROM a.t b.u" ends the statement too early
     // for Oracle, where SQLite would take b.u's physical name as an alias.
     if (from)
@@ -161,7 +149,22 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         }
     // Columns of subqueries in FROM take their types from those subqueries.
     const FromScope fromScope(*this, from ? bodyOf(*from) : Items());
-    if (where) checkAliasesInWhere(bodyOf(parts.front()), bodyOf(*where));
+    // WHERE, GROUP BY and HAVING name columns, not the select list's aliases.
+    for (const Part &p : parts)
+        if (p.clause == Clause::Where || p.clause == Clause::GroupBy || p.clause == Clause::Having)
+            checkAliasesInWhere(bodyOf(parts.front()), bodyOf(p));
+    {
+        const Part *groupBy = nullptr;
+        const Part *having = nullptr;
+        for (const Part &p : parts) {
+            if (p.clause == Clause::GroupBy) groupBy = &p;
+            if (p.clause == Clause::Having) having = &p;
+        }
+        checkGrouping(bodyOf(parts.front()), groupBy ? bodyOf(*groupBy) : Items(), groupBy != nullptr,
+                      having ? bodyOf(*having) : Items());
+        for (const Part &p : parts)
+            if (p.clause == Clause::OrderBy && !compoundMember_) checkDistinctOrder(bodyOf(parts.front()), bodyOf(p));
+    }
     if (memberColumns_) memberColumns_->push_back(selectListColumns(bodyOf(parts.front())));
 
     // ROWNUM <= n and its kin in WHERE become a row limit: LIMIT when

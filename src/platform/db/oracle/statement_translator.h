@@ -215,7 +215,7 @@ private:
     void checkGrouping(Items list, Items groupBy, bool grouped, Items having) const;
     /// ORA-01791 for a bare column of ORDER BY that a SELECT DISTINCT does not select.
     void checkDistinctOrder(Items list, Items orderBy) const;
-    /// ORA-00904 for a select list's alias used in WHERE where no table has that column.
+    /// ORA-00904 for a select list's alias used in WHERE, GROUP BY or HAVING where no table has that column.
     void checkAliasesInWhere(Items list, Items where) const;
     static bool isAnalyticOnly(std::string_view upperName);
     void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);

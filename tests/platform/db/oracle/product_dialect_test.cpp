@@ -211,6 +211,10 @@ TEST_F(ProductDialectTest, StatementsOracleRefusesAreRefused) {
         {"select valor * 2 dobro from norva_fin.titulo_receber where dobro > 20", "ORA-00904: \"DOBRO\": invalid identifier"},
         {"select valor * 2 dobro from norva_fin.titulo_receber where (1 = 1 and nvl(dobro, 0) > 20)",
          "ORA-00904: \"DOBRO\": invalid identifier"},
+        {"select valor * 2 dobro, count(*) from norva_fin.titulo_receber group by dobro",
+         "ORA-00904: \"DOBRO\": invalid identifier"},
+        {"select codigo_empresa e, count(*) n from norva_fin.titulo_receber group by codigo_empresa having n > 1",
+         "ORA-00904: \"N\": invalid identifier"},
     };
     for (const Refused &c : cases) EXPECT_EQ(errorOf(c.sql), c.error) << c.sql;
     // Their kin that Oracle answers.
@@ -226,6 +230,9 @@ TEST_F(ProductDialectTest, StatementsOracleRefusesAreRefused) {
         {"select min(c) from (select distinct codigo_empresa c from norva_fin.titulo_receber order by c desc)", "1"},
         {"select min(c) from (select distinct codigo_empresa c from norva_fin.titulo_receber order by codigo_empresa)", "1"},
         {"select min(e) from (select distinct codigo_empresa e, valor from norva_fin.titulo_receber order by 2, valor)", "1"},
+        {"select min(e) from (select codigo_empresa e, count(*) n from norva_fin.titulo_receber group by codigo_empresa "
+         "having count(*) > 0)",
+         "1"},
     });
 }
 
