@@ -87,9 +87,10 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
         "SELECT upper(p.name), upper(p.type), m.name FROM sqlite_temp_schema m, pragma_table_info(m.name, 'temp') p "
         "WHERE m.type IN ('table', 'view')",
         {}, [&](const CatalogRow &r) {
+            // Any table's column may be a column to a query (DUAL's DUMMY too).
+            columnNames_.insert(textOf(r, 0));
             if (!visible.count(textOf(r, 2))) return;  // the server's own bookkeeping
             const std::string name = textOf(r, 0);
-            columnNames_.insert(name);
             const std::string declared = textOf(r, 1);
             const oracle::ValueType type = oracle::valueTypeOfDeclared(declared);
             if (type == oracle::ValueType::Unknown) return;  // a view's computed column

@@ -227,6 +227,8 @@ TEST_F(ProductDialectTest, StatementsOracleRefusesAreRefused) {
         {"select min(valor) from (select 0 valor from norva_fin.titulo_receber where valor > 0)", "0"},
         // A column of a subquery of FROM is a column to the WHERE around it.
         {"select max(dobro) from (select 10 * 2 dobro from dual) where dobro > 5", "20"},
+        {"select dummy d from dual where dummy = 'X'", "X"},
+        {"select 'a' dummy from dual where dummy = 'X'", "a"},
         {"select min(c) from (select distinct codigo_empresa c from norva_fin.titulo_receber order by c desc)", "1"},
         {"select min(c) from (select distinct codigo_empresa c from norva_fin.titulo_receber order by codigo_empresa)", "1"},
         {"select min(e) from (select distinct codigo_empresa e, valor from norva_fin.titulo_receber order by 2, valor)", "1"},
