@@ -14,7 +14,7 @@
 #include "platform/db/embedded/embedded_driver.h"
 #include "platform/db/embedded/server_extension.h"
 #include "platform/db/sql_parameters.h"
-#include "platform/db/sqlite/oracle/translator.h"
+#include "platform/db/oracle/translator.h"
 #include "server/embedded_server.h"
 
 using namespace conferencia;

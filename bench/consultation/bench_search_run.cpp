@@ -26,7 +26,7 @@
 #include "consultation/date_editor.h"
 #include "consultation/lookup_combo.h"
 #include "platform/db/date_time.h"
-#include "platform/db/sqlite/oracle/translator.h"
+#include "platform/db/oracle/translator.h"
 #include "platform/grid/result_grid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/scripted_dialog_service.h"

@@ -24,7 +24,7 @@
 #include "bench_session.h"
 #include "consultation/consultation_statements.h"
 #include "platform/db/date_time.h"
-#include "platform/db/sqlite/oracle/translator.h"
+#include "platform/db/oracle/translator.h"
 #include "server/embedded_server.h"
 
 using namespace conferencia;

@@ -21,8 +21,8 @@
 #include "platform/db/embedded/embedded_driver.h"
 #include "platform/db/embedded/server_extension.h"
 #include "platform/db/query.h"
-#include "platform/db/sqlite/oracle/oracle_functions.h"
-#include "platform/db/sqlite/oracle/translator.h"
+#include "platform/db/oracle/oracle_functions.h"
+#include "platform/db/oracle/translator.h"
 #include "server/embedded_server.h"
 
 using namespace conferencia;

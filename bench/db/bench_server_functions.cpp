@@ -27,7 +27,7 @@
 #include "consultation/consultation_statements.h"
 #include "platform/db/database.h"
 #include "platform/db/date_time.h"
-#include "platform/db/sqlite/oracle/translator.h"
+#include "platform/db/oracle/translator.h"
 #include "server/embedded_server.h"
 #include "server/stored_functions.h"
 

@@ -34,7 +34,7 @@
 #include "platform/db/embedded/embedded_driver.h"
 #include "platform/db/embedded/server_extension.h"
 #include "platform/db/query.h"
-#include "platform/db/sqlite/oracle/translator.h"
+#include "platform/db/oracle/translator.h"
 #include "platform/ui/application.h"
 #include "platform/ui/scripted_dialog_service.h"
 #include "server/embedded_server.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/db/sqlite/oracle/server_catalog.h"
+#include "platform/db/oracle/server_catalog.h"
 
 namespace conferencia::server {
 

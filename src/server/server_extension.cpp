@@ -19,7 +19,7 @@
 #include <string>
 
 #include "platform/db/db_error.h"
-#include "platform/db/sqlite/oracle/oracle_functions.h"
+#include "platform/db/oracle/oracle_functions.h"
 #include "server/embedded_server.h"
 #include "server/server_objects.h"
 #include "server/server_schema.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/db/sqlite/oracle/server_catalog.h"
+#include "platform/db/oracle/server_catalog.h"
 
 namespace conferencia::server {
 

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "platform/db/sqlite/oracle/oracle_functions.h"
+#include "platform/db/oracle/oracle_functions.h"
 
 namespace conferencia::server::testing {
 

@@ -10,8 +10,8 @@
 #include "odbc_handle.h"
 #include "odbc_options.h"
 #include "platform/db/driver.h"
-#include "platform/db/sqlite/oracle/translation_cache.h"
-#include "platform/db/sqlite/oracle/translator.h"
+#include "platform/db/oracle/translation_cache.h"
+#include "platform/db/oracle/translator.h"
 #include "statement_markers.h"
 
 namespace conferencia::db::odbc {

@@ -8,7 +8,7 @@
 
 #include "platform/db/connection_params.h"
 #include "platform/db/date_time.h"
-#include "platform/db/sqlite/oracle/quoted_names.h"
+#include "platform/db/oracle/quoted_names.h"
 #include "wide_text.h"
 #include "platform/text/number_text.h"
 

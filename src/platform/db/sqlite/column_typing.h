@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/db/driver.h"
-#include "platform/db/sqlite/oracle/translator.h"
+#include "platform/db/oracle/translator.h"
 
 namespace conferencia::db::sqlite {
 

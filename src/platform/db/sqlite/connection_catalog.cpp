@@ -87,6 +87,8 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
         "SELECT upper(p.name), upper(p.type), m.name FROM sqlite_temp_schema m, pragma_table_info(m.name, 'temp') p "
         "WHERE m.type IN ('table', 'view')",
         {}, [&](const CatalogRow &r) {
+            // Any table's column may be a column to a query (DUAL's DUMMY too).
+            columnNames_.insert(textOf(r, 0));
             if (!visible.count(textOf(r, 2))) return;  // the server's own bookkeeping
             const std::string name = textOf(r, 0);
             const std::string declared = textOf(r, 1);
@@ -103,6 +105,10 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
 oracle::ValueType ConnectionCatalog::columnType(std::string_view upperColumn) const {
     const auto it = columnTypes_.find(upperColumn);
     return it == columnTypes_.end() ? oracle::ValueType::Unknown : it->second;
+}
+
+bool ConnectionCatalog::mayHaveColumn(std::string_view upperColumn) const {
+    return !loaded_ || columnNames_.count(upperColumn) > 0;
 }
 
 bool ConnectionCatalog::isSequence(std::string_view qualifiedUpperName) const {

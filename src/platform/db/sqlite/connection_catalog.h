@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/sqlite/oracle/server_catalog.h"
+#include "platform/db/oracle/server_catalog.h"
 
 namespace conferencia::db {
 
@@ -42,6 +42,7 @@ public:
     const oracle::FunctionDef *function(std::string_view qualifiedUpperName) const override;
     const oracle::ProcedureDef *procedure(std::string_view qualifiedUpperName) const override;
     oracle::ValueType columnType(std::string_view upperColumn) const override;
+    bool mayHaveColumn(std::string_view upperColumn) const override;
     bool isSequence(std::string_view qualifiedUpperName) const override;
 
 private:
@@ -51,6 +52,7 @@ private:
     std::map<std::string, oracle::FunctionDef, std::less<>> functions_;
     std::map<std::string, oracle::ProcedureDef, std::less<>> procedures_;
     std::map<std::string, oracle::ValueType, std::less<>> columnTypes_;  // upper column name
+    std::set<std::string, std::less<>> columnNames_;                     // every column, typed or not
     std::set<std::string, std::less<>> sequences_;                        // "SCHEMA.NAME"
 };
 

@@ -6,8 +6,8 @@
 
 #include "platform/db/date_time.h"
 #include "platform/db/db_error.h"
-#include "platform/db/sqlite/oracle/number_format.h"
-#include "platform/db/sqlite/oracle/quoted_names.h"
+#include "platform/db/oracle/number_format.h"
+#include "platform/db/oracle/quoted_names.h"
 #include "sqlite_errors.h"
 
 namespace conferencia::db::sqlite {

@@ -7,7 +7,7 @@
 #include "platform/db/connection_params.h"
 #include "platform/db/date_time.h"
 #include "platform/db/db_error.h"
-#include "platform/db/sqlite/oracle/number_format.h"
+#include "platform/db/oracle/number_format.h"
 #include "result_fetcher.h"
 #include "sqlite_errors.h"
 

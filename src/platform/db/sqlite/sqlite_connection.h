@@ -10,8 +10,8 @@
 #include <unordered_map>
 
 #include "platform/db/driver.h"
-#include "platform/db/sqlite/oracle/translation_cache.h"
-#include "platform/db/sqlite/oracle/translator.h"
+#include "platform/db/oracle/translation_cache.h"
+#include "platform/db/oracle/translator.h"
 #include "sqlite_server.h"
 
 namespace conferencia::db::sqlite {

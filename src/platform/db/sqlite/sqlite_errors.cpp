@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/db/sqlite/oracle/quoted_names.h"
+#include "platform/db/oracle/quoted_names.h"
 
 namespace conferencia::db::sqlite {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/db/sqlite/oracle/server_catalog.h"
+#include "platform/db/oracle/server_catalog.h"
 
 namespace conferencia::db::sqlite {
 
