@@ -240,8 +240,11 @@ Summary SummaryBuilder::build(const AccountAssignments &assignments, const Trial
             (list.side == NaturalSide::Debit ? debitSide : creditSide) += v;
         }
         const Cents debitBalance = ledger.count(code) ? ledger[code] : 0;
-        if (!row.sourceLists.empty())
-            row.side = debitSide >= creditSide ? NaturalSide::Debit : NaturalSide::Credit;
+        if (!row.sourceLists.empty() && debitSide != creditSide)
+            row.side = debitSide > creditSide ? NaturalSide::Debit : NaturalSide::Credit;
+        else if (!row.sourceLists.empty())
+            // Nothing open on it (an assigned list without rows): the side its lists keep.
+            row.side = financeList(row.sourceLists.front()).side;
         else
             row.side = debitBalance >= 0 ? NaturalSide::Debit : NaturalSide::Credit;
         row.financeTotal = signedFor(row.side, debitSide - creditSide);

@@ -168,6 +168,24 @@ TEST(BuildSummary, AddsEachListPerAccountInItsNaturalSign) {
     EXPECT_EQ(s.differenceTotal, 4999 - 500 + 500 + 1234);
 }
 
+// An account assigned to a credit-side list that has nothing open (advances
+// at a month-end without any) stays on the credit side: 800 owed in the
+// ledger, none in finance, a difference of −800.
+TEST(BuildSummary, AnAssignedAccountWhoseListIsEmptyKeepsItsListsSide) {
+    Tabs tabs = sampleTabs();
+    fill(tabs.rows[5], {"SALDO", "DATA"}, {});
+    AccountAssignments assignments;
+    assignments.assign(6, "2.1.3.01");
+    const TrialBalance tb = trialBalance({{"2.1.3.01", -800}});
+    const Summary s = buildSummary(tabs.pointers(), assignments, &tb);
+    const SummaryRow *row = rowFor(s, "21301");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->side, NaturalSide::Credit);
+    EXPECT_EQ(row->financeTotal, 0);
+    EXPECT_EQ(row->ledgerBalance, 800);
+    EXPECT_EQ(row->difference, -800);
+}
+
 TEST(BuildSummary, AnAccountOnlyInTheTrialBalanceTakesTheSideOfItsBalance) {
     const Tabs tabs = sampleTabs();
     const TrialBalance tb = trialBalance({{"1.1.9.98", 500}, {"2.1.9.98", -800}});
