@@ -43,7 +43,9 @@
  *     (physically the TEMP table NORVA__NORVA_SESSION) and the server's
  *     functions on that connection. (Should you skip it, DBSync loads it
  *     for you; it then stays loaded with your connection.)
- *  3. Write your connection parameters into the session table, one row per
+ *  3. Write your connection parameters into the session table (a sqlite3
+ *     host writes NORVA__NORVA_SESSION; norva.norva_session is its name in
+ *     the library's dialect), one row per
  *     parameter: NAME = "*BDE*" followed by the parameter's name, C_VALUE =
  *     the value, N_VALUE = its position. The library reads "LANGUAGE"
  *     (1 Portuguese, 2 Spanish, 3 English) and "DEFAULT COMPANY". Set the
@@ -137,7 +139,10 @@
  *  event of one of its windows - and removes again. Code of yours that runs
  *  in that time (a timer during a modal window) sees that translation too.
  *  The library's short date format is its own. A host without Qt gets an
- *  application object of the library, which keeps both for good.
+ *  application object of the library, which keeps both for good. Either
+ *  way the C library's locale (setlocale) stays as you set it: Qt's
+ *  start-up inside the library sets it from the environment, and the
+ *  library puts yours back at once.
  *
  * FAILURE
  *  No call lets an exception or a signal of its own out. When a call fails

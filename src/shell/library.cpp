@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <clocale>
 #include <iostream>
+#include <string>
 #include <stdexcept>
 
 #include "data/host_handoff.h"
@@ -73,7 +75,12 @@ void Library::startQt() {
         static int argc = 1;
         static char name[] = "conferencia";
         static char *argv[] = {name, nullptr};
+        // Qt's start-up sets the C library's locale from the environment; the
+        // process's locale is the host's, as the host set it.
+        const char *current = std::setlocale(LC_ALL, nullptr);  // locale-dependent on purpose
+        const std::string hostLocale = current ? current : "C";
         ownQt_ = std::make_unique<QApplication>(argc, argv);
+        std::setlocale(LC_ALL, hostLocale.c_str());  // locale-dependent on purpose
     } else if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         throw std::runtime_error(
             "O programa hospedeiro usa o Qt sem janelas (QCoreApplication em vez de QApplication): a "

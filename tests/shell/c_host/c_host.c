@@ -141,6 +141,17 @@ static int windowShown(const char *text) { return windowsClosed && strstr(window
 
 static const char *kConsultation = "Consulta Conferência Financeira";
 
+/* The host's locale as the host set it, after each call into the library. */
+static int keepsCLocale = 0;
+static void checkLocaleKept(const char *after) {
+    if (!keepsCLocale) return;
+    char text[16];
+    snprintf(text, sizeof text, "%.1f", 1.5);
+    const char *numeric = setlocale(LC_NUMERIC, NULL);
+    CHECK(strcmp(text, "1.5") == 0 && numeric && strcmp(numeric, "C") == 0,
+          "the host's locale changed after %s: %s, LC_NUMERIC %s", after, text, numeric ? numeric : "?");
+}
+
 /* A host with a GLib main loop, GLib taken with dlopen so that this file
  * needs no GLib headers. The modeless launch runs from an idle callback. */
 typedef int (*GSourceFunc)(void *);
@@ -263,8 +274,11 @@ int main(int argc, char **argv) {
         return 2;
     }
     /* A desktop host takes the user's regional settings (under pt_BR.UTF-8
-       the C library writes 1234,56); the library must not depend on them. */
-    setlocale(LC_ALL, "");
+       the C library writes 1234,56); the library must not depend on them.
+       Another keeps the "C" locale whatever the environment says
+       (C_HOST_KEEPS_C_LOCALE): the library must leave it so. */
+    keepsCLocale = getenv("C_HOST_KEEPS_C_LOCALE") != NULL;
+    if (!keepsCLocale) setlocale(LC_ALL, "");
     libraryPath = argv[1];
     const char *extension = argv[2];
     const int withWindows = argc > 4;
@@ -308,6 +322,7 @@ int main(int argc, char **argv) {
     }
     l.DBSync(0, &handle, 0);
     CHECK(strcmp(l.ultimo_erro(), "") == 0, "DBSync: %s", l.ultimo_erro());
+    checkLocaleKept("DBSync");
     CHECK(count(db, "SELECT count(*) FROM NORVA__NORVA_SESSION WHERE NAME LIKE '*BDE*%'") == 0,
           "DBSync left the host's rows");
     checkRefusedFromOtherThread(&l, &handle);
@@ -359,6 +374,7 @@ int main(int argc, char **argv) {
     }
     l.LibExit();
     CHECK(strcmp(l.ultimo_erro(), "") == 0, "LibExit: %s", l.ultimo_erro());
+    checkLocaleKept("LibExit");
     l.LibExit();
     CHECK(strcmp(l.ultimo_erro(), "") == 0, "LibExit twice: %s", l.ultimo_erro());
     if (withWindows) {
