@@ -179,9 +179,19 @@ bool holdsSecrets(const std::map<std::string, std::string> &values) {
 // named.
 std::string followLink(const std::string &path) {
     std::error_code ec;
-    if (!std::filesystem::is_symlink(path, ec) || !std::filesystem::is_regular_file(path, ec)) return path;
-    const std::filesystem::path pointed = std::filesystem::canonical(path, ec);
-    return ec ? path : pointed.string();
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        const std::filesystem::path pointed = std::filesystem::canonical(path, ec);
+        return ec ? path : pointed.string();
+    }
+    // A link to a file not made yet: the file is made where it points.
+    std::filesystem::path current(path);
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(current, ec); ++hops) {
+        const std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+        if (ec) return path;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return std::filesystem::exists(current, ec) ? path : current.string();
 }
 
 // A file without write permission, or one we may not write to, was locked
@@ -350,7 +360,7 @@ void Settings::save(const std::string &path) const {
 
 void Settings::create(const std::string &path) const {
     for (const auto &[key, value] : values_) checkWritable(path, key, value);
-    writePrivateFile(path, text(), 0600, false);
+    writePrivateFile(followLink(path), text(), 0600, false);
 }
 
 Settings &Settings::operator=(const Settings &other) {

@@ -454,6 +454,20 @@ TEST_F(SettingsFile, SavingThroughALinkEditsTheFileItNames) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "real"), {}), 1);
 }
 
+// A link to a settings file not made yet: the file is made where the link
+// points, and the link stays (as a dangling link given as an export target).
+TEST_F(SettingsFile, CreatingThroughALinkToNothingMakesTheFileItNames) {
+    std::filesystem::create_directory(folder_ / "real");
+    std::filesystem::create_symlink("real/conferencia.ini", path_);
+    Settings settings;
+    settings.set("usuario", "demo");
+    settings.create(path_);
+    EXPECT_TRUE(std::filesystem::is_symlink(path_));
+    const std::string made = contentOf((folder_ / "real" / "conferencia.ini").string());
+    EXPECT_NE(made.find("\nusuario=demo\n"), std::string::npos) << made;
+    EXPECT_EQ(modeOf((folder_ / "real" / "conferencia.ini").string()), "600");
+}
+
 TEST_F(SettingsFile, SavingThatFailsSaysWhyAndLeavesTheFileAsItWas) {
     struct Case {
         const char *name;
