@@ -1,4 +1,4 @@
-// conferencia sql (--database FILE [--company N] | --odbc CONNECTION) [--codificacao utf-8|windows-1252]
+// conferencia sql (--database FILE [--empresa N] | --odbc CONNECTION) [--codificacao utf-8|windows-1252]
 //                 [--param NAME[:TYPE]=VALUE]... (--file F | STATEMENT)
 
 #include <iostream>
@@ -77,7 +77,7 @@ bool isPlsqlBlock(std::string_view s) {
 }
 
 int runSql(const std::vector<std::string> &args) {
-    const Arguments a(args, ArgumentSpec{{"database", "odbc", "company", "file", "codificacao"}, {}, {"param"}, 1});
+    const Arguments a(args, ArgumentSpec{{"database", "odbc", "empresa", "file", "codificacao"}, {}, {"param"}, 1});
     const InputEncoding encoding = parseInputEncoding(a.value("codificacao"));
     const std::string statement = readStatement(a, encoding);
     const std::vector<ParamArgument> params = parseParamArguments(a.all("param"), encoding);
@@ -86,12 +86,12 @@ int runSql(const std::vector<std::string> &args) {
     std::optional<OwnLogin> login;
     std::unique_ptr<db::Database> odbc;
     if (const auto connectionString = a.value("odbc")) {
-        if (a.value("database") || a.value("company")) throw UsageError("--odbc não se combina com --database nem --company");
+        if (a.value("database") || a.value("empresa")) throw UsageError("--odbc não se combina com --database nem --empresa");
         odbc = odbcConnection(*connectionString);
     } else {
-        login.emplace(a.required("database"), a.integer("company", 1, kMaxCode).value_or(1));
+        login.emplace(a.required("database"), a.integer("empresa", 1, kMaxCode).value_or(1));
     }
-    if (const auto company = a.integer("company", 1, kMaxCode)) requireCompany(*company);
+    if (const auto company = a.integer("empresa", 1, kMaxCode)) requireCompany(*company);
 
     db::Query q(data::kSharedConnectionName);
     q.setSqlText(statement);
@@ -120,9 +120,11 @@ int runSql(const std::vector<std::string> &args) {
 
 const CommandRegistration registration(
     {"sql",
-     "  sql (--database ARQUIVO [--company N] | --odbc CONEXÃO) [--codificacao utf-8|windows-1252]\n"
+     "  sql (--database ARQUIVO [--empresa N] | --odbc CONEXÃO) [--codificacao utf-8|windows-1252]\n"
      "      [--param NOME[:TIPO]=VALOR]... (--file F | [--] INSTRUÇÃO)\n"
      "      executa uma instrução e escreve o resultado separado por tabulações, linha a linha\n"
+     "      --database ARQUIVO: o banco de dados embutido (um banco criado por demo-db)\n"
+     "      --empresa N: a empresa da sessão, que deve existir (1 se omitida; --company: o mesmo que --empresa)\n"
      "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
      "      --param: aaaa-mm-dd (ou aaaa-mm-dd hh:mm:ss) é uma data, 123 ou -4.5 é um número,\n"
      "               o resto é texto; uma data inválida (2026-02-30, 31/12/2026) é um erro.\n"
