@@ -286,7 +286,7 @@ const CommandRegistration registration(
      "      mesmo nome é substituída (e isso é dito); no fim diz as linhas de cada planilha e o tempo,\n"
      "      e a última linha, onde a planilha foi gravada (tudo na saída de erros)\n"
      "      --database ARQUIVO: o banco de dados embutido (um banco criado por demo-db)\n"
-     "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
+     "      --odbc CONEXÃO: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
      "      --empresa N: o código da empresa consultada (--company: o mesmo que --empresa)\n"
      "      --de, --ate AAAA-MM-DD: o período consultado, a Data Inicial e a Data Final da janela\n"
      "      --base AAAA-MM-DD: a data base, em que se olha o que está aberto\n"

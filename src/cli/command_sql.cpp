@@ -125,7 +125,7 @@ const CommandRegistration registration(
      "      executa uma instrução e escreve o resultado separado por tabulações, linha a linha\n"
      "      --database ARQUIVO: o banco de dados embutido (um banco criado por demo-db)\n"
      "      --empresa N: a empresa da sessão, que deve existir (1 se omitida; --company: o mesmo que --empresa)\n"
-     "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
+     "      --odbc CONEXÃO: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
      "      --param: aaaa-mm-dd (ou aaaa-mm-dd hh:mm:ss) é uma data, 123 ou -4.5 é um número,\n"
      "               o resto é texto; uma data inválida (2026-02-30, 31/12/2026) é um erro.\n"
      "               TIPO força o tipo: texto (--param codigo:texto=007), data ou numero\n"

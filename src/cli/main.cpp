@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/command_help.h"
 #include "cli/command_registry.h"
 #include "cli/failure_report.h"
 #include "cli/near_miss.h"
@@ -15,11 +16,13 @@ namespace {
 
 void printUsage(std::ostream &out) {
     out << "uso: conferencia COMANDO [opções]\n"
-           "     conferencia COMANDO --help   mostra as opções de um comando\n"
-           "     conferencia --version        mostra a versão (também -V)\n";
+           "\n"
+           "  --help, -h            mostra esta ajuda; conferencia COMANDO --help mostra a de um\n"
+           "                        comando\n"
+           "  --version, -V         mostra a versão\n";
     auto commands = conferencia::cli::registeredCommands();
     std::sort(commands.begin(), commands.end(), [](auto &a, auto &b) { return std::string(a.name) < b.name; });
-    for (const auto &c : commands) out << "\n" << c.usage;
+    for (const auto &c : commands) out << "\n" << commandHelp(c);
 }
 
 int runCommand(const conferencia::cli::Command &command, const std::vector<std::string> &args) {
@@ -27,7 +30,7 @@ int runCommand(const conferencia::cli::Command &command, const std::vector<std::
     try {
         return command.run(args);
     } catch (const HelpRequested &) {
-        std::cout << "uso: conferencia " << command.name << " [opções]\n\n" << command.usage;
+        std::cout << commandHelp(command);
         return 0;
     } catch (...) {
         reportFailure(command, args, std::current_exception(), std::cerr);
