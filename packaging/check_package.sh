@@ -100,7 +100,7 @@ inside conferencia --help | grep -q "consulta" || {
   echo "conferencia --help failed in the dependency root"
   exit 1
 }
-inside conferencia demo-db --out /tmp/demo.db --scale 1000 >"$work/demo.log" 2>&1 || {
+inside conferencia demo-db --saida /tmp/demo.db --scale 1000 >"$work/demo.log" 2>&1 || {
   echo "conferencia demo-db failed in the dependency root:"
   cat "$work/demo.log"
   exit 1

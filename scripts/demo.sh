@@ -9,7 +9,7 @@ cmake --build build -j"$(nproc)"
 data="${XDG_DATA_HOME:-$HOME/.local/share}/conferencia"
 mkdir -p "$data"
 if [ ! -f "$data/demo.db" ]; then
-  ./build/src/cli/conferencia demo-db --out "$data/demo.db"
+  ./build/src/cli/conferencia demo-db --saida "$data/demo.db"
 fi
 if ./build/src/cli/conferencia --help | grep -q "consulta"; then
   exec ./build/src/cli/conferencia consulta --database "$data/demo.db" "$@"

@@ -8,9 +8,11 @@
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
 #include "cli/credentials.h"
+#include "cli/display_check.h"
 #include "platform/secrets/secret_memory.h"
 #include "cli/input_files.h"
 #include "cli/own_login.h"
+#include "cli/remove_on_interrupt.h"
 #include "server/demo_database.h"
 #include "shell/host.h"
 
@@ -25,6 +27,7 @@ std::string demoDatabase(const data::Settings &settings) {
     server::DemoOptions options;
     options.rolePassword = *settings.value(data::Settings::kRolePassword);
     options.users.push_back({*settings.value(data::Settings::kUserName), *settings.value(data::Settings::kPassword)});
+    const RemoveOnInterrupt removeHalfWritten(server::demoPartialPath(path).string());
     server::createDemoDatabase(path, options);
     std::cerr << "Banco de demonstração criado em " << path << '\n';
     return path;
@@ -39,6 +42,7 @@ int runConsulta(const std::vector<std::string> &args) {
     options.databaseFile = where.databaseFile;
     options.odbcConnection = where.odbcConnection;
     if (!options.databaseFile.empty()) requireDatabaseFile(options.databaseFile);
+    requireDisplay();
     const secrets::UndumpableScope undumpable;  // the settings hold the passwords
     const data::Settings settings = settingsWithSecrets();
     if (options.databaseFile.empty() && options.odbcConnection.empty()) options.databaseFile = demoDatabase(settings);
@@ -53,11 +57,17 @@ int runConsulta(const std::vector<std::string> &args) {
     return shell::runHost(options);
 }
 
-const CommandRegistration registration({"consulta",
-                                        "  consulta [--database ARQUIVO | --odbc CONEXÃO] [--modeless] [--language N]\n"
-                                        "      abre a Consulta Conferência Financeira como o ERP a abre\n"
-                                        "      (sem --database nem --odbc: o banco de demonstração do usuário)\n",
-                                        runConsulta});
+const CommandRegistration registration(
+    {"consulta",
+     "  consulta [--database ARQUIVO | --odbc CONEXÃO] [--modeless] [--language N]\n"
+     "      abre a Consulta Conferência Financeira como o ERP a abre; precisa de uma tela (DISPLAY\n"
+     "      ou WAYLAND_DISPLAY)\n"
+     "      --database ARQUIVO: o banco de dados embutido (um banco criado por demo-db); sem\n"
+     "           --database nem --odbc, o banco de demonstração do usuário, criado no primeiro uso\n"
+     "      --odbc CONEXÃO: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\")\n"
+     "      --modeless: abre a janela sem bloquear o ERP (como o menu do ERP a abre sem esperar)\n"
+     "      --language N: o idioma que o ERP informa, 1 português (o padrão), 2 espanhol, 3 inglês\n",
+     runConsulta});
 
 }  // namespace
 

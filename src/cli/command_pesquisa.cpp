@@ -10,6 +10,7 @@
 
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
+#include "cli/display_check.h"
 #include "cli/own_login.h"
 #include "lookup/dialogs/row_values.h"
 #include "lookup/dialogs/tf_pesquisa_global.h"
@@ -81,7 +82,7 @@ int runMultiSelect(const Arguments &a) {
 
 int runPesquisa(const std::vector<std::string> &args) {
     const Arguments a(args,
-                      {"dialogo", "database", "odbc", "company", "sql", "result-field", "default-field", "default-operator",
+                      {"dialogo", "database", "odbc", "empresa", "sql", "result-field", "default-field", "default-operator",
                        "estilo", "order-field", "status-column"},
                       {"word-search", "multi"});
     const std::string which = a.required("dialogo");
@@ -90,7 +91,8 @@ int runPesquisa(const std::vector<std::string> &args) {
     a.required("sql");
     // Numbers are checked before any window opens.
     for (const char *name : {"result-field", "default-field", "default-operator"}) a.integer(name, 0, kMaxInt);
-    OwnLogin login(requiredLoginTarget(a), a.integer("company", 1, kMaxCode).value_or(1));
+    OwnLogin login(requiredLoginTarget(a), a.integer("empresa", 1, kMaxCode).value_or(1));
+    requireDisplay();
 
     static int argc = 1;
     static char name[] = "conferencia";
@@ -109,12 +111,26 @@ int runPesquisa(const std::vector<std::string> &args) {
 
 const CommandRegistration registration(
     {"pesquisa",
-     "  pesquisa --dialogo 1|2|5|5r (--database ARQUIVO | --odbc CONEXÃO) --sql INSTRUÇÃO [--company N]\n"
+     "  pesquisa --dialogo 1|2|5|5r (--database ARQUIVO | --odbc CONEXÃO) --sql INSTRUÇÃO [--empresa N]\n"
      "           [--result-field N] [--default-field N] [--default-operator N]\n"
-     "           [--estilo pesquisa|simples] [--order-field COLUNA]       (diálogos 2 e 5)\n"
-     "           [--word-search]                                          (diálogo 1: a instrução tem :WordSearch)\n"
-     "           [--multi] [--status-column NOME]                         (diálogo 5r)\n"
-     "      mostra um diálogo de pesquisa e escreve o que ele devolveu (Null/nil ao cancelar)\n",
+     "           [--estilo pesquisa|simples] [--order-field COLUNA] [--word-search]\n"
+     "           [--multi] [--status-column NOME]\n"
+     "      mostra um diálogo de pesquisa e escreve o que ele devolveu (Null/nil ao cancelar);\n"
+     "      precisa de uma tela (DISPLAY ou WAYLAND_DISPLAY)\n"
+     "      --dialogo: 1 a pesquisa clássica, 2 e 5 as pesquisas por palavra, 5r a de seleção múltipla\n"
+     "      --database ARQUIVO: o banco de dados embutido (um banco criado por demo-db)\n"
+     "      --odbc CONEXÃO: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\")\n"
+     "      --sql INSTRUÇÃO: o SELECT que o diálogo mostra\n"
+     "      --empresa N: a empresa da sessão (1 se omitida; --company: o mesmo que --empresa)\n"
+     "      --result-field N: a coluna, contada de 1, cujo valor o diálogo devolve (1 se omitida)\n"
+     "      --default-field N: a coluna em que a pesquisa começa (diálogos 2, 5 e 5r)\n"
+     "      --default-operator N: o operador escolhido de início, contado de 1 na lista do diálogo\n"
+     "      --estilo pesquisa|simples: com o painel de pesquisa (o padrão) ou só a lista (diálogos 2 e 5)\n"
+     "      --order-field COLUNA: a coluna que ordena a lista (diálogo 5)\n"
+     "      --word-search: oferece o painel de pesquisa; a instrução tem :WordSearch (diálogo 1)\n"
+     "      --multi: seleção de várias linhas; a instrução começa pela coluna SEL (diálogo 5r)\n"
+     "      --status-column NOME: a coluna de situação; as linhas inativas aparecem em vermelho\n"
+     "           (diálogo 5r)\n",
      runPesquisa});
 
 }  // namespace

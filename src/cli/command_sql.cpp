@@ -1,4 +1,4 @@
-// conferencia sql (--database FILE [--company N] | --odbc CONNECTION) [--codificacao utf-8|windows-1252]
+// conferencia sql (--database FILE [--empresa N] | --odbc CONNECTION) [--codificacao utf-8|windows-1252]
 //                 [--formato tsv|csv|tabela] [--regional] [--param NAME[:TYPE]=VALUE]...
 //                 [--continuar] [--file F|- | STATEMENT]
 
@@ -77,7 +77,7 @@ std::unique_ptr<db::Database> odbcConnection(const std::string &connectionString
 }
 
 int runSql(const std::vector<std::string> &args) {
-    const Arguments a(args, ArgumentSpec{{"database", "odbc", "company", "file", "codificacao", "formato"},
+    const Arguments a(args, ArgumentSpec{{"database", "odbc", "empresa", "file", "codificacao", "formato"},
                                          {"continuar", "regional"},
                                          {"param"},
                                          1});
@@ -92,12 +92,12 @@ int runSql(const std::vector<std::string> &args) {
     std::optional<OwnLogin> login;
     std::unique_ptr<db::Database> odbc;
     if (const auto connectionString = a.value("odbc")) {
-        if (a.value("database") || a.value("company")) throw UsageError("--odbc não se combina com --database nem --company");
+        if (a.value("database") || a.value("empresa")) throw UsageError("--odbc não se combina com --database nem --empresa");
         odbc = odbcConnection(*connectionString);
     } else {
-        login.emplace(a.required("database"), a.integer("company", 1, kMaxCode).value_or(1));
+        login.emplace(a.required("database"), a.integer("empresa", 1, kMaxCode).value_or(1));
     }
-    if (const auto company = a.integer("company", 1, kMaxCode)) requireCompany(*company);
+    if (const auto company = a.integer("empresa", 1, kMaxCode)) requireCompany(*company);
 
     // One session is all this command opens: once logged in, the passwords
     // have done their work.
@@ -119,7 +119,7 @@ int runSql(const std::vector<std::string> &args) {
 
 const CommandRegistration registration(
     {"sql",
-     "  sql (--database ARQUIVO [--company N] | --odbc CONEXÃO) [--codificacao utf-8|windows-1252]\n"
+     "  sql (--database ARQUIVO [--empresa N] | --odbc CONEXÃO) [--codificacao utf-8|windows-1252]\n"
      "      [--formato tsv|csv|tabela] [--regional] [--param NOME[:TIPO]=VALOR]...\n"
      "      [--continuar] [--file F | --file - | [--] INSTRUÇÃO]\n"
      "      executa uma instrução, um script ou, sem nenhum dos dois num terminal, o console (SQL> )\n"
@@ -140,7 +140,9 @@ const CommandRegistration registration(
      "              como uma planilha com as configurações do Brasil lê\n"
      "      o resultado de cada instrução vai para a saída padrão, separado do seguinte por uma linha\n"
      "      em branco; as linhas alteradas (\"1.000 linhas atualizadas.\") vão para a saída de erros\n"
-     "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
+     "      --database ARQUIVO: o banco de dados embutido (um banco criado por demo-db)\n"
+     "      --empresa N: a empresa da sessão, que deve existir (1 se omitida; --company: o mesmo que --empresa)\n"
+     "      --odbc CONEXÃO: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
      "      --param: aaaa-mm-dd (ou aaaa-mm-dd hh:mm:ss) é uma data, 123 ou -4.5 é um número,\n"
      "               o resto é texto; uma data inválida (2026-02-30, 31/12/2026) é um erro.\n"
      "               TIPO força o tipo: texto (--param codigo:texto=007), data ou numero\n"

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cli/arguments.h"
+#include "cli/command_help.h"
 #include "data/settings.h"
 #include "data/system_error_text.h"
 #include "platform/db/db_error.h"
@@ -23,7 +24,7 @@ void reportFailure(const Command &command, const std::vector<std::string> &args,
     } catch (const UsageError &e) {
         err << prefix << e.what() << '\n';
         // Called bare: what the command takes, rather than only the first thing missing.
-        if (args.empty()) err << "\nuso: conferencia " << command.name << " [opções]\n\n" << command.usage;
+        if (args.empty()) err << '\n' << commandHelp(command);
     } catch (const db::DbError &e) {
         err << prefix << e.what() << '\n';
         // The usual causes: a database made with the secrets of another

@@ -7,17 +7,22 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/command_help.h"
 #include "cli/command_registry.h"
 #include "cli/failure_report.h"
+#include "cli/near_miss.h"
 
 namespace {
 
 void printUsage(std::ostream &out) {
     out << "uso: conferencia COMANDO [opções]\n"
-           "     conferencia COMANDO --help   mostra as opções de um comando\n";
+           "\n"
+           "  --help, -h            mostra esta ajuda; conferencia COMANDO --help mostra a de um\n"
+           "                        comando\n"
+           "  --version, -V         mostra a versão\n";
     auto commands = conferencia::cli::registeredCommands();
     std::sort(commands.begin(), commands.end(), [](auto &a, auto &b) { return std::string(a.name) < b.name; });
-    for (const auto &c : commands) out << "\n" << c.usage;
+    for (const auto &c : commands) out << "\n" << commandHelp(c);
 }
 
 int runCommand(const conferencia::cli::Command &command, const std::vector<std::string> &args) {
@@ -25,7 +30,7 @@ int runCommand(const conferencia::cli::Command &command, const std::vector<std::
     try {
         return command.run(args);
     } catch (const HelpRequested &) {
-        std::cout << "uso: conferencia " << command.name << " [opções]\n\n" << command.usage;
+        std::cout << commandHelp(command);
         return 0;
     } catch (...) {
         reportFailure(command, args, std::current_exception(), std::cerr);
@@ -45,10 +50,19 @@ int main(int argc, char **argv) {
         return argc < 2 ? 1 : 0;
     }
     const std::string name = argv[1];
+    if (name == "--version" || name == "-V") {
+        std::cout << "conferencia " CONFERENCIA_VERSION "\n";
+        return 0;
+    }
     const std::vector<std::string> args(argv + 2, argv + argc);
-    for (const auto &command : registeredCommands())
+    std::vector<std::string> names;
+    for (const auto &command : registeredCommands()) {
         if (name == command.name) return runCommand(command, args);
-    std::cerr << "conferencia: comando desconhecido: " << name << "\n\n";
+        names.push_back(command.name);
+    }
+    std::cerr << "conferencia: comando desconhecido: " << name;
+    if (const auto nearest = nearestWord(name, names)) std::cerr << " (você quis dizer " << *nearest << "?)";
+    std::cerr << "\n\n";
     printUsage(std::cerr);
     return 1;
 }

@@ -30,7 +30,7 @@ OwnLogin::OwnLogin(const LoginTarget &target, long long company) {
     data::Settings settings;
     if (target.odbcConnection.empty()) {
         requireDatabaseFile(target.databaseFile,
-                            "(crie um com: conferencia demo-db --out " + pathForMessage(target.databaseFile) + ")");
+                            "(crie um com: conferencia demo-db --saida " + pathForMessage(target.databaseFile) + ")");
         db::registerEmbeddedDriver();
         settings = settingsWithSecrets();
         settings.set(data::Settings::kServerName, target.databaseFile);

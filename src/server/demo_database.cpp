@@ -80,23 +80,37 @@ DemoBooks fill(sqlite3 *db, const DemoOptions &options, std::chrono::sys_days to
     execSql(db,
             "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
             " PRAGMA temp_store=MEMORY; PRAGMA cache_size=-200000;");
+    // The stages as the user sees them; the receivable titles take most of the time.
+    int stage = 0;
+    const auto begin = [&](const std::string &what) {
+        if (options.progress) options.progress(++stage, 9, what);
+    };
+    begin("tabelas");
     createSharedTables(db);
     execSql(db, "BEGIN");
     demo::DemoContext ctx(db, options.seed, today, options.scale, options.years,
                           options.secondsPassedToday.value_or(options.today ? 24 * 3600 - 1 : localSecondsToday()));
+    begin("empresas, clientes, fornecedores e plano de contas");
     writeReferenceData(ctx, options.timeZoneOffsetMinutes.value_or(localUtcOffsetMinutes()));
     {
         demo::ReceivableWriter writer(ctx);
+        begin("créditos e adiantamentos");
         writePostingProblem(ctx, writer);
         writeCredits(ctx, writer);
+        begin("devoluções de compras");
         writePurchaseReturns(ctx, writer);
+        begin("títulos a receber");
         writeReceivableTitles(ctx, writer);
     }
+    begin("títulos a pagar");
     writePayableTitles(ctx);
+    begin("devoluções de vendas");
     writeSalesReturns(ctx);
+    begin("usuários");
     setRolePassword(db, "NORVA_USER", options.rolePassword);
     for (const auto &user : options.users) setUserPassword(db, user.name, user.password);
     execSql(db, "COMMIT");
+    begin("índices");
     createIndexes(db);
     return books(ctx, today);
 }
@@ -110,6 +124,12 @@ std::chrono::sys_days localToday() {
     return std::chrono::sys_days{std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday};
 }
 
+std::filesystem::path demoPartialPath(const std::filesystem::path &path) {
+    std::filesystem::path partial = path;
+    partial += ".partial";
+    return partial;
+}
+
 DemoBooks createDemoDatabase(const std::filesystem::path &path, const DemoOptions &options) {
     if (options.rolePassword.empty()) throw std::invalid_argument("the demo database needs a role password");
     if (options.scale < kMinimumDemoScale)
@@ -117,8 +137,7 @@ DemoBooks createDemoDatabase(const std::filesystem::path &path, const DemoOption
     if (options.years < 1 || options.years > kMaximumDemoYears)
         throw std::invalid_argument("the demo's years must be 1 to " + std::to_string(kMaximumDemoYears));
 
-    std::filesystem::path partial = path;
-    partial += ".partial";
+    const std::filesystem::path partial = demoPartialPath(path);
     std::filesystem::remove(partial);
     try {
         DemoBooks result;

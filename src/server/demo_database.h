@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -43,6 +44,9 @@ struct DemoOptions {
     /// The server's time zone as minutes east of UTC; this machine's current
     /// offset when empty, so that the server clock agrees with the local one.
     std::optional<int> timeZoneOffsetMinutes;
+    /// Told as each stage of the writing begins: its number from 1, how
+    /// many there are and what it writes ("títulos a receber").
+    std::function<void(int stage, int stages, const std::string &what)> progress;
 };
 
 inline constexpr int64_t kMinimumDemoScale = 1000;
@@ -76,8 +80,11 @@ struct DemoBooks {
     int64_t entries = 0;              // journal entries posted
 };
 
+/// The name `createDemoDatabase` builds the file under: `path` + ".partial".
+std::filesystem::path demoPartialPath(const std::filesystem::path &path);
+
 /// Writes a new database file at `path`, replacing any file there. The file
-/// is built under a temporary name beside it and renamed at the end, so a
+/// is built under demoPartialPath(path) and renamed at the end, so a
 /// failure leaves no half-built file at `path`. The same seed, scale and
 /// date give the same rows (password hashes differ: their salts are random).
 /// Throws std::invalid_argument for an empty role password, a scale below

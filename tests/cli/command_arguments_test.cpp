@@ -78,7 +78,7 @@ TEST(CommandArguments, ACommandCalledBareShowsItsUsageAfterTheError) {
         const CommandRun r = runConferencia({command});
         EXPECT_EQ(r.exitCode, 1) << command;
         EXPECT_EQ(r.err.rfind(std::string("conferencia ") + command + ": ", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find(std::string("uso: conferencia ") + command), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("\n" + std::string(command) + ":\n  conferencia " + command + " "), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << command;
     }
 }
