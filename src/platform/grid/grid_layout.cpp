@@ -30,9 +30,8 @@ int columnOf(const ResultGrid &grid, const QString &field) {
 
 GridLayout captureLayout(const ResultGrid &grid) {
     GridLayout layout;
-    const QHeaderView *header = grid.view()->horizontalHeader();
     for (int logical : grid.columnOrder())
-        layout.columns.push_back({grid.columns().at(static_cast<size_t>(logical)).fieldName, header->sectionSize(logical),
+        layout.columns.push_back({grid.columns().at(static_cast<size_t>(logical)).fieldName, grid.columnWidth(logical),
                                   grid.isColumnHidden(logical)});
     for (const SortKey &k : grid.sortKeys()) layout.sort.push_back({grid.columns().at(k.column).fieldName, k.ascending});
     return layout;

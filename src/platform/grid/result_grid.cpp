@@ -93,6 +93,7 @@ struct ResultGrid::Impl {
     GridHeader *header = nullptr;
     FindPanel *find = nullptr;
     std::vector<int> defaultWidths;
+    std::map<int, int> hiddenWidths;  // what a hidden column will get back
     bool settingKeys = false;  // the header's indicator follows a sort set here
     BandHeader *band = nullptr;
     FooterBar *footer = nullptr;
@@ -392,6 +393,7 @@ void ResultGrid::fitAllColumns() {
 
 void ResultGrid::setColumnHidden(int column, bool hidden) {
     if (column < 0 || column >= d->model->columnCount() || isColumnHidden(column) == hidden) return;
+    if (hidden) d->hiddenWidths[column] = d->header->sectionSize(column);
     d->header->setSectionHidden(column, hidden);
     d->band->update();
     d->footer->update();
@@ -399,6 +401,12 @@ void ResultGrid::setColumnHidden(int column, bool hidden) {
 }
 
 bool ResultGrid::isColumnHidden(int column) const { return d->header->isSectionHidden(column); }
+
+int ResultGrid::columnWidth(int column) const {
+    if (!isColumnHidden(column)) return d->header->sectionSize(column);
+    const auto kept = d->hiddenWidths.find(column);
+    return kept != d->hiddenWidths.end() ? kept->second : defaultColumnWidth(column);
+}
 
 std::vector<int> ResultGrid::columnOrder() const {
     std::vector<int> order;

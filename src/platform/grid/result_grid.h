@@ -97,6 +97,8 @@ public:
     void fitAllColumns();
     void setColumnHidden(int column, bool hidden);
     bool isColumnHidden(int column) const;
+    /// The column's width, or the one it gets back when shown again.
+    int columnWidth(int column) const;
     /// The columns in the order shown (logical indices, hidden ones too).
     std::vector<int> columnOrder() const;
     /// Puts the columns in `order` (logical indices); columns it leaves out

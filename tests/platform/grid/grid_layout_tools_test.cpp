@@ -19,6 +19,7 @@
 #include "platform/grid/find_panel.h"
 #include "platform/grid/footer_bar.h"
 #include "platform/grid/grid_header.h"
+#include "platform/grid/grid_layout.h"
 #include "platform/grid/result_grid.h"
 #include "platform/grid/result_model.h"
 #include "qt_print.h"
@@ -250,6 +251,43 @@ TEST_F(GridLayoutToolsTest, HeaderMenuOffersTheLayoutToolsAndRestoresTheDefault)
     }
     EXPECT_TRUE(grid->sortKeys().empty());
     EXPECT_EQ(column(0), (QStringList{"30", "10", "20", "40"}));
+}
+
+TEST(GridLayoutText, ReadsWhatItWritesAndRefusesAnythingElse) {
+    GridLayout layout;
+    layout.columns = {{QStringLiteral("VALOR_ABERTO"), 130, false}, {QStringLiteral("CAMPO,ESTRANHO:|"), 64, true}};
+    layout.sort = {{QStringLiteral("VALOR_ABERTO"), false}, {QStringLiteral("CAMPO,ESTRANHO:|"), true}};
+    const QString text = layoutToText(layout);
+    EXPECT_EQ(text, QStringLiteral("VALOR_ABERTO:130,CAMPO%2CESTRANHO%3A%7C:64:oculta|VALOR_ABERTO:d,CAMPO%2CESTRANHO%3A%7C:c"));
+    EXPECT_EQ(layoutFromText(text), layout);
+    EXPECT_EQ(layoutFromText(QStringLiteral("A:10|")).value().sort.size(), 0u);
+    for (const char *bad : {"", "|", "A:10", "A:dez|", "A:0|", "A:10:escondida|", "A:10|A:x", "A:10|:c", ":10|", "A:10|B:c|C:d"})
+        EXPECT_FALSE(layoutFromText(QString::fromUtf8(bad))) << bad;
+}
+
+TEST_F(GridLayoutToolsTest, ALayoutIsAppliedByFieldNamePassingOverWhatTheGridLacks) {
+    GridLayout layout;
+    layout.columns = {{QStringLiteral("emissao"), 90, false},
+                      {QStringLiteral("SUMIU"), 50, false},
+                      {QStringLiteral("VALOR"), 5, true},
+                      {QStringLiteral("CLIENTE"), 5000, false}};
+    layout.sort = {{QStringLiteral("SUMIU"), true}, {QStringLiteral("Razao_Social"), false}};
+    applyLayout(*grid, layout);
+    EXPECT_EQ(grid->columnOrder(), (std::vector<int>{3, 2, 0, 1})) << "columns left unnamed come last";
+    EXPECT_TRUE(grid->isColumnHidden(2));
+    EXPECT_EQ(grid->columnWidth(2), 12) << "widths kept within reason";
+    EXPECT_EQ(header()->sectionSize(0), 2000);
+    EXPECT_EQ(header()->sectionSize(3), 90);
+    EXPECT_EQ(grid->sortKeys(), (std::vector<SortKey>{{1, false}}));
+    EXPECT_EQ(captureLayout(*grid).columns[1], (GridLayout::Column{QStringLiteral("VALOR"), 12, true}));
+
+    GridLayout none;
+    for (const char *field : {"CLIENTE", "RAZAO_SOCIAL", "VALOR", "EMISSAO"}) none.columns.push_back({QString::fromUtf8(field), 70, true});
+    applyLayout(*grid, none);
+    int shown = 0;
+    for (int c = 0; c < 4; ++c) shown += grid->isColumnHidden(c) ? 0 : 1;
+    EXPECT_EQ(shown, 1) << "one column stays to click on";
+    EXPECT_TRUE(grid->sortKeys().empty());
 }
 
 }  // namespace
