@@ -235,10 +235,22 @@ bool ResultTable::anyFilter() const {
 
 void ResultTable::setFindText(const std::string &text, std::vector<size_t> columns) {
     std::erase_if(columns, [&](size_t c) { return c >= columns_.size(); });
+    std::string folded = foldText(text);
+    // Typing on narrows what is shown: only the rows shown now can still hold the longer text.
+    const bool narrowing = rows_ && !foldedFind_.empty() && columns == findColumns_ &&
+                           folded.find(foldedFind_) != std::string::npos;
     findText_ = text;
-    foldedFind_ = foldText(text);
+    foldedFind_ = std::move(folded);
     findColumns_ = std::move(columns);
-    applyFilters();
+    if (!narrowing) {
+        applyFilters();
+        return;
+    }
+    std::vector<uint8_t> pass(totalRowCount(), 0);
+    for (uint32_t r : shown_) pass[r] = 1;
+    applyFind(pass);
+    std::erase_if(shown_, [&](uint32_t r) { return !pass[r]; });
+    computeFooters();
 }
 
 void ResultTable::applyFind(std::vector<uint8_t> &pass) const {

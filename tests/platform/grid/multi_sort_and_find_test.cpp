@@ -108,6 +108,23 @@ TEST_F(SortAndFindTest, FindNarrowsToRowsHoldingTheTextInAnyColumn) {
     }
 }
 
+TEST_F(SortAndFindTest, TypingOnNarrowsAndDeletingWidensAgain) {
+    table.sortBy({{3, false}});
+    const std::pair<const char *, std::vector<std::string>> steps[] = {
+        {"a", {"F010746", "F010744", ""}},
+        {"an", {""}},
+        {"ana", {""}},
+        {"a", {"F010746", "F010744", ""}},
+        {"ma", {"F010746", "F010744"}},
+        {"maria c", {"F010746", "F010744"}},
+        {"", {"F010746", "F010744", "F010745", "D2", ""}},
+    };
+    for (const auto &[text, documents] : steps) {
+        table.setFindText(text, {0, 1, 2, 3});
+        EXPECT_EQ(column(1), documents) << text;
+    }
+}
+
 TEST_F(SortAndFindTest, FindWorksWithColumnFiltersAndSurvivesANewResult) {
     ColumnFilter f;
     f.condition = parseCondition(">100", ValueKind::Money, kBrazil);
