@@ -562,7 +562,11 @@ std::unique_ptr<spreadsheet::SheetSource> ResultGrid::sheetSource(const QString 
     std::vector<int> widths;
     QHeaderView *header = d->view->horizontalHeader();
     for (int c = 0; c < d->model->columnCount(); ++c) widths.push_back(header->sectionSize(c));
-    return makeSheetSource(d->model->table(), sheetName.toStdString(), std::move(widths));
+    // The columns as the user arranged them: moved ones where they were put, hidden ones left out.
+    std::vector<size_t> shown;
+    for (int logical : columnOrder())
+        if (!isColumnHidden(logical)) shown.push_back(static_cast<size_t>(logical));
+    return makeSheetSource(d->model->table(), sheetName.toStdString(), std::move(widths), std::move(shown));
 }
 
 QMenu *ResultGrid::createHeaderMenu(int column) {

@@ -22,6 +22,7 @@
 #include "platform/grid/grid_layout.h"
 #include "platform/grid/result_grid.h"
 #include "platform/grid/result_model.h"
+#include "platform/spreadsheet/sheet_source.h"
 #include "qt_print.h"
 #include "table_driver.h"
 
@@ -147,6 +148,25 @@ TEST_F(GridLayoutToolsTest, MovedAndHiddenColumnsAreCopiedAsShown) {
     grid->view()->selectAll();
     EXPECT_EQ(grid->selectedText().split(QLatin1Char('\n')).first(), QStringLiteral("Comercial Gama\t03/03/2024\t30"));
     EXPECT_FALSE(grid->footerText(2).isEmpty()) << "a hidden column keeps its total for when it comes back";
+}
+
+TEST_F(GridLayoutToolsTest, ExportWritesTheColumnsAsArrangedWithTheirTotals) {
+    header()->moveSection(2, 0);  // Valor, Cliente, Razão Social, Emissão
+    grid->setColumnHidden(3, true);
+    header()->resizeSection(1, 150);
+    const auto sheet = grid->sheetSource(QStringLiteral("Aba"));
+    ASSERT_EQ(sheet->columns().size(), 3u);
+    EXPECT_EQ(sheet->columns()[0].caption, "Valor");
+    EXPECT_EQ(sheet->columns()[1].caption, "Cliente");
+    EXPECT_EQ(sheet->columns()[2].caption, "Razão Social");
+    EXPECT_EQ(sheet->columns()[2].widthPixels, 150);
+    EXPECT_EQ(sheet->cell(0, 0).number, 300.0);
+    EXPECT_EQ(sheet->cell(0, 2).text, "Comercial Gama");
+    const auto footer = sheet->footer();
+    ASSERT_EQ(footer.size(), 3u);
+    EXPECT_TRUE(footer[0].present);
+    EXPECT_NEAR(footer[0].value, 650.3, 1e-9);
+    EXPECT_FALSE(footer[1].present);
 }
 
 TEST_F(GridLayoutToolsTest, ColumnChooserHidesAndShowsAndKeepsOneColumn) {
