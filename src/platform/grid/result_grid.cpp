@@ -480,7 +480,12 @@ void ResultGrid::setFilter(int column, ColumnFilter filter) { d->model->setFilte
 
 bool ResultGrid::isFiltered(int column) const { return d->model->isFiltered(column); }
 
-void ResultGrid::clearFilters() { d->model->clearFilters(); }
+void ResultGrid::clearFilters() {
+    // The find bar narrows the rows as a filter does: it goes too.
+    if (d->find->isVisible()) d->find->close();
+    setFindText(QString());
+    d->model->clearFilters();
+}
 
 void ResultGrid::setLocale(const QLocale &locale) {
     QWidget::setLocale(locale);
@@ -587,7 +592,7 @@ QMenu *ResultGrid::createHeaderMenu(int column) {
         if (dialog->exec() == QDialog::Accepted) setFilter(column, dialog->filter());
     });
     add(text_id::kClearFilter, isFiltered(column), [this, column] { d->model->clearFilter(column); });
-    add(text_id::kClearAllFilters, d->model->table().anyFilter(), [this] { clearFilters(); });
+    add(text_id::kClearAllFilters, d->model->table().anyFilter() || !findText().isEmpty(), [this] { clearFilters(); });
     menu->addSeparator();
     add(text_id::kFitColumn, true, [this, column] { fitColumn(column); });
     add(text_id::kFitAllColumns, true, [this] { fitAllColumns(); });

@@ -127,7 +127,7 @@ public:
     /// Sets or replaces the filter of `column` (what the filter dialog does).
     void setFilter(int column, ColumnFilter filter);
     bool isFiltered(int column) const;
-    /// Drops every column filter.
+    /// Drops every column filter and the find bar's text.
     void clearFilters();
     /// Number separators from `locale` instead of those of the window the
     /// grid is in (the grid follows its widget locale, QWidget::locale()).

@@ -214,6 +214,7 @@ TEST_F(GridLayoutToolsTest, FindBarNarrowsTheRowsAndEscClosesOnlyTheBar) {
 
     grid->setFindText(QStringLiteral("03/2024"));
     EXPECT_EQ(column(0), (QStringList{"30"}));
+    EXPECT_EQ(grid->filterDescription(), QStringLiteral("Localizar “03/2024”")) << "the status line tells why rows are missing";
     grid->setColumnHidden(3, true);
     EXPECT_EQ(grid->visibleRowCount(), 0) << "only shown columns are looked in";
     grid->setColumnHidden(3, false);
@@ -226,6 +227,15 @@ TEST_F(GridLayoutToolsTest, FindBarNarrowsTheRowsAndEscClosesOnlyTheBar) {
     EXPECT_EQ(grid->visibleRowCount(), 4);
     EXPECT_EQ(grid->footerText(2), QStringLiteral("650,30"));
     EXPECT_EQ(grid->findText(), QString());
+
+    grid->openFindPanel();
+    grid->setFindText(QStringLiteral("beta"));
+    std::unique_ptr<QMenu> menu(grid->createHeaderMenu(0));
+    QAction *clearAll = menu->findChild<QAction *>(QString::fromLatin1(text_id::kClearAllFilters));
+    ASSERT_TRUE(clearAll->isEnabled());
+    clearAll->trigger();
+    EXPECT_EQ(grid->visibleRowCount(), 4) << "clearing every filter clears the find too";
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(GridLayoutToolsTest, FindIgnoresAccents) {
