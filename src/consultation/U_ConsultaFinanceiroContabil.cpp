@@ -111,6 +111,7 @@ TF_ConsultaFinanceiroContabil::TF_ConsultaFinanceiroContabil(QWidget *parent)
     buildFilterPanel();
     layout->addWidget(Panel3);
     buildTabs();
+    loadGridLayouts(namedGrids());
     layout->addWidget(PageControl1, 1);
     buildMenu();
 
@@ -554,7 +555,14 @@ void TF_ConsultaFinanceiroContabil::closeEvent(QCloseEvent *event) {
         cancelSearch();
         return;
     }
+    saveGridLayouts(namedGrids());
     TF_Consult_Form5::closeEvent(event);
+}
+
+NamedGrids TF_ConsultaFinanceiroContabil::namedGrids() const {
+    NamedGrids grids;
+    for (const Tab &t : tabs_) grids.emplace_back(t.definition->sheetName, t.grid);
+    return grids;
 }
 
 void TF_ConsultaFinanceiroContabil::keyPressEvent(QKeyEvent *event) {

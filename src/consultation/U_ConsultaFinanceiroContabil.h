@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "consultation/consultation_tabs.h"
+#include "consultation/grid_layout_store.h"
 #include "forms/base/C_Consult_Form5.h"
 #include "platform/db/query.h"
 #include "reconciliation/earlier_items.h"
@@ -127,6 +128,8 @@ private:
     void buildFilterPanel();
     void buildTabs();
     void buildMenu();
+    /// The seven tabs' grids under their sheets' names, for their kept layouts.
+    NamedGrids namedGrids() const;
     /// Shows the progress panel with the tab's caption and lets pending
     /// window messages be handled once, so the panel is painted.
     void ExibirMensagemCarregando(const QString &caption);

@@ -27,6 +27,14 @@ QString ControlTexts::builtIn(const char *id) {
         {text_id::kOk, "OK"},
         {text_id::kCancel, "Cancelar"},
         {text_id::kCopy, "Copiar"},
+        {text_id::kFitColumn, "Ajustar largura da coluna"},
+        {text_id::kFitAllColumns, "Ajustar todas as colunas"},
+        {text_id::kChooseColumns, "Escolher colunas..."},
+        {text_id::kChooseColumnsTitle, "Escolher colunas"},
+        {text_id::kKeepOneColumn, "Deixe ao menos uma coluna visível."},
+        {text_id::kRestoreLayout, "Restaurar layout padrão"},
+        {text_id::kFind, "Localizar:"},
+        {text_id::kFindClose, "Fechar (Esc)"},
     };
     for (const auto &t : texts)
         if (std::strcmp(t.id, id) == 0) return QString::fromUtf8(t.text);

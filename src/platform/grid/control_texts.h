@@ -26,6 +26,14 @@ inline constexpr const char *kTooManyValues = "GridFilterTooManyValues";
 inline constexpr const char *kOk = "GridOk";
 inline constexpr const char *kCancel = "GridCancel";
 inline constexpr const char *kCopy = "GridCopy";
+inline constexpr const char *kFitColumn = "GridFitColumn";
+inline constexpr const char *kFitAllColumns = "GridFitAllColumns";
+inline constexpr const char *kChooseColumns = "GridChooseColumns";
+inline constexpr const char *kChooseColumnsTitle = "GridChooseColumnsTitle";
+inline constexpr const char *kKeepOneColumn = "GridKeepOneColumn";
+inline constexpr const char *kRestoreLayout = "GridRestoreLayout";
+inline constexpr const char *kFind = "GridFind";
+inline constexpr const char *kFindClose = "GridFindClose";
 }  // namespace text_id
 
 using ControlTextTranslator = std::function<std::optional<QString>(const char *id)>;

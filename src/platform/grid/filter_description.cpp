@@ -53,6 +53,7 @@ QString describeFilters(const ResultTable &table, const std::vector<GridColumn> 
         if (!filter.active()) continue;
         parts << columns[c].caption + filterWords(table, c, filter);
     }
+    if (!table.findText().empty()) parts << QStringLiteral("Localizar \u201C%1\u201D").arg(QString::fromStdString(table.findText()));
     return parts.join(QStringLiteral(" e "));
 }
 

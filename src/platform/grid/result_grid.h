@@ -20,6 +20,7 @@
 
 #include "platform/grid/column_filter.h"
 #include "platform/grid/grid_column.h"
+#include "platform/grid/row_sorter.h"
 
 class QLocale;
 class QMenu;
@@ -30,7 +31,9 @@ namespace conferencia::spreadsheet { class SheetSource; }
 
 namespace conferencia::grid {
 
+class ColumnChooserDialog;
 class FilterDialog;
+class FindPanel;
 class ResultModel;
 
 class ResultGrid : public QWidget {
@@ -77,10 +80,54 @@ public:
     void sortBy(int column, Qt::SortOrder order);
     int sortColumn() const;
     Qt::SortOrder sortOrder() const;
+    /// Sorts by several columns (SortKey::column is a grid column): the
+    /// first key shows as the header's sort arrow, the others get arrows of
+    /// their own. Empty clears the sort.
+    void setSortKeys(std::vector<SortKey> keys);
+    const std::vector<SortKey> &sortKeys() const;
+    /// What Shift+click on a title does: without a sort the column becomes
+    /// the sort; a column already sorted on turns its direction round; any
+    /// other is added as the last key, ascending.
+    void addSortKey(int column);
+
+    /// Sizes `column` to its caption (with the sort arrow's room), its
+    /// widest shown cell and its footer: wider or narrower.
+    void fitColumn(int column);
+    /// fitColumn for every shown column.
+    void fitAllColumns();
+    void setColumnHidden(int column, bool hidden);
+    bool isColumnHidden(int column) const;
+    /// The column's width, or the one it gets back when shown again.
+    int columnWidth(int column) const;
+    /// The columns in the order shown (logical indices, hidden ones too).
+    std::vector<int> columnOrder() const;
+    /// Puts the columns in `order` (logical indices); columns it leaves out
+    /// follow in their present order.
+    void setColumnOrder(const std::vector<int> &order);
+    /// The width setColumns gave `column`, or what its footer's total needs
+    /// when that is more.
+    int defaultColumnWidth(int column) const;
+    /// Back to the columns as setColumns set them: their order and widths,
+    /// all shown, no sort.
+    void restoreDefaultLayout();
+    /// "Escolher colunas": the columns in the order shown with boxes for
+    /// the shown ones; the caller runs it and passes it to applyColumnChoice.
+    std::unique_ptr<ColumnChooserDialog> createColumnChooser();
+    void applyColumnChoice(const ColumnChooserDialog &dialog);
+
+    /// Shows the find bar (Ctrl+F) with the cursor in it.
+    void openFindPanel();
+    /// Shows only the rows where some shown column holds `text`, ignoring
+    /// case and accents as a "contains" filter does; footers follow.
+    /// Empty shows every row again.
+    void setFindText(const QString &text);
+    QString findText() const;
+    FindPanel *findPanel() const;
+
     /// Sets or replaces the filter of `column` (what the filter dialog does).
     void setFilter(int column, ColumnFilter filter);
     bool isFiltered(int column) const;
-    /// Drops every column filter.
+    /// Drops every column filter and the find bar's text.
     void clearFilters();
     /// Number separators from `locale` instead of those of the window the
     /// grid is in (the grid follows its widget locale, QWidget::locale()).

@@ -65,11 +65,10 @@ void ResultModel::setFooterCount(int column, const QString &format) {
     if (column < 0 || column >= static_cast<int>(columns_.size())) return;
     countFormats_[static_cast<size_t>(column)] = format;
     // Keeps the current sort; filters are dropped with the re-read.
-    int sortColumn = table_.sortColumn();
-    bool ascending = table_.sortAscending();
+    const std::vector<SortKey> keys = table_.sortKeys();
     reset([&] {
         table_.setColumns(specs());
-        table_.sort(sortColumn, ascending);
+        table_.sortBy(keys);
     });
     emit footerChanged();
 }
@@ -101,6 +100,15 @@ void ResultModel::setRowBackground(RowBackground background) {
 
 void ResultModel::sort(int column, Qt::SortOrder order) {
     reset([&] { table_.sort(column, order == Qt::AscendingOrder); });
+}
+
+void ResultModel::sortBy(std::vector<SortKey> keys) {
+    reset([&] { table_.sortBy(std::move(keys)); });
+}
+
+void ResultModel::setFindText(const QString &text, std::vector<size_t> columns) {
+    reset([&] { table_.setFindText(text.toStdString(), std::move(columns)); });
+    emit footerChanged();
 }
 
 void ResultModel::setFilter(int column, ColumnFilter filter) {

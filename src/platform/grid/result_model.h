@@ -37,6 +37,10 @@ public:
     void setRowBackground(RowBackground background);
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    /// Sorts by several columns (see ResultTable::sortBy).
+    void sortBy(std::vector<SortKey> keys);
+    /// Narrows the rows to those showing `text` in one of `columns`.
+    void setFindText(const QString &text, std::vector<size_t> columns);
     void setFilter(int column, ColumnFilter filter);
     void clearFilter(int column);
     void clearFilters();

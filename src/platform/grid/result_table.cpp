@@ -48,8 +48,10 @@ void ResultTable::setColumns(std::vector<ColumnSpec> columns) {
     columns_ = std::move(columns);
     filters_.clear();
     filterKinds_.clear();
-    sortColumn_ = -1;
-    sortAscending_ = true;
+    sortKeys_.clear();
+    findText_.clear();
+    foldedFind_.clear();
+    findColumns_.clear();
     refresh();
 }
 
@@ -69,7 +71,8 @@ void ResultTable::refresh() {
     // While the query is closed the filters wait for its next result.
     if (rows_)
         for (size_t c = 0; c < columns_.size(); ++c) keepIfStillMeaningful(c);
-    if (sortColumn_ >= static_cast<int>(columns_.size())) sortColumn_ = -1;
+    std::erase_if(sortKeys_, [&](const SortKey &k) { return k.column >= columns_.size(); });
+    std::erase_if(findColumns_, [&](size_t c) { return c >= columns_.size(); });
     rebuildOrder();
     applyFilters();
 }
@@ -173,13 +176,26 @@ void ResultTable::rebuildOrder() {
     size_t count = totalRowCount();
     order_.resize(count);
     std::iota(order_.begin(), order_.end(), uint32_t{0});
-    if (sortColumn_ >= 0 && rows_ && bound_[static_cast<size_t>(sortColumn_)].field >= 0)
-        sortRows(*rows_, static_cast<size_t>(bound_[static_cast<size_t>(sortColumn_)].field), sortAscending_, order_);
+    if (!rows_) return;
+    // A column whose field the result lacks is all nulls: it orders nothing.
+    std::vector<SortKey> fields;
+    for (const SortKey &k : sortKeys_)
+        if (bound_[k.column].field >= 0) fields.push_back({static_cast<size_t>(bound_[k.column].field), k.ascending});
+    if (!fields.empty()) sortRows(*rows_, fields, order_);
 }
 
 void ResultTable::sort(int column, bool ascending) {
-    sortColumn_ = column >= 0 && column < static_cast<int>(columns_.size()) ? column : -1;
-    sortAscending_ = ascending;
+    if (column >= 0 && column < static_cast<int>(columns_.size())) sortBy({{static_cast<size_t>(column), ascending}});
+    else sortBy({});
+}
+
+void ResultTable::sortBy(std::vector<SortKey> keys) {
+    sortKeys_.clear();
+    for (const SortKey &k : keys) {
+        if (k.column >= columns_.size()) continue;
+        if (std::any_of(sortKeys_.begin(), sortKeys_.end(), [&](const SortKey &o) { return o.column == k.column; })) continue;
+        sortKeys_.push_back(k);
+    }
     rebuildOrder();
     // The footers only depend on which rows are shown, not on their order.
     std::vector<uint32_t> shown;
@@ -217,8 +233,54 @@ bool ResultTable::anyFilter() const {
     return std::any_of(filters_.begin(), filters_.end(), [](const ColumnFilter &f) { return f.active(); });
 }
 
+void ResultTable::setFindText(const std::string &text, std::vector<size_t> columns) {
+    std::erase_if(columns, [&](size_t c) { return c >= columns_.size(); });
+    std::string folded = foldText(text);
+    // Typing on narrows what is shown: only the rows shown now can still hold the longer text.
+    const bool narrowing = rows_ && !foldedFind_.empty() && columns == findColumns_ &&
+                           folded.find(foldedFind_) != std::string::npos;
+    findText_ = text;
+    foldedFind_ = std::move(folded);
+    findColumns_ = std::move(columns);
+    if (!narrowing) {
+        applyFilters();
+        return;
+    }
+    std::vector<uint8_t> pass(totalRowCount(), 0);
+    for (uint32_t r : shown_) pass[r] = 1;
+    applyFind(pass);
+    std::erase_if(shown_, [&](uint32_t r) { return !pass[r]; });
+    computeFooters();
+}
+
+void ResultTable::applyFind(std::vector<uint8_t> &pass) const {
+    // Figures, dates and times show only these characters: a text with any
+    // other cannot be in them, and they need not be formatted.
+    const bool numeric = foldedFind_.find_first_not_of("0123456789.,-+/: ") == std::string::npos;
+    std::vector<size_t> columns;
+    for (size_t c : findColumns_)
+        if (bound_[c].field >= 0 && (numeric || bound_[c].kind == ValueKind::Text)) columns.push_back(c);
+    std::string shown;
+    for (size_t r = 0; r < pass.size(); ++r) {
+        if (!pass[r]) continue;
+        bool found = false;
+        for (size_t c : columns) {
+            const db::Cell &cell = rows_->cell(r, static_cast<size_t>(bound_[c].field));
+            if (cell.kind == db::Cell::Null) continue;
+            shown.clear();
+            if (cell.kind == db::Cell::Text) appendFolded(shown, rows_->text(cell));
+            else appendFolded(shown, cellText(*rows_, cell, bound_[c].format, separators_));
+            if (shown.find(foldedFind_) != std::string::npos) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) pass[r] = 0;
+    }
+}
+
 void ResultTable::applyFilters() {
-    if (!anyFilter() || !rows_) {
+    if ((!anyFilter() && foldedFind_.empty()) || !rows_) {
         shown_ = order_;
         computeFooters();
         return;
@@ -236,6 +298,7 @@ void ResultTable::applyFilters() {
             if (!f.accepts(*rows_, cell, shown)) pass[r] = 0;
         }
     }
+    if (!foldedFind_.empty()) applyFind(pass);
     shown_.clear();
     for (uint32_t r : order_)
         if (pass[r]) shown_.push_back(r);

@@ -12,6 +12,7 @@
 #include "platform/grid/column_filter.h"
 #include "platform/grid/column_spec.h"
 #include "platform/grid/display_format.h"
+#include "platform/grid/row_sorter.h"
 
 namespace conferencia::db { class Query; }
 
@@ -65,8 +66,21 @@ public:
     /// keep the result's order. Nulls come first ascending, last descending;
     /// numbers before texts in mixed columns; texts ignore case and accents.
     void sort(int column, bool ascending);
-    int sortColumn() const { return sortColumn_; }
-    bool sortAscending() const { return sortAscending_; }
+    /// The first key's column, -1 without a sort.
+    int sortColumn() const { return sortKeys_.empty() ? -1 : static_cast<int>(sortKeys_.front().column); }
+    bool sortAscending() const { return sortKeys_.empty() || sortKeys_.front().ascending; }
+    /// Sorts by several columns (SortKey::column is a column of this
+    /// table): rows equal in the first key are ordered by the second, and
+    /// so on. Keys on columns out of range, or a column named twice (the
+    /// first counts), are dropped.
+    void sortBy(std::vector<SortKey> keys);
+    const std::vector<SortKey> &sortKeys() const { return sortKeys_; }
+
+    /// Shows only the rows where some column of `columns` displays `text`
+    /// (ignoring case and Latin accents, as a "contains" filter does); an
+    /// empty text shows every row. Works with the column filters.
+    void setFindText(const std::string &text, std::vector<size_t> columns);
+    const std::string &findText() const { return findText_; }
 
     // --- filters ---
     void setFilter(size_t column, ColumnFilter filter);
@@ -101,6 +115,7 @@ private:
     void applyFilters();
     void computeFooters();
     void keepIfStillMeaningful(size_t column);
+    void applyFind(std::vector<uint8_t> &pass) const;
 
     std::vector<ColumnSpec> columns_;
     std::vector<Bound> bound_;
@@ -112,8 +127,10 @@ private:
     NumberSeparators separators_;
     std::vector<uint32_t> order_;  // every row, sorted
     std::vector<uint32_t> shown_;  // order_ filtered
-    int sortColumn_ = -1;
-    bool sortAscending_ = true;
+    std::vector<SortKey> sortKeys_;
+    std::string findText_;        // as typed
+    std::string foldedFind_;      // folded, what rows are matched with
+    std::vector<size_t> findColumns_;
 };
 
 }  // namespace conferencia::grid

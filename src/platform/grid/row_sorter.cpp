@@ -10,6 +10,7 @@
 namespace conferencia::grid {
 namespace {
 
+// `row` is the key's place in the input, which breaks ties.
 struct NumberKey {
     double number;
     uint32_t row;
@@ -71,28 +72,26 @@ void makeDescending(std::vector<Key> &keys, Equal equal) {
     }
 }
 
-}  // namespace
-
-void sortRows(const db::RowSet &set, size_t column, bool ascending, std::vector<uint32_t> &rows) {
-    // Row order first, so that ties come out in row order whatever `rows` held.
-    std::sort(rows.begin(), rows.end());
+// Orders `rows` by one column; equal values keep their order in `rows`.
+void stableSortBy(const db::RowSet &set, size_t column, bool ascending, std::vector<uint32_t> &rows) {
     std::vector<uint32_t> nulls;
     std::vector<NumberKey> numbers;
     std::vector<TextKey> texts;
     std::vector<size_t> textOffsets;
     std::string folded;
-    for (uint32_t row : rows) {
-        const db::Cell &cell = set.cell(row, column);
+    for (size_t at = 0; at < rows.size(); ++at) {
+        const auto place = static_cast<uint32_t>(at);
+        const db::Cell &cell = set.cell(rows[at], column);
         switch (cell.kind) {
-        case db::Cell::Null: nulls.push_back(row); break;
-        case db::Cell::Integer: numbers.push_back({static_cast<double>(cell.i), row}); break;
+        case db::Cell::Null: nulls.push_back(rows[at]); break;
+        case db::Cell::Integer: numbers.push_back({static_cast<double>(cell.i), place}); break;
         case db::Cell::Float:
-        case db::Cell::DateTime: numbers.push_back({cell.d, row}); break;
+        case db::Cell::DateTime: numbers.push_back({cell.d, place}); break;
         case db::Cell::Text: {
             size_t offset = folded.size();
             appendFolded(folded, set.text(cell));
             textOffsets.push_back(offset);
-            texts.push_back({nullptr, static_cast<uint32_t>(folded.size() - offset), row});
+            texts.push_back({nullptr, static_cast<uint32_t>(folded.size() - offset), place});
             break;
         }
         }
@@ -106,21 +105,35 @@ void sortRows(const db::RowSet &set, size_t column, bool ascending, std::vector<
     std::vector<TextKey> scratch(texts.size());
     radixSort(texts.data(), scratch.data(), texts.size(), 0);
 
+    const std::vector<uint32_t> input = rows;
     size_t at = 0;
     auto emitNulls = [&] { for (uint32_t r : nulls) rows[at++] = r; };
     if (ascending) {
         emitNulls();
-        for (const NumberKey &k : numbers) rows[at++] = k.row;
-        for (const TextKey &k : texts) rows[at++] = k.row;
+        for (const NumberKey &k : numbers) rows[at++] = input[k.row];
+        for (const TextKey &k : texts) rows[at++] = input[k.row];
     } else {
         makeDescending(texts, [](const TextKey &a, const TextKey &b) {
             return std::string_view(a.text, a.length) == std::string_view(b.text, b.length);
         });
         makeDescending(numbers, [](const NumberKey &a, const NumberKey &b) { return a.number == b.number; });
-        for (const TextKey &k : texts) rows[at++] = k.row;
-        for (const NumberKey &k : numbers) rows[at++] = k.row;
+        for (const TextKey &k : texts) rows[at++] = input[k.row];
+        for (const NumberKey &k : numbers) rows[at++] = input[k.row];
         emitNulls();
     }
+}
+
+}  // namespace
+
+void sortRows(const db::RowSet &set, size_t column, bool ascending, std::vector<uint32_t> &rows) {
+    sortRows(set, std::vector<SortKey>{{column, ascending}}, rows);
+}
+
+void sortRows(const db::RowSet &set, const std::vector<SortKey> &keys, std::vector<uint32_t> &rows) {
+    // Row order first, so that ties come out in row order whatever `rows` held;
+    // then one stable pass per key, the least significant first.
+    std::sort(rows.begin(), rows.end());
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) stableSortBy(set, key->column, key->ascending, rows);
 }
 
 }  // namespace conferencia::grid

@@ -5,9 +5,12 @@ namespace {
 
 class TableSheetSource : public spreadsheet::SheetSource {
 public:
-    TableSheetSource(const ResultTable &table, std::string name, const std::vector<int> &widths)
-        : table_(table), name_(std::move(name)) {
-        for (size_t c = 0; c < table.columnCount(); ++c) {
+    TableSheetSource(const ResultTable &table, std::string name, const std::vector<int> &widths, std::vector<size_t> order)
+        : table_(table), name_(std::move(name)), order_(std::move(order)) {
+        if (order_.empty())
+            for (size_t c = 0; c < table.columnCount(); ++c) order_.push_back(c);
+        std::erase_if(order_, [&](size_t c) { return c >= table.columnCount(); });
+        for (size_t c : order_) {
             const ColumnSpec &spec = table.columns()[c];
             int width = c < widths.size() ? widths[c] : spec.width;
             columns_.push_back({spec.caption, sheetKind(table.kind(c)), width > 0 ? width : kDefaultColumnWidth});
@@ -19,7 +22,7 @@ public:
     std::size_t rowCount() const override { return table_.rowCount(); }
 
     spreadsheet::CellValue cell(std::size_t row, std::size_t column) const override {
-        const db::Cell &c = table_.cell(row, column);
+        const db::Cell &c = table_.cell(row, order_[column]);
         switch (c.kind) {
         case db::Cell::Null: return spreadsheet::CellValue::null();
         case db::Cell::Integer: return spreadsheet::CellValue::ofNumber(static_cast<double>(c.i));
@@ -32,13 +35,14 @@ public:
 
     std::vector<spreadsheet::FooterCell> footer() const override {
         if (!table_.hasFooter()) return {};
-        std::vector<spreadsheet::FooterCell> out(table_.columnCount());
-        for (size_t c = 0; c < out.size(); ++c) {
+        std::vector<spreadsheet::FooterCell> out(order_.size());
+        for (size_t i = 0; i < out.size(); ++i) {
+            const size_t c = order_[i];
             if (!table_.hasFooter(c)) continue;
             if (table_.footerIsCount(c))
-                out[c] = spreadsheet::FooterCell::sum(table_.footerValue(c), spreadsheet::ColumnKind::Integer);
+                out[i] = spreadsheet::FooterCell::sum(table_.footerValue(c), spreadsheet::ColumnKind::Integer);
             else
-                out[c] = spreadsheet::FooterCell::sum(table_.footerValue(c), spreadsheet::ColumnKind::Money);
+                out[i] = spreadsheet::FooterCell::sum(table_.footerValue(c), spreadsheet::ColumnKind::Money);
         }
         return out;
     }
@@ -46,6 +50,7 @@ public:
 private:
     const ResultTable &table_;
     std::string name_;
+    std::vector<size_t> order_;  // the table's columns shown, in the order shown
     std::vector<spreadsheet::Column> columns_;
 };
 
@@ -83,8 +88,8 @@ spreadsheet::ColumnKind sheetKind(ValueKind kind) {
 }
 
 std::unique_ptr<spreadsheet::SheetSource> makeSheetSource(const ResultTable &table, std::string sheetName,
-                                                          std::vector<int> widths) {
-    return std::make_unique<TableSheetSource>(table, std::move(sheetName), widths);
+                                                          std::vector<int> widths, std::vector<size_t> columns) {
+    return std::make_unique<TableSheetSource>(table, std::move(sheetName), widths, std::move(columns));
 }
 
 std::unique_ptr<spreadsheet::SheetSource> makeQuerySheetSource(db::Query &query, std::vector<ColumnSpec> columns,

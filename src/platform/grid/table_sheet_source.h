@@ -21,9 +21,11 @@ spreadsheet::ColumnKind sheetKind(ValueKind kind);
 /// Reads `table` live: the table must outlive the source and stay
 /// unchanged while a writer reads it. `widths` (pixels, one per column)
 /// replaces the columns' own widths, for a view whose columns the user
-/// resized; empty keeps them.
+/// resized; empty keeps them. `columns` names the table's columns to
+/// write, in their order (a view whose columns were moved or hidden);
+/// empty writes them all as the table has them.
 std::unique_ptr<spreadsheet::SheetSource> makeSheetSource(const ResultTable &table, std::string sheetName,
-                                                          std::vector<int> widths = {});
+                                                          std::vector<int> widths = {}, std::vector<size_t> columns = {});
 
 /// A sheet over an open query laid out by `columns`, in the query's own
 /// order and without filters; owns its table. The query must stay open
