@@ -151,8 +151,11 @@
  *  message (in Portuguese) to the user - through its exception presenter
  *  once DBSync has installed it (in the server's words when the connection
  *  handed over is open and has norva.pkg_erro.mensagem_erro, else as it
- *  is; it never logs in to word one), through a plain error box before - and the call returns
- *  normally. conferencia_ultimo_erro() then gives that message; after a
+ *  is; it never logs in to word one), through a plain error box before -
+ *  and the call returns normally once the user has closed the box (both
+ *  are modal: a host without a person in front of it, a test, closes them
+ *  itself or runs with a window closer as tests/shell/c_host does).
+ *  conferencia_ultimo_erro() then gives that message; after a
  *  call that succeeded it gives "". A pointer that is not a handle at all
  *  (freed or unmapped memory) cannot be detected.
  */
