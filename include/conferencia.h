@@ -153,8 +153,8 @@
  *  handed over is open and has norva.pkg_erro.mensagem_erro, else as it
  *  is; it never logs in to word one), through a plain error box before -
  *  and the call returns normally once the user has closed the box (both
- *  are modal: a host without a person in front of it, a test, closes them
- *  itself or runs with a window closer as tests/shell/c_host does).
+ *  are modal: a host that runs without a person in front of it, such as
+ *  an automated test, closes them itself).
  *  conferencia_ultimo_erro() then gives that message; after a
  *  call that succeeded it gives "". A pointer that is not a handle at all
  *  (freed or unmapped memory) cannot be detected.
