@@ -1,5 +1,5 @@
 // conferencia sql (--database FILE [--company N] | --odbc CONNECTION) [--codificacao utf-8|windows-1252]
-//                 [--param NAME[:TYPE]=VALUE]... (--file F | STATEMENT)
+//                 [--param NAME[:TYPE]=VALUE]... [--plano] (--file F | STATEMENT)
 
 #include <iostream>
 #include <memory>
@@ -9,12 +9,15 @@
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
 #include "cli/company_check.h"
+#include "cli/describe_object.h"
+#include "cli/explain_plan.h"
 #include "cli/input_files.h"
 #include "cli/own_login.h"
 #include "cli/param_argument.h"
 #include "cli/tsv_output.h"
 #include "data/shared_connection.h"
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/embedded/embedded_odbc_driver.h"
 #include "platform/db/query.h"
 #include "platform/secrets/secret_memory.h"
@@ -76,8 +79,45 @@ bool isPlsqlBlock(std::string_view s) {
     return word == "BEGIN" || word == "DECLARE";
 }
 
+// DESCRIBE, --plano and EXPLAIN PLAN FOR / DBMS_XPLAN.DISPLAY, which
+// SQL*Plus answers itself (DESCRIBE) or the embedded database explains;
+// false for any other statement. On an Oracle server the plan is the
+// server's own: EXPLAIN PLAN FOR and DISPLAY run there.
+bool printedByTheConsole(const std::string &statement, bool plan, db::Database *odbc) {
+    db::Database &database = odbc ? *odbc : *db::Database::find(data::kSharedConnectionName);
+    if (const auto name = describedName(statement)) {
+        const auto description = describeObject(database, *name);
+        if (!description) throw db::DbError::usage(describeNotFoundMessage(*name));
+        std::cout << *description;
+        return true;
+    }
+    std::optional<std::vector<std::string>> lines;
+    if (plan) {
+        lines = explainPlan(database, statement);
+        if (!lines) {
+            db::Query explain(data::kSharedConnectionName);
+            explain.setSqlText("EXPLAIN PLAN FOR " + statement);
+            explain.execSql();
+            db::Query display(data::kSharedConnectionName);
+            display.setSqlText("SELECT * FROM TABLE(DBMS_XPLAN.DISPLAY)");
+            TsvWriter writer(std::cout);
+            display.executeForward(writer);
+            writer.finish();
+            writer.checkOutput();
+            return true;
+        }
+    } else {
+        PlanSession session;
+        lines = session.run(database, statement);
+    }
+    if (!lines) return false;
+    for (const std::string &line : *lines) std::cout << line << '\n';
+    std::cout.flush();
+    return true;
+}
+
 int runSql(const std::vector<std::string> &args) {
-    const Arguments a(args, ArgumentSpec{{"database", "odbc", "company", "file", "codificacao"}, {}, {"param"}, 1});
+    const Arguments a(args, ArgumentSpec{{"database", "odbc", "company", "file", "codificacao"}, {"plano"}, {"param"}, 1});
     const InputEncoding encoding = parseInputEncoding(a.value("codificacao"));
     const std::string statement = readStatement(a, encoding);
     const std::vector<ParamArgument> params = parseParamArguments(a.all("param"), encoding);
@@ -105,6 +145,7 @@ int runSql(const std::vector<std::string> &args) {
         login->module().Database1().open();
         login->module().forgetSecrets();
     }
+    if (printedByTheConsole(statement, a.flag("plano"), odbc.get())) return 0;
     TsvWriter writer(std::cout);
     // A block reports its success as SQL*Plus does; its row count means nothing.
     if (q.executeForward(writer)) {
@@ -121,7 +162,7 @@ int runSql(const std::vector<std::string> &args) {
 const CommandRegistration registration(
     {"sql",
      "  sql (--database ARQUIVO [--company N] | --odbc CONEXÃO) [--codificacao utf-8|windows-1252]\n"
-     "      [--param NOME[:TIPO]=VALOR]... (--file F | [--] INSTRUÇÃO)\n"
+     "      [--param NOME[:TIPO]=VALOR]... [--plano] (--file F | [--] INSTRUÇÃO)\n"
      "      executa uma instrução e escreve o resultado separado por tabulações, linha a linha\n"
      "      --odbc: conecta por uma cadeia de conexão ODBC (\"DSN=ERP;UID=usuario;PWD=senha\" ou \"Driver=...;...\")\n"
      "      --param: aaaa-mm-dd (ou aaaa-mm-dd hh:mm:ss) é uma data, 123 ou -4.5 é um número,\n"
@@ -133,6 +174,8 @@ const CommandRegistration registration(
      "               utf-8 (o padrão; um texto que não é UTF-8 válido é recusado com a linha e a coluna)\n"
      "               ou windows-1252 (o \"ANSI\" do Bloco de Notas e do Excel no Windows), convertido\n"
      "               para UTF-8; um arquivo com a marca BOM do UTF-8 é sempre lido como UTF-8\n"
+     "      --plano: mostra o plano de execução da instrução em vez de executá-la\n"
+     "      DESC[RIBE] tabela: as colunas da tabela ou visão (Name, Null?, Type), como no SQL*Plus\n"
      "      --: termina as opções (uma instrução que começa com \"-- comentário\" vem depois dele)\n"
      "      saída 0, ou 1 com o erro na saída de erros\n",
      runSql});
