@@ -89,6 +89,20 @@ std::string planLine(const std::string &detail, const std::vector<std::pair<std:
         return "busca em " + tableName(m[2], aliases) + " por um índice provisório que o banco monta (" + m[4].str() +
                ")";
     if (std::regex_match(detail, m, sort)) return "ordena numa área temporária para " + m[1].str();
+    // The engine's other steps, word for word.
+    static const std::pair<std::regex, const char *> kSteps[] = {
+        {std::regex("^CORRELATED SCALAR SUBQUERY (\\d+)$"), "subconsulta $1, refeita a cada linha"},
+        {std::regex("^SCALAR SUBQUERY (\\d+)$"), "subconsulta $1, feita uma vez"},
+        {std::regex("^CORRELATED LIST SUBQUERY (\\d+)$"), "lista da subconsulta $1, refeita a cada linha"},
+        {std::regex("^LIST SUBQUERY (\\d+)$"), "lista da subconsulta $1, feita uma vez"},
+        {std::regex("^CO-ROUTINE (\\S+)$"), "subconsulta $1, lida à medida que a consulta avança"},
+        {std::regex("^MATERIALIZE (\\S+)$"), "subconsulta $1, guardada numa área temporária"},
+        {std::regex("^COMPOUND QUERY$"), "consulta composta"},
+        {std::regex("^LEFT-MOST SUBQUERY$"), "primeira parte"},
+        {std::regex("^SCAN CONSTANT ROW$"), "uma linha de valores"},
+    };
+    for (const auto &[pattern, words] : kSteps)
+        if (std::regex_match(detail, pattern)) return std::regex_replace(detail, pattern, words);
     return serverNames(detail);
 }
 

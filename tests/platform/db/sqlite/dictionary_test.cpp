@@ -165,7 +165,11 @@ TEST(PlanLine, ReadsEachKindOfStep) {
         {"SEARCH DUAL USING INTEGER PRIMARY KEY (rowid=?)", "busca em DUAL pela chave interna da linha (rowid=?)"},
         {"USE TEMP B-TREE FOR GROUP BY", "ordena numa área temporária para GROUP BY"},
         {"SCAN T LEFT-JOIN", "lê toda a tabela NORVA_FIN.TITULO_RECEBER T (junção externa)"},
-        {"CORRELATED SCALAR SUBQUERY 2", "CORRELATED SCALAR SUBQUERY 2"},
+        {"CORRELATED SCALAR SUBQUERY 2", "subconsulta 2, refeita a cada linha"},
+        {"SCALAR SUBQUERY 12", "subconsulta 12, feita uma vez"},
+        {"MATERIALIZE SRV_UM", "subconsulta SRV_UM, guardada numa área temporária"},
+        {"UNION ALL", "UNION ALL"},
+        {"BLOOM FILTER ON NORVA_FIN__CLIENTE (CODIGO_CLIENTE=?)", "BLOOM FILTER ON NORVA_FIN.CLIENTE (CODIGO_CLIENTE=?)"},
     };
     for (const Case &c : cases) EXPECT_EQ(db::sqlite::planLine(c.detail, aliases), c.line) << c.detail;
 }
