@@ -20,6 +20,7 @@
 #include "cli/sql_script_splitter.h"
 #include "data/shared_connection.h"
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/embedded/embedded_odbc_driver.h"
 #include "platform/db/query.h"
 #include "platform/secrets/secret_memory.h"
@@ -78,7 +79,7 @@ std::unique_ptr<db::Database> odbcConnection(const std::string &connectionString
 
 int runSql(const std::vector<std::string> &args) {
     const Arguments a(args, ArgumentSpec{{"database", "odbc", "empresa", "file", "codificacao", "formato"},
-                                         {"continuar", "regional"},
+                                         {"continuar", "regional", "plano"},
                                          {"param"},
                                          1});
     const InputEncoding encoding = parseInputEncoding(a.value("codificacao"));
@@ -106,6 +107,7 @@ int runSql(const std::vector<std::string> &args) {
         login->module().forgetSecrets();
     }
     SqlRunner runner(output, std::move(params), std::cout, std::cerr);
+    runner.setPlanOnly(a.flag("plano"));
     if (source.kind == SqlSource::Statement) {
         runner.run(source.statement, isPlsqlBlock(source.statement), true);
         return 0;
@@ -121,7 +123,7 @@ const CommandRegistration registration(
     {"sql",
      "  sql (--database ARQUIVO [--empresa N] | --odbc CONEXÃO) [--codificacao utf-8|windows-1252]\n"
      "      [--formato tsv|csv|tabela] [--regional] [--param NOME[:TIPO]=VALOR]...\n"
-     "      [--continuar] [--file F | --file - | [--] INSTRUÇÃO]\n"
+     "      [--continuar] [--plano] [--file F | --file - | [--] INSTRUÇÃO]\n"
      "      executa uma instrução, um script ou, sem nenhum dos dois num terminal, o console (SQL> )\n"
      "      INSTRUÇÃO: uma instrução só, confirmada (commit) ao terminar\n"
      "      --file: um script no estilo do SQL*Plus (--file - ou um pipe: a entrada padrão); cada\n"
@@ -151,6 +153,8 @@ const CommandRegistration registration(
      "               utf-8 (o padrão; um texto que não é UTF-8 válido é recusado com a linha e a coluna)\n"
      "               ou windows-1252 (o \"ANSI\" do Bloco de Notas e do Excel no Windows), convertido\n"
      "               para UTF-8; um arquivo com a marca BOM do UTF-8 é sempre lido como UTF-8\n"
+     "      --plano: mostra o plano de execução da instrução em vez de executá-la\n"
+     "      DESC[RIBE] tabela: as colunas da tabela ou visão (Name, Null?, Type), como no SQL*Plus\n"
      "      --: termina as opções (uma instrução que começa com \"-- comentário\" vem depois dele)\n"
      "      saída 0, ou 1 com o erro na saída de erros\n",
      runSql});

@@ -4,8 +4,12 @@
 
 #include "cli/arguments.h"
 #include "cli/csv_output.h"
+#include "cli/describe_object.h"
+#include "cli/explain_plan.h"
+#include "cli/result_writer.h"
 #include "data/shared_connection.h"
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/driver.h"
 #include "platform/db/query.h"
 
@@ -45,7 +49,54 @@ constexpr const char *kPrefix = "conferencia sql: ";
 
 }  // namespace
 
+void SqlRunner::printLines(const std::vector<std::string> &lines) {
+    if (printed_) out_ << '\n';
+    printed_ = true;
+    for (const std::string &line : lines) out_ << line << '\n';
+    out_.flush();
+    checkWritten(out_);
+}
+
+bool SqlRunner::answeredHere(db::Database &database, const std::string &statement) {
+    if (const auto name = describedName(statement)) {
+        const auto description = describeObject(database, *name);
+        if (!description) throw db::DbError::usage(describeNotFoundMessage(*name));
+        if (printed_) out_ << '\n';
+        printed_ = true;
+        out_ << *description;
+        out_.flush();
+        checkWritten(out_);
+        return true;
+    }
+    if (planOnly_) {
+        if (const auto lines = explainPlan(database, statement)) {
+            printLines(*lines);
+            return true;
+        }
+        // An Oracle server explains its own plan.
+        db::Query explain(data::kSharedConnectionName);
+        explain.setSqlText("EXPLAIN PLAN FOR " + statement);
+        explain.execSql();
+        const bool planOnly = planOnly_;
+        planOnly_ = false;
+        struct Restore {
+            bool &flag;
+            bool value;
+            ~Restore() { flag = value; }
+        } restore{planOnly_, planOnly};
+        run("SELECT * FROM TABLE(DBMS_XPLAN.DISPLAY)", false, false);
+        return true;
+    }
+    if (const auto lines = plans_.run(database, statement)) {
+        printLines(*lines);
+        return true;
+    }
+    return false;
+}
+
 void SqlRunner::run(const std::string &statement, bool plsql, bool everyParam) {
+    if (db::Database *database = db::Database::find(data::kSharedConnectionName))
+        if (answeredHere(*database, statement)) return;
     db::Query q(data::kSharedConnectionName);
     q.setSqlText(statement);
     for (const auto &p : params_) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/explain_plan.h"
 #include "cli/output_format.h"
 #include "cli/param_argument.h"
 #include "cli/sql_script_splitter.h"
@@ -36,7 +37,18 @@ public:
     /// UsageError naming a --param that no statement of the script has.
     void requireParamsUsed(const std::vector<ScriptStatement> &script) const;
 
+    /// --plano: each statement's plan is printed instead of running it.
+    void setPlanOnly(bool planOnly) { planOnly_ = planOnly; }
+
 private:
+    /// DESCRIBE, EXPLAIN PLAN FOR and DBMS_XPLAN.DISPLAY (or, with --plano,
+    /// any statement), answered here as SQL*Plus and the embedded engine
+    /// answer them: true when `statement` was one of them.
+    bool answeredHere(db::Database &database, const std::string &statement);
+    void printLines(const std::vector<std::string> &lines);
+
+    bool planOnly_ = false;
+    PlanSession plans_;  // the session's last EXPLAIN PLAN FOR
     OutputChoice output_;
     std::vector<ParamArgument> params_;
     std::ostream &out_;

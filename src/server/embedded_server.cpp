@@ -6,6 +6,7 @@
 
 #include "platform/db/db_error.h"
 #include "server_credentials.h"
+#include "server_dictionary.h"
 #include "server_functions.h"
 #include "server_objects.h"
 #include "server_schema.h"
@@ -78,11 +79,17 @@ bool EmbeddedServer::isSequence(std::string_view qualifiedUpperName) const {
 }
 
 bool EmbeddedServer::isSchema(std::string_view upperName) const {
+    if (upperName == kDictionarySchema) return true;
     auto schemas = serverSchemas();
     return std::find(schemas.begin(), schemas.end(), upperName) != schemas.end();
 }
 
 std::string EmbeddedServer::physicalTable(std::string_view upperSchema, std::string_view upperTable) const {
+    if (upperSchema == kDictionarySchema) {
+        for (std::string_view name : dictionaryObjects())
+            if (name == upperTable) return std::string(name);
+        return {};
+    }
     return isVisibleObject(upperSchema, upperTable) ? physicalName(upperSchema, upperTable) : std::string();
 }
 
@@ -98,6 +105,7 @@ const oracle::ProcedureDef *EmbeddedServer::procedure(std::string_view qualified
 
 void EmbeddedServer::prepareConnection(sqlite3 *db) {
     createSessionTables(db);
+    createDictionaryViews(db);
     registerServerFunctions(db);
     registerSequenceFunctions(db);
 }

@@ -21,6 +21,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/oracle/oracle_functions.h"
 #include "server/embedded_server.h"
+#include "server/server_dictionary.h"
 #include "server/server_objects.h"
 #include "server/server_schema.h"
 #include "server/server_sequences.h"
@@ -61,6 +62,8 @@ std::string catalogJson() {
         appendJson(out, schema);
         comma = ",";
     }
+    out += comma;
+    appendJson(out, kDictionarySchema);
     out += "],\"objects\":[";
     comma = "";
     for (const auto &object : visibleObjects()) {
@@ -73,6 +76,17 @@ std::string catalogJson() {
         appendJson(out, physicalName(object.schema, object.name));
         out += ']';
         comma = ",";
+    }
+    // The dictionary's names are their own physical names.
+    for (std::string_view name : dictionaryObjects()) {
+        out += comma;
+        out += '[';
+        appendJson(out, kDictionarySchema);
+        out += ',';
+        appendJson(out, name);
+        out += ',';
+        appendJson(out, name);
+        out += ']';
     }
     out += "],\"sequences\":[";
     comma = "";

@@ -17,7 +17,8 @@ TEST(CatalogTest, KnowsTheSchemasAndMapsVisibleObjectsToPhysicalNames) {
     EmbeddedServer server;
     for (const char *schema : {"NORVA", "NORVA_FIN", "NORVA_FIS", "NORVA_GER", "NORVA_MAT", "NORVA_VEN"})
         EXPECT_TRUE(server.isSchema(schema)) << schema;
-    EXPECT_FALSE(server.isSchema("SYS"));
+    EXPECT_TRUE(server.isSchema("SYS"));  // the dictionary's owner
+    EXPECT_FALSE(server.isSchema("PUBLIC"));
     EXPECT_FALSE(server.isSchema("norva_fin"));  // callers pass upper case
 
     EXPECT_EQ(server.physicalTable("NORVA_FIN", "TITULO_RECEBER"), "NORVA_FIN__TITULO_RECEBER");
@@ -27,6 +28,10 @@ TEST(CatalogTest, KnowsTheSchemasAndMapsVisibleObjectsToPhysicalNames) {
     EXPECT_EQ(server.physicalTable("NORVA_FIN", "NAO_EXISTE"), "");
     EXPECT_EQ(server.physicalTable("NORVA", "CREDENCIAL_SERVIDOR"), "") << "password hashes must not be readable";
     EXPECT_EQ(server.physicalTable("NORVA", "PKG_NORVA_ESTADO"), "");
+    // Oracle's dictionary and DUAL belong to SYS and keep their own names.
+    EXPECT_EQ(server.physicalTable("SYS", "ALL_TAB_COLUMNS"), "ALL_TAB_COLUMNS");
+    EXPECT_EQ(server.physicalTable("SYS", "DUAL"), "DUAL");
+    EXPECT_EQ(server.physicalTable("SYS", "TITULO_RECEBER"), "");
 }
 
 TEST(CatalogTest, EveryTemplatePreparesAgainstTheSchema) {
