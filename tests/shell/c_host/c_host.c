@@ -146,7 +146,7 @@ static int keepsCLocale = 0;
 static void checkLocaleKept(const char *after) {
     if (!keepsCLocale) return;
     char text[16];
-    snprintf(text, sizeof text, "%.1f", 1.5);
+    snprintf(text, sizeof text, "%.1f", 1.5); /* locale-dependent on purpose */
     const char *numeric = setlocale(LC_NUMERIC, NULL);
     CHECK(strcmp(text, "1.5") == 0 && numeric && strcmp(numeric, "C") == 0,
           "the host's locale changed after %s: %s, LC_NUMERIC %s", after, text, numeric ? numeric : "?");
