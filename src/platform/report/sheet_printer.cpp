@@ -112,12 +112,16 @@ int tablePages(const Geometry &g, const spreadsheet::SheetSource &rows) {
 
 class TablePainter {
 public:
-    TablePainter(QPagedPaintDevice &device, const Geometry &g, const PageFrame &frame, int totalPages)
-        : device_(device), g_(g), frame_(frame), totalPages_(totalPages) {}
+    TablePainter(QPagedPaintDevice &device, const Geometry &g, const PageFrame &frame)
+        : device_(device), g_(g), frame_(frame) {}
 
+    // Pages are numbered within the table, so a table can be printed as
+    // soon as its rows are known, before the next one is.
     void print(QPainter &painter, const PrintedTable &table, bool firstTable) {
         painter_ = &painter;
         table_ = &table;
+        page_ = 0;
+        totalPages_ = tablePages(g_, *table.rows);
         layOutColumns(*table.rows);
         if (!firstTable) device_.newPage();
         startPage();
@@ -225,7 +229,7 @@ private:
     QPagedPaintDevice &device_;
     const Geometry &g_;
     const PageFrame &frame_;
-    const int totalPages_;
+    int totalPages_ = 0;
     QPainter *painter_ = nullptr;
     const PrintedTable *table_ = nullptr;
     std::vector<double> lefts_, widths_;
@@ -265,15 +269,42 @@ int countPages(QPagedPaintDevice &device, const std::vector<PrintedTable> &table
     return pages;
 }
 
+struct SheetPrintJob::State {
+    State(QPagedPaintDevice &device, PageFrame pageFrame)
+        : frame(std::move(pageFrame)), geometry(device), painter(device, geometry, frame) {}
+    PageFrame frame;
+    Geometry geometry;
+    TablePainter painter;
+    QPainter qpainter;
+    bool first = true;
+};
+
+SheetPrintJob::SheetPrintJob(QPagedPaintDevice &device, PageFrame frame)
+    : state_(std::make_unique<State>(device, std::move(frame))) {
+    if (!state_->qpainter.begin(&device)) throw std::runtime_error("Não foi possível abrir a impressora.");
+}
+
+SheetPrintJob::~SheetPrintJob() {
+    if (state_->qpainter.isActive()) state_->qpainter.end();
+}
+
+int SheetPrintJob::add(const PrintedTable &table) {
+    state_->painter.print(state_->qpainter, table, state_->first);
+    state_->first = false;
+    return state_->painter.pages();
+}
+
+void SheetPrintJob::finish() {
+    if (state_->first) throw std::runtime_error("não há tabela a imprimir");
+    if (!state_->qpainter.end()) throw std::runtime_error("Não foi possível concluir a impressão.");
+}
+
 int printTables(QPagedPaintDevice &device, const std::vector<PrintedTable> &tables, const PageFrame &frame) {
-    const Geometry g(device);
-    const int total = countPages(device, tables);
-    QPainter painter;
-    if (!painter.begin(&device)) throw std::runtime_error("Não foi possível abrir a impressora.");
-    TablePainter tablePainter(device, g, frame, total);
-    for (std::size_t i = 0; i < tables.size(); ++i) tablePainter.print(painter, tables[i], i == 0);
-    painter.end();
-    return tablePainter.pages();
+    SheetPrintJob job(device, frame);
+    int pages = 0;
+    for (const PrintedTable &table : tables) pages += job.add(table);
+    job.finish();
+    return pages;
 }
 
 }  // namespace conferencia::report

@@ -1,6 +1,6 @@
 // Tables printed as working papers, read back with pdftotext and pdfinfo:
 // every row, the totals, the headings and the frame on every page, pages
-// numbered "N de M", A4 landscape, each table from a new page.
+// numbered "N de M" within each table, A4 landscape, each table from a new page.
 
 #include <gtest/gtest.h>
 
@@ -103,9 +103,9 @@ TEST_F(SheetPrinterTest, EachTableStartsOnANewPageAndAnEmptyOneStillPrints) {
     EXPECT_EQ(pages, 3);
     const QStringList pageTexts = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pageTexts.size(), 3);
-    EXPECT_TRUE(pageTexts[0].contains("Primeira") && pageTexts[0].contains("Cliente 3") && pageTexts[0].contains("Página 1 de 3"));
+    EXPECT_TRUE(pageTexts[0].contains("Primeira") && pageTexts[0].contains("Cliente 3") && pageTexts[0].contains("Página 1 de 1"));
     EXPECT_TRUE(pageTexts[1].contains("Vazia") && !pageTexts[1].contains("Cliente 1") && !pageTexts[1].contains("Total"));
-    EXPECT_TRUE(pageTexts[2].contains("Terceira") && pageTexts[2].contains("Cliente 2") && pageTexts[2].contains("Página 3 de 3"));
+    EXPECT_TRUE(pageTexts[2].contains("Terceira") && pageTexts[2].contains("Cliente 2") && pageTexts[2].contains("Página 1 de 1"));
     EXPECT_FALSE(pageTexts[2].contains("Cliente 3"));
 }
 
