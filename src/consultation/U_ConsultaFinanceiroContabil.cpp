@@ -608,7 +608,8 @@ void TF_ConsultaFinanceiroContabil::exportClick(int index) {
     if (running_) return;
     Tab &t = tab(index);
     if (!t.query->active() || t.query->recordCount() == 0) return;
-    data::ExportarGridExcel(*t.grid, QString::fromUtf8(t.definition->caption));
+    const QString caption = QString::fromUtf8(t.definition->caption);
+    data::ExportarGridExcel(*t.grid, caption, report::workingPaperName(caption, t.printedSearch.base));
 }
 
 void TF_ConsultaFinanceiroContabil::printClick(int index) {

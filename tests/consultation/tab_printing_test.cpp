@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -100,6 +101,24 @@ TEST_F(TabPrinting, TheGridMenuPrintsTooAndCancellingPrintsNothing) {
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     EXPECT_TRUE(pdfText(pdf).contains("Títulos a Receber (Faturamento)"));
     EXPECT_EQ(dialogs->printDocumentNames.at(1), "Títulos a Receber (Faturamento) 20-03-2001");
+}
+
+// The export's save dialog proposes the same kind of name, in the folder of
+// the last workbook saved.
+TEST_F(TabPrinting, TheSaveDialogProposesANameInTheLastFolderUsed) {
+    searchFixturePeriod();
+    const QString first = folder_.filePath("primeira.xlsx");
+    dialogs->saveAnswers.push_back(first);
+    window->tab(3).exportButton->click();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    ASSERT_EQ(dialogs->saveRequests.size(), 1u);
+    EXPECT_TRUE(dialogs->saveRequests[0].proposedPath.endsWith("/Títulos a Pagar (Geral) 20-03-2001.xlsx"))
+        << dialogs->saveRequests[0].proposedPath.toStdString();
+    dialogs->saveAnswers.push_back(std::nullopt);
+    window->tab(0).exportButton->click();
+    ASSERT_EQ(dialogs->saveRequests.size(), 2u);
+    EXPECT_EQ(dialogs->saveRequests[1].proposedPath,
+              QDir(folder_.path()).filePath("Títulos a Receber (Faturamento) 20-03-2001.xlsx"));
 }
 
 TEST_F(TabPrinting, NothingPrintsBeforeASearch) {
