@@ -1,4 +1,4 @@
-// conferencia exportar (--database FILE | --odbc CONNECTION) --empresa N --de D --ate D --base D --saida FILE.xlsx|FILE.xls
+// conferencia exportar (--database FILE | --odbc CONNECTION) --empresa N --de D --ate D --base D --saida FILE.xlsx|FILE.xls|FILE.pdf
 //                      [--balancete FILE [--mapa FILE]]
 
 #include <sys/stat.h>
@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "cli/arguments.h"
 #include "cli/command_registry.h"
@@ -16,6 +18,10 @@
 #include "cli/input_files.h"
 #include "cli/own_login.h"
 #include "consultation/batch_export.h"
+#ifdef CONFERENCIA_PDF_EXPORT
+#include "consultation/batch_pdf.h"
+#endif
+#include "data/session_routines.h"
 #include "data/settings.h"
 #include "data/system_error_text.h"
 #include "platform/db/date_time.h"
@@ -234,8 +240,12 @@ int runExportar(const std::vector<std::string> &args) {
     const std::string target = a.required("saida");
     refuseFolderAsTarget(target);
     bool isXls = false;
-    if (!consultation::spreadsheetExtension(target, isXls))
-        throw UsageError("--saida deve terminar em .xlsx ou .xls: Extensão de arquivo não suportada!");
+    bool isPdf = false;
+#ifdef CONFERENCIA_PDF_EXPORT
+    isPdf = consultation::pdfExtension(target);
+#endif
+    if (!isPdf && !consultation::spreadsheetExtension(target, isXls))
+        throw UsageError("--saida deve terminar em .xlsx, .xls ou .pdf: Extensão de arquivo não suportada!");
     if (inputs.dataFinal < inputs.dataInicial) throw UsageError("Data Inicial não pode ser posterior a Data Final !");
     const bool replacing = checkTarget(target);
     const auto balancete = a.value("balancete");
@@ -253,13 +263,37 @@ int runExportar(const std::vector<std::string> &args) {
     const auto written = [&](const std::vector<consultation::WrittenSheet> &sheets) {
         reportSheets(sheets, std::chrono::steady_clock::now() - started);
         if (replacing) std::cerr << "conferencia exportar: substituída: " << pathForMessage(target) << '\n';
-        std::cerr << "conferencia exportar: Planilha gravada em " << pathForMessage(target) << '\n';
+        std::cerr << "conferencia exportar: " << (isPdf ? "PDF gravado em " : "Planilha gravada em ")
+                  << pathForMessage(target) << '\n';
+    };
+#ifdef CONFERENCIA_PDF_EXPORT
+    // The lists printed as working papers; no window, only Qt's painting.
+    std::optional<consultation::PrintingApplication> printing;
+    std::unique_ptr<consultation::PdfTableSink> pdf;
+    if (isPdf) {
+        printing.emplace();
+        try {
+            pdf = std::make_unique<consultation::PdfTableSink>(target, inputs,
+                                                               data::NomeEmpresa(static_cast<double>(*empresa)));
+        } catch (const spreadsheet::SpreadsheetError &e) {
+            throw std::runtime_error("não foi possível gravar o PDF " + pathForMessage(e.target().string()) + ": " +
+                                     e.reason());
+        }
+    }
+#endif
+    const auto withSummary = [&] {
+#ifdef CONFERENCIA_PDF_EXPORT
+        if (pdf)
+            return consultation::exportConsultationWithSummary(inputs, *pdf, reconciliation->trialBalance,
+                                                               reconciliation->assignments, progress);
+#endif
+        return consultation::exportConsultationWithSummary(inputs, target, reconciliation->trialBalance,
+                                                           reconciliation->assignments, progress);
     };
     std::vector<consultation::WrittenSheet> sheets;
     try {
         if (reconciliation) {
-            const auto exported = consultation::exportConsultationWithSummary(
-                inputs, target, reconciliation->trialBalance, reconciliation->assignments, progress);
+            const auto exported = withSummary();
             // The period comes first: it may explain every difference after it.
             const std::string warning = reconciliation::earlierItemsWarning(exported.earlierItems, inputs.dataInicial);
             if (!warning.empty()) std::cerr << "conferencia exportar: " << warning << '\n';
@@ -268,9 +302,14 @@ int runExportar(const std::vector<std::string> &args) {
             written(exported.sheets);
             return exported.summary.anyDifference() || exported.earlierItems.any() ? kDifferenceExitCode : 0;
         }
-        sheets = consultation::exportConsultation(inputs, target, progress);
+#ifdef CONFERENCIA_PDF_EXPORT
+        if (pdf)
+            sheets = consultation::exportConsultation(inputs, *pdf, progress);
+        else
+#endif
+            sheets = consultation::exportConsultation(inputs, target, progress);
     } catch (const spreadsheet::SpreadsheetError &e) {
-        throw std::runtime_error("não foi possível gravar a planilha " + pathForMessage(e.target().string()) + ": " +
+        throw std::runtime_error(std::string(isPdf ? "não foi possível gravar o PDF " : "não foi possível gravar a planilha ") + pathForMessage(e.target().string()) + ": " +
                                  e.reason());
     }
     written(sheets);
@@ -280,8 +319,10 @@ int runExportar(const std::vector<std::string> &args) {
 const CommandRegistration registration(
     {"exportar",
      "  exportar (--database ARQUIVO | --odbc CONEXÃO) --empresa N --de AAAA-MM-DD --ate AAAA-MM-DD\n"
-     "           --base AAAA-MM-DD --saida ARQUIVO.xlsx|ARQUIVO.xls [--balancete ARQUIVO [--mapa ARQUIVO]]\n"
+     "           --base AAAA-MM-DD --saida ARQUIVO.xlsx|ARQUIVO.xls|ARQUIVO.pdf [--balancete ARQUIVO [--mapa ARQUIVO]]\n"
      "      executa as sete consultas da conferência financeira e grava uma planilha por aba;\n"
+     "      com ARQUIVO.pdf, imprime cada lista a partir de uma página nova (A4 paisagem, empresa,\n"
+     "           período, data base e \"Página N de M\" em cada página, os totais no fim da lista)\n"
      "      a empresa deve existir e a pasta de --saida, aceitar arquivos novos; uma planilha com o\n"
      "      mesmo nome é substituída (e isso é dito); no fim diz as linhas de cada planilha e o tempo,\n"
      "      e a última linha, onde a planilha foi gravada (tudo na saída de erros)\n"

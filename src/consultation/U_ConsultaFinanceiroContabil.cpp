@@ -1,5 +1,6 @@
 #include "consultation/U_ConsultaFinanceiroContabil.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -208,12 +209,25 @@ void TF_ConsultaFinanceiroContabil::buildTabs() {
         t.exportButton->setToolTip(QStringLiteral("Exportar"));
         t.exportButton->setGeometry(k == 0 || k == 2 ? -2 : 0, 3, 28, 27);
         connect(t.exportButton, &QToolButton::clicked, this, app().handler(this, [this, k] { exportClick(k); }));
+        // Printing sits beside the export button and in the grid's menu.
+        t.printButton = new QToolButton(t.bottomPanel);
+        t.printButton->setObjectName(QStringLiteral("%1Imprimir").arg(QLatin1String(kTabNames[k].exportButton)));
+        t.printButton->setAutoRaise(true);
+        t.printButton->setText(QStringLiteral("Imprimir"));
+        t.printButton->setToolTip(QStringLiteral("Imprimir as linhas mostradas (impressora ou PDF)"));
+        t.printButton->setFont(forms::windowFont());
+        t.printButton->setGeometry(28, 3, 60, 27);
+        connect(t.printButton, &QToolButton::clicked, this, app().handler(this, [this, k] { printClick(k); }));
+        t.printAction = new QAction(QStringLiteral("Imprimir"), t.grid);
+        t.printAction->setObjectName(QStringLiteral("gridPrintAction"));
+        connect(t.printAction, &QAction::triggered, this, app().handler(this, [this, k] { printClick(k); }));
+        t.grid->addContextAction(t.printAction);
         // Beside the export button, which keeps its place.
         t.status = new TabStatusLine(*t.grid, t.bottomPanel);
         t.status->setObjectName(QStringLiteral("%1Linhas").arg(QLatin1String(kTabNames[k].bottomPanel)));
         t.status->setFont(forms::windowFont());
         auto *bottomLayout = new QHBoxLayout(t.bottomPanel);
-        bottomLayout->setContentsMargins(34, 3, 6, 3);
+        bottomLayout->setContentsMargins(94, 3, 6, 3);
         bottomLayout->addWidget(t.status, 1);
 
         auto *sheetLayout = new QVBoxLayout(t.sheet);
@@ -453,7 +467,11 @@ bool TF_ConsultaFinanceiroContabil::runTab(int index) {
         t.grid->refresh();
         return false;
     }
-    if (!failure) t.rowsSearch = searchInWords(t.definition->bindsBaseDate);
+    if (!failure) {
+        t.rowsSearch = searchInWords(t.definition->bindsBaseDate);
+        t.printedSearch = {DBLookupComboBox1->currentText(), EdtDataInicial->date().value_or(QDate()),
+                           EdtDataFinal->date().value_or(QDate()), EdtDataBase->date().value_or(QDate())};
+    }
     t.grid->refresh();
     if (failure) std::rethrow_exception(failure);
     return true;
@@ -535,7 +553,10 @@ void TF_ConsultaFinanceiroContabil::setRunning(bool running) {
         w->setEnabled(!running);
     Localizar1->setEnabled(!running);
     Sair1->setEnabled(!running);
-    for (Tab &t : tabs_) t.exportButton->setEnabled(!running);
+    for (Tab &t : tabs_) {
+        t.exportButton->setEnabled(!running);
+        t.printButton->setEnabled(!running);
+    }
     tbResumoConta->pnlBalancete->setEnabled(!running);
     tbResumoConta->exportButton->setEnabled(!running);
     btnCancelar->setEnabled(running);
@@ -595,7 +616,15 @@ void TF_ConsultaFinanceiroContabil::exportClick(int index) {
     if (running_) return;
     Tab &t = tab(index);
     if (!t.query->active() || t.query->recordCount() == 0) return;
-    data::ExportarGridExcel(*t.grid, QString::fromUtf8(t.definition->caption));
+    const QString caption = QString::fromUtf8(t.definition->caption);
+    data::ExportarGridExcel(*t.grid, caption, report::workingPaperName(caption, t.printedSearch.base));
+}
+
+void TF_ConsultaFinanceiroContabil::printClick(int index) {
+    if (running_) return;
+    Tab &t = tab(index);
+    if (!t.query->active()) return;
+    printTab(app().dialogs(), this, *t.grid, QString::fromUtf8(t.definition->caption), t.printedSearch);
 }
 
 void TF_ConsultaFinanceiroContabil::resizeEvent(QResizeEvent *event) {

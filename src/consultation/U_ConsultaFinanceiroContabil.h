@@ -30,6 +30,7 @@
 
 #include "consultation/consultation_tabs.h"
 #include "consultation/grid_layout_store.h"
+#include "consultation/tab_printing.h"
 #include "forms/base/C_Consult_Form5.h"
 #include "platform/db/query.h"
 #include "reconciliation/earlier_items.h"
@@ -68,6 +69,9 @@ public:
         grid::ResultGrid *grid = nullptr;
         QFrame *bottomPanel = nullptr;
         QToolButton *exportButton = nullptr;
+        QToolButton *printButton = nullptr;
+        QAction *printAction = nullptr;  // "Imprimir" in the grid's menu
+        PrintedSearch printedSearch;     // the search the rows came from, for the page frame
         TabStatusLine *status = nullptr;
         QString rowsSearch;  // the search the rows came from, in words; empty without rows
     };
@@ -108,6 +112,8 @@ public:
     void Localizar1Click();
     /// The export button of tab `index`: exports only an open result with rows.
     void exportClick(int index);
+    /// The print button and menu entry of tab `index`: prints an open result.
+    void printClick(int index);
 
     /// Opens the tabs a summary line came from, each filtered to its account.
     void openAccountTabs(const reconciliation::SummaryRow &row);

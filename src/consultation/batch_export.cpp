@@ -77,12 +77,11 @@ std::unique_ptr<db::Database> secondSession(const ProgressText &progress) {
 // XLSX: the statements run on two sessions at once when the login allows
 // a second one (else on the shared connection alone), while this thread
 // writes the sheets in tab order as they arrive and frees each once written.
-void exportXlsxOverlapped(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress,
-                          SummaryRequest *summary, std::vector<WrittenSheet> &writtenSheets) {
+void exportOverlapped(const SearchInputs &inputs, TableSink &book, const ProgressText &progress,
+                      SummaryRequest *summary, std::vector<WrittenSheet> &writtenSheets) {
     const std::unique_ptr<db::Database> second = secondSession(progress);
     std::vector<std::string> sessions{kConnection};
     if (second) sessions.push_back(second->name());
-    spreadsheet::XlsxWorkbookWriter book(file);
     {
         TabPipeline pipeline(inputs, sessions, progress);
         for (int k = 0; k < kTabCount; ++k) {
@@ -95,6 +94,22 @@ void exportXlsxOverlapped(const SearchInputs &inputs, const std::filesystem::pat
         for (const spreadsheet::SheetSource *sheet : summary->finish())
             writtenSheets.push_back(writtenSheet(*sheet, book.addTable(*sheet)));
     book.commit();
+}
+
+class XlsxSink : public TableSink {
+public:
+    explicit XlsxSink(const std::filesystem::path &file) : book_(file) {}
+    std::vector<std::string> addTable(const spreadsheet::SheetSource &table) override { return book_.addTable(table); }
+    void commit() override { book_.commit(); }
+
+private:
+    spreadsheet::XlsxWorkbookWriter book_;
+};
+
+void exportXlsxOverlapped(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress,
+                          SummaryRequest *summary, std::vector<WrittenSheet> &writtenSheets) {
+    XlsxSink book(file);
+    exportOverlapped(inputs, book, progress, summary, writtenSheets);
 }
 
 void exportXls(const SearchInputs &inputs, const std::filesystem::path &file, const ProgressText &progress,
@@ -166,6 +181,25 @@ SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, const st
     if (progress) progress("verificando itens abertos emitidos antes do período");
     reconciliation::EarlierItems earlier = findEarlierItems(inputs, kConnection);
     std::vector<WrittenSheet> sheets = exportTo(inputs, target, progress, &summary);
+    return {std::move(summary.summary), std::move(sheets), std::move(earlier)};
+}
+
+std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, TableSink &sink, const ProgressText &progress) {
+    std::vector<WrittenSheet> sheets;
+    exportOverlapped(inputs, sink, progress, nullptr, sheets);
+    return sheets;
+}
+
+SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, TableSink &sink,
+                                            const reconciliation::TrialBalance &trialBalance,
+                                            const reconciliation::AccountAssignments &assignments,
+                                            const ProgressText &progress) {
+    SummaryRequest summary{trialBalance, assignments};
+    summary.builder.setBaseDate(inputs.dataBase);
+    if (progress) progress("verificando itens abertos emitidos antes do período");
+    reconciliation::EarlierItems earlier = findEarlierItems(inputs, kConnection);
+    std::vector<WrittenSheet> sheets;
+    exportOverlapped(inputs, sink, progress, &summary, sheets);
     return {std::move(summary.summary), std::move(sheets), std::move(earlier)};
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "consultation/consultation_tabs.h"
+#include "platform/spreadsheet/sheet_source.h"
 #include "reconciliation/earlier_items.h"
 #include "reconciliation/summary.h"
 
@@ -35,6 +36,18 @@ struct SummaryExport {
     reconciliation::EarlierItems earlierItems;
 };
 
+/// Where the tables go, one after another in tab order, each as soon as its
+/// rows are in (a workbook, or a printed document).
+class TableSink {
+public:
+    virtual ~TableSink() = default;
+    /// Writes the table; returns the names it got in the file (the sheets
+    /// that hold it). May throw: the export then ends with that error.
+    virtual std::vector<std::string> addTable(const spreadsheet::SheetSource &table) = 0;
+    /// Completes the file after the last table.
+    virtual void commit() = 0;
+};
+
 /// Runs the tabs on the connection "Data_Base" and writes the workbook:
 /// XLSX or XLS by the extension of `target` in any letter case, written
 /// under `target` as given (anything else: std::invalid_argument before
@@ -57,6 +70,15 @@ std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, const s
 /// the period runs (earlier_items_check.h). Returns the summary, the tables
 /// written and what the check found.
 SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
+                                            const reconciliation::TrialBalance &trialBalance,
+                                            const reconciliation::AccountAssignments &assignments,
+                                            const ProgressText &progress = {});
+
+/// exportConsultation and exportConsultationWithSummary into `sink`, the
+/// statements run as for XLSX.
+std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, TableSink &sink,
+                                             const ProgressText &progress = {});
+SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, TableSink &sink,
                                             const reconciliation::TrialBalance &trialBalance,
                                             const reconciliation::AccountAssignments &assignments,
                                             const ProgressText &progress = {});

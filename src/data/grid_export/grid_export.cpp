@@ -1,5 +1,6 @@
 #include "data/grid_export/grid_export.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -21,6 +22,12 @@ namespace {
 
 ui::DialogService &dialogs() { return ui::Application::instance()->dialogs(); }
 
+// The folder of the last workbook saved, where the next save dialog starts.
+QString &lastExportFolder() {
+    static QString folder;
+    return folder;
+}
+
 QString withLowerExtension(const QString &fileName, const QString &extension) {
     const int point = fileName.lastIndexOf(QLatin1Char('.'));
     return fileName.left(point) + QLatin1Char('.') + extension;
@@ -35,11 +42,15 @@ QString upperExtension(const QString &fileName) {
     return fileName.mid(point).toUpper();
 }
 
-QString SelecionarArquivoExportacao() {
+QString SelecionarArquivoExportacao(const QString &proposedName) {
     ui::SaveDialogRequest request;
     request.title = QStringLiteral("Exportar dados do grid");
     request.filters = {QStringLiteral("Excel XLSX (*.xlsx)"), QStringLiteral("Excel XLS (*.xls)")};
     request.defaultSuffix = QStringLiteral("xlsx");
+    if (!proposedName.isEmpty() || !lastExportFolder().isEmpty()) {
+        const QString folder = lastExportFolder().isEmpty() ? QDir::currentPath() : lastExportFolder();
+        request.proposedPath = QDir(folder).filePath(proposedName.isEmpty() ? QString() : proposedName + QStringLiteral(".xlsx"));
+    }
     const std::optional<QString> chosen = dialogs().saveFileName(nullptr, request);
     if (!chosen || chosen->isEmpty()) return {};
     if (QFileInfo::exists(*chosen)) {
@@ -51,8 +62,8 @@ QString SelecionarArquivoExportacao() {
     return *chosen;
 }
 
-void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName) {
-    const QString chosen = SelecionarArquivoExportacao();
+void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName, const QString &proposedName) {
+    const QString chosen = SelecionarArquivoExportacao(proposedName);
     if (chosen.isEmpty()) return;
 
     const QString extension = upperExtension(chosen);
@@ -96,6 +107,7 @@ void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName) {
             std::rethrow_exception(failure);
         }
     }
+    lastExportFolder() = QFileInfo(fileName).absolutePath();
     dialogs().message(nullptr, ui::MessageKind::Information, QStringLiteral("Exportação do grid concluída."),
                       ui::MessageButtons::Ok);
 }

@@ -12,7 +12,9 @@ namespace conferencia::data {
 /// The save dialog ("Exportar dados do grid", XLSX first, then XLS). Returns
 /// the chosen name, or "" when the user cancelled or answered No to
 /// "Arquivo já existe. Deseja substituí-lo?" for an existing file.
-QString SelecionarArquivoExportacao();
+/// The dialog starts in the folder of the last workbook saved (else the
+/// current folder) with "<proposedName>.xlsx" when a name is proposed.
+QString SelecionarArquivoExportacao(const QString &proposedName = QString());
 
 /// The extension of a file name from its last point after the last folder
 /// separator ('/' or '\\'), in upper case, point included; "" when there is
@@ -30,6 +32,8 @@ QString upperExtension(const QString &fileName);
 /// rows written and a Cancelar button; cancelling leaves no file (an old
 /// one as it was) and ends silently. The sheet is named
 /// `sheetName`, or after the grid's window when empty.
-void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName = QString());
+/// `proposedName` goes to the save dialog (SelecionarArquivoExportacao).
+void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName = QString(),
+                       const QString &proposedName = QString());
 
 }  // namespace conferencia::data

@@ -563,6 +563,8 @@ void ResultGrid::setControlTextTranslator(std::function<std::optional<QString>(c
         if (action->objectName() == QLatin1String("gridCopyAction")) action->setText(d->texts.text(text_id::kCopy));
 }
 
+void ResultGrid::addContextAction(QAction *action) { d->view->addAction(action); }
+
 std::unique_ptr<spreadsheet::SheetSource> ResultGrid::sheetSource(const QString &sheetName) const {
     std::vector<int> widths;
     QHeaderView *header = d->view->horizontalHeader();

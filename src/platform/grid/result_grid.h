@@ -22,6 +22,7 @@
 #include "platform/grid/grid_column.h"
 #include "platform/grid/row_sorter.h"
 
+class QAction;
 class QLocale;
 class QMenu;
 class QTableView;
@@ -159,6 +160,8 @@ public:
     /// kinds, widths, cells and footer. Valid while the grid and its query
     /// stay unchanged.
     std::unique_ptr<spreadsheet::SheetSource> sheetSource(const QString &sheetName) const;
+    /// Adds an entry to the rows' context menu, after the grid's own.
+    void addContextAction(QAction *action);
 
     /// The header's context menu for `column` (sort, filter, clear filter,
     /// clear all filters); the caller owns it.

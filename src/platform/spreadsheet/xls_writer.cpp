@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/spreadsheet/atomic_file.h"
+#include "platform/spreadsheet/header_filter.h"
 #include "platform/spreadsheet/row_progress.h"
 #include "platform/spreadsheet/sheet_plan.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
@@ -66,14 +67,16 @@ void writeXls(const std::filesystem::path &path, const std::vector<const SheetSo
         xls::WorksheetWriter worksheets(path, scratch, strings, rows);
         std::vector<std::string> names;
         std::vector<std::uint64_t> offsets;
+        std::vector<HeaderFilter> filters;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             names.push_back(parts[i].name);
+            filters.push_back(headerFilter(sheets[parts[i].source]->columns().size(), parts[i]));
             offsets.push_back(worksheets.write(*sheets[parts[i].source], parts[i], i == 0));
         }
         const std::uint64_t sheetsSize = worksheets.finish();
         rows.finish();
 
-        const xls::ByteBuffer globals = xls::buildWorkbookGlobals(names, offsets, strings);
+        const xls::ByteBuffer globals = xls::buildWorkbookGlobals(names, offsets, strings, filters);
         const std::filesystem::path &temporary = file.temporaryPath();
         xls::FileSink output(&temporary);
         xls::CompoundFileWriter container(output);

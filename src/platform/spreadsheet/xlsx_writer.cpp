@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/spreadsheet/atomic_file.h"
+#include "platform/spreadsheet/header_filter.h"
 #include "platform/spreadsheet/row_progress.h"
 #include "platform/spreadsheet/sheet_names.h"
 #include "platform/spreadsheet/sheet_plan.h"
@@ -51,8 +52,9 @@ struct XlsxWorkbookWriter::Package {
         std::vector<std::string> written;
         for (const SheetPart &part : planTable(source, index, rowsPerSheet, names)) {
             guarded([&] { archive->beginEntry(xlsx::sheetPartName(sheetNames.size())); });
-            guarded([&] { writer.write(source, part, sheetNames.empty()); });
+            const HeaderFilter filter = guarded([&] { return writer.write(source, part, sheetNames.empty()); });
             sheetNames.push_back(part.name);
+            filters.push_back(filter.present ? rangeReference(filter, true) : std::string());
             written.push_back(part.name);
             guarded([&] { archive->endEntry(); });
         }
@@ -65,7 +67,7 @@ struct XlsxWorkbookWriter::Package {
         guarded([&] {
             addPart("[Content_Types].xml", xlsx::contentTypesXml(sheetNames.size()));
             addPart("_rels/.rels", xlsx::packageRelationshipsXml());
-            addPart("xl/workbook.xml", xlsx::workbookXml(sheetNames));
+            addPart("xl/workbook.xml", xlsx::workbookXml(sheetNames, filters));
             addPart("xl/_rels/workbook.xml.rels", xlsx::workbookRelationshipsXml(sheetNames.size()));
             addPart("xl/styles.xml", xlsx::stylesXml());
             archive->close();
@@ -97,6 +99,7 @@ struct XlsxWorkbookWriter::Package {
     std::size_t rowsPerSheet;
     SheetNames names;
     std::vector<std::string> sheetNames;
+    std::vector<std::string> filters;  // per sheet, for the workbook's names
 };
 
 XlsxWorkbookWriter::XlsxWorkbookWriter(const std::filesystem::path &path, const WriteOptions &options) {

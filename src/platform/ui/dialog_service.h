@@ -22,6 +22,7 @@ struct SaveDialogRequest {
     QString title;
     QStringList filters;    // "Excel XLSX (*.xlsx)", ...; the first is selected
     QString defaultSuffix;  // offered to a name typed without extension
+    QString proposedPath;   // folder and name the dialog starts with; empty: the dialog's own
 };
 
 class DialogService {

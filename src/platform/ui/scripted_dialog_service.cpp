@@ -26,6 +26,7 @@ std::optional<QString> ScriptedDialogService::saveFileName(QWidget *, const Save
 
 bool ScriptedDialogService::choosePrinter(QWidget *, QPrinter &printer) {
     ++printDialogs;
+    printDocumentNames.push_back(printer.docName());
     if (printerAnswers.empty()) return false;
     const PrinterAnswer answer = printerAnswers.front();
     printerAnswers.pop_front();

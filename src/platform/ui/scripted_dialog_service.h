@@ -48,6 +48,8 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<SaveDialogRequest> saveRequests;
     int printDialogs = 0;
+    /// The document name each print dialog was offered (its proposed file name).
+    std::vector<QString> printDocumentNames;
     std::vector<QString> clipboard;
     int busyCursorPushes = 0;
 

@@ -19,6 +19,15 @@ QString run(const QString &program, const QStringList &arguments) {
 
 }  // namespace
 
+std::map<QString, QString> pdfInfo(const QString &pdfPath) {
+    std::map<QString, QString> fields;
+    for (const QString &line : run("pdfinfo", {"-enc", "UTF-8", pdfPath}).split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0) fields[line.left(colon).trimmed()] = line.mid(colon + 1).trimmed();
+    }
+    return fields;
+}
+
 QString pdfText(const QString &pdfPath) { return run("pdftotext", {"-layout", "-enc", "UTF-8", pdfPath, "-"}); }
 
 std::vector<PdfWord> pdfWords(const QString &pdfPath) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 namespace conferencia::testing {
@@ -20,6 +21,9 @@ struct PdfWord {
 };
 /// Every word with its position.
 std::vector<PdfWord> pdfWords(const QString &pdfPath);
+
+/// pdfinfo's fields ("Pages", "Title", "Page size", ...), values trimmed.
+std::map<QString, QString> pdfInfo(const QString &pdfPath);
 
 /// Renders one page to PNG at `dpi`; returns the PNG's path.
 QString renderPdfPage(const QString &pdfPath, int page, const QString &pngPrefix, int dpi = 100);

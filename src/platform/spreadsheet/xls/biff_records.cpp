@@ -36,7 +36,15 @@ constexpr std::uint8_t kWorksheetType = 0;
 
 constexpr std::uint16_t kWindow2Base = 0x00B6;  // grid, headers, zeros, default grid colour, outline symbols
 constexpr std::uint16_t kWindow2Selected = 0x0600;  // selected tab, shown in the window
+constexpr std::uint16_t kWindow2Frozen = 0x0108;  // frozen panes, frozen without a split bar
 constexpr std::uint32_t kDefaultGridColour = 0x40;
+constexpr std::uint8_t kBottomLeftPane = 2;
+
+constexpr std::uint16_t kInternalSupBookMarker = 0x0401;
+constexpr std::uint16_t kHiddenBuiltinName = 0x0021;
+constexpr std::uint8_t kFilterDatabaseName = 0x0D;
+constexpr std::uint8_t kArea3dToken = 0x3B;  // tArea3d, reference class
+constexpr std::uint16_t kArea3dTokenSize = 11;
 
 constexpr std::uint8_t kFontCharSet = 0;
 constexpr std::uint8_t kFontFamily = 0;
@@ -174,15 +182,71 @@ void writeDimensions(ByteBuffer &out, std::uint32_t rowCount, std::uint16_t colu
     out.u16(0);  // reserved
 }
 
-void writeWindow2(ByteBuffer &out, bool selected) {
+void writeWindow2(ByteBuffer &out, bool selected, bool frozen) {
     recordHeader(out, record::kWindow2, 18);
-    out.u16(selected ? (kWindow2Base | kWindow2Selected) : kWindow2Base);
+    std::uint16_t flags = selected ? (kWindow2Base | kWindow2Selected) : kWindow2Base;
+    if (frozen) flags |= kWindow2Frozen;
+    out.u16(flags);
     out.u16(0);  // top visible row
     out.u16(0);  // left visible column
     out.u32(kDefaultGridColour);
     out.u16(0);  // page-break preview zoom: default
     out.u16(0);  // normal zoom: default
     out.u32(0);  // reserved
+}
+
+void writeFrozenRowsPane(ByteBuffer &out, std::uint16_t firstScrollingRow) {
+    recordHeader(out, record::kPane, 10);
+    out.u16(0);                  // no frozen columns
+    out.u16(firstScrollingRow);  // frozen rows
+    out.u16(firstScrollingRow);  // top row of the lower pane
+    out.u16(0);                  // left column of the right pane
+    out.u8(kBottomLeftPane);     // the pane with the cursor
+    out.u8(0);
+}
+
+void writeAutoFilterInfo(ByteBuffer &out, std::uint16_t columnCount) {
+    recordHeader(out, record::kAutoFilterInfo, 2);
+    out.u16(columnCount);
+}
+
+void writeInternalSupBook(ByteBuffer &out, std::uint16_t sheetCount) {
+    recordHeader(out, record::kSupBook, 4);
+    out.u16(sheetCount);
+    out.u16(kInternalSupBookMarker);
+}
+
+void writeExternSheet(ByteBuffer &out, const std::vector<std::uint16_t> &sheets) {
+    recordHeader(out, record::kExternSheet, static_cast<std::uint16_t>(2 + 6 * sheets.size()));
+    out.u16(static_cast<std::uint16_t>(sheets.size()));
+    for (std::uint16_t sheet : sheets) {
+        out.u16(0);  // the internal SUPBOOK, the first one
+        out.u16(sheet);
+        out.u16(sheet);
+    }
+}
+
+void writeFilterDatabaseName(ByteBuffer &out, std::uint16_t sheetIndex, std::uint16_t externIndex,
+                             std::uint16_t lastRow, std::uint16_t lastColumn) {
+    recordHeader(out, record::kName, 14 + 2 + kArea3dTokenSize);
+    out.u16(kHiddenBuiltinName);
+    out.u8(0);  // no keyboard shortcut
+    out.u8(1);  // name length: one built-in code
+    out.u16(kArea3dTokenSize);
+    out.u16(0);
+    out.u16(static_cast<std::uint16_t>(sheetIndex + 1));  // local to this sheet, 1-based
+    out.u8(0);  // menu, description, help and status texts: none
+    out.u8(0);
+    out.u8(0);
+    out.u8(0);
+    out.u8(0);  // name characters compressed
+    out.u8(kFilterDatabaseName);
+    out.u8(kArea3dToken);
+    out.u16(externIndex);
+    out.u16(0);
+    out.u16(lastRow);
+    out.u16(0);
+    out.u16(lastColumn);
 }
 
 void writeNumber(ByteBuffer &out, std::uint16_t row, std::uint16_t column, std::uint16_t xf, double value) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/spreadsheet/xls/byte_buffer.h"
 #include "platform/spreadsheet/xls/xls_string.h"
@@ -30,6 +31,11 @@ inline constexpr std::uint16_t kNumber = 0x0203;
 inline constexpr std::uint16_t kRk = 0x027E;
 inline constexpr std::uint16_t kLabelSst = 0x00FD;
 inline constexpr std::uint16_t kWindow2 = 0x023E;
+inline constexpr std::uint16_t kPane = 0x0041;
+inline constexpr std::uint16_t kAutoFilterInfo = 0x009D;
+inline constexpr std::uint16_t kSupBook = 0x01AE;
+inline constexpr std::uint16_t kExternSheet = 0x0017;
+inline constexpr std::uint16_t kName = 0x0018;
 }  // namespace record
 
 inline constexpr std::size_t kRecordHeaderSize = 4;
@@ -70,7 +76,22 @@ std::size_t writeBoundSheet(ByteBuffer &out, const XlsString &name);
 /// Width of one column in 1/256 of the width of a '0' of the default font.
 void writeColInfo(ByteBuffer &out, std::uint16_t column, std::uint16_t width);
 void writeDimensions(ByteBuffer &out, std::uint32_t rowCount, std::uint16_t columnCount);
-void writeWindow2(ByteBuffer &out, bool selected);
+/// `frozen`: the panes are frozen (a PANE record follows).
+void writeWindow2(ByteBuffer &out, bool selected, bool frozen = false);
+/// The rows above `firstScrollingRow` frozen, no columns.
+void writeFrozenRowsPane(ByteBuffer &out, std::uint16_t firstScrollingRow);
+/// The sheet has an autofilter with a drop-down on each of `columnCount`
+/// columns; the block itself is the sheet's _FilterDatabase name.
+void writeAutoFilterInfo(ByteBuffer &out, std::uint16_t columnCount);
+/// The workbook's own sheets as the book 3-D references point into.
+void writeInternalSupBook(ByteBuffer &out, std::uint16_t sheetCount);
+/// One reference per listed sheet, each to that single sheet of the book.
+void writeExternSheet(ByteBuffer &out, const std::vector<std::uint16_t> &sheets);
+/// The hidden built-in name _FilterDatabase of sheet `sheetIndex` (0-based)
+/// over rows and columns given 0-based and inclusive, through the
+/// EXTERNSHEET entry `externIndex`.
+void writeFilterDatabaseName(ByteBuffer &out, std::uint16_t sheetIndex, std::uint16_t externIndex,
+                             std::uint16_t lastRow, std::uint16_t lastColumn);
 
 void writeNumber(ByteBuffer &out, std::uint16_t row, std::uint16_t column, std::uint16_t xf, double value);
 void writeRk(ByteBuffer &out, std::uint16_t row, std::uint16_t column, std::uint16_t xf, std::uint32_t rk);

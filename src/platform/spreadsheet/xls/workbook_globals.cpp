@@ -26,6 +26,22 @@ constexpr std::uint16_t kDateTimeFormatIndex = 165;
 constexpr std::array<std::uint16_t, kCellStyleCount> kFormatOfStyle{
     kGeneralFormat, kIntegerFormatIndex, kMoneyFormatIndex, kDateFormatIndex, kDateTimeFormatIndex};
 
+// The names point at their sheets through the book's reference table:
+// SUPBOOK for the book itself, EXTERNSHEET with one entry per filtered sheet.
+void writeFilterNames(ByteBuffer &out, std::size_t sheetCount, const std::vector<HeaderFilter> &filters) {
+    std::vector<std::uint16_t> filtered;
+    for (std::size_t i = 0; i < filters.size() && i < sheetCount; ++i)
+        if (filters[i].present) filtered.push_back(static_cast<std::uint16_t>(i));
+    if (filtered.empty()) return;
+    writeInternalSupBook(out, static_cast<std::uint16_t>(sheetCount));
+    writeExternSheet(out, filtered);
+    for (std::size_t n = 0; n < filtered.size(); ++n) {
+        const HeaderFilter &filter = filters[filtered[n]];
+        writeFilterDatabaseName(out, filtered[n], static_cast<std::uint16_t>(n),
+                                static_cast<std::uint16_t>(filter.lastRow), static_cast<std::uint16_t>(filter.lastColumn));
+    }
+}
+
 }  // namespace
 
 std::uint16_t xfIndex(CellStyle style, bool bold) {
@@ -33,7 +49,8 @@ std::uint16_t xfIndex(CellStyle style, bool bold) {
 }
 
 ByteBuffer buildWorkbookGlobals(const std::vector<std::string> &sheetNames,
-                                const std::vector<std::uint64_t> &sheetOffsets, const SharedStrings &strings) {
+                                const std::vector<std::uint64_t> &sheetOffsets, const SharedStrings &strings,
+                                const std::vector<HeaderFilter> &filters) {
     ByteBuffer out;
     writeBof(out, SubstreamKind::Globals);
     writeCodePage(out);
@@ -52,6 +69,7 @@ ByteBuffer buildWorkbookGlobals(const std::vector<std::string> &sheetNames,
 
     std::vector<std::size_t> positionFields;
     for (const std::string &name : sheetNames) positionFields.push_back(writeBoundSheet(out, encodeXlsString(name)));
+    writeFilterNames(out, sheetNames.size(), filters);
     strings.writeRecords(out, 0);
     writeEof(out);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/spreadsheet/cell_style.h"
+#include "platform/spreadsheet/header_filter.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/spreadsheet/utf8.h"
 #include "platform/spreadsheet/xls/biff_records.h"
@@ -28,6 +29,8 @@ std::uint64_t WorksheetWriter::write(const SheetSource &source, const SheetPart 
     writeBof(buffer_, SubstreamKind::Worksheet);
     for (std::uint16_t c = 0; c < columnCount; ++c)
         if (columns[c].widthPixels > 0) writeColInfo(buffer_, c, columnWidthFromPixels(columns[c].widthPixels));
+    const bool filtered = headerFilter(columnCount, part).present;
+    if (filtered) writeAutoFilterInfo(buffer_, columnCount);
     writeDimensions(buffer_, static_cast<std::uint32_t>(rowsUsed), columnCount);
 
     const std::uint16_t headerXf = xfIndex(CellStyle::General, true);
@@ -47,7 +50,9 @@ std::uint64_t WorksheetWriter::write(const SheetSource &source, const SheetPart 
         writeValue(row, static_cast<std::uint16_t>(c), xfIndex(styleFor(cell.format, CellValue::Type::Number), true),
                    cell.value);
     }
-    writeWindow2(buffer_, selected);
+    // The header row frozen: the data scroll beneath it.
+    writeWindow2(buffer_, selected, true);
+    writeFrozenRowsPane(buffer_, 1);
     writeEof(buffer_);
     flushIfFull();
     return offset;

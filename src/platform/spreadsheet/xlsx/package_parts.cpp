@@ -39,7 +39,7 @@ std::string packageRelationshipsXml() {
     return xml;
 }
 
-std::string workbookXml(const std::vector<std::string> &sheetNames) {
+std::string workbookXml(const std::vector<std::string> &sheetNames, const std::vector<std::string> &filters) {
     std::string xml = kXmlDeclaration;
     xml += "<workbook xmlns=\"";
     xml += kMainNamespace;
@@ -50,7 +50,17 @@ std::string workbookXml(const std::vector<std::string> &sheetNames) {
         const std::string id = std::to_string(i + 1);
         xml += "<sheet name=\"" + escapedXml(sheetNames[i]) + "\" sheetId=\"" + id + "\" r:id=\"rId" + id + "\"/>";
     }
-    xml += "</sheets></workbook>";
+    xml += "</sheets>";
+    std::string names;
+    for (std::size_t i = 0; i < filters.size() && i < sheetNames.size(); ++i) {
+        if (filters[i].empty()) continue;
+        std::string quoted;  // an apostrophe inside a quoted sheet name is doubled
+        for (char c : sheetNames[i]) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        names += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + std::to_string(i) +
+                 "\" hidden=\"1\">" + escapedXml("'" + quoted + "'!" + filters[i]) + "</definedName>";
+    }
+    if (!names.empty()) xml += "<definedNames>" + names + "</definedNames>";
+    xml += "</workbook>";
     return xml;
 }
 

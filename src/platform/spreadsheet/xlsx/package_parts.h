@@ -12,8 +12,10 @@ std::string sheetPartName(std::size_t index);
 
 std::string contentTypesXml(std::size_t sheetCount);
 std::string packageRelationshipsXml();
-/// `sheetNames` are the final, acceptable names.
-std::string workbookXml(const std::vector<std::string> &sheetNames);
+/// `sheetNames` are the final, acceptable names. `filters` gives each
+/// sheet's autofilter block ("$A$1:$F$11", empty for none), named
+/// _xlnm._FilterDatabase on its sheet as spreadsheet programs expect.
+std::string workbookXml(const std::vector<std::string> &sheetNames, const std::vector<std::string> &filters = {});
 std::string workbookRelationshipsXml(std::size_t sheetCount);
 /// Cell formats in CellStyle order, first plain, then bold: the style index
 /// of a cell is its CellStyle, plus kCellStyleCount when bold.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/spreadsheet/cell_style.h"
+#include "platform/spreadsheet/header_filter.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/spreadsheet/utf8.h"
 #include "platform/spreadsheet/xlsx/xml_text.h"
@@ -54,7 +55,7 @@ double columnWidthFromPixels(int pixels) {
 WorksheetWriter::WorksheetWriter(ZipArchive &archive, RowProgress &progress, std::filesystem::path target)
     : archive_(archive), progress_(progress), target_(std::move(target)) {}
 
-void WorksheetWriter::write(const SheetSource &source, const SheetPart &part, bool selected) {
+HeaderFilter WorksheetWriter::write(const SheetSource &source, const SheetPart &part, bool selected) {
     part_ = &part;
     const std::vector<Column> &columns = source.columns();
     cellOpenings_.clear();
@@ -94,8 +95,12 @@ void WorksheetWriter::write(const SheetSource &source, const SheetPart &part, bo
         }
         archive_.append("</row>");
     }
-    archive_.append("</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+    archive_.append("</sheetData>");
+    const HeaderFilter filter = headerFilter(columns.size(), part);
+    if (filter.present) archive_.append("<autoFilter ref=\"" + rangeReference(filter) + "\"/>");
+    archive_.append("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
                     "header=\"0.3\" footer=\"0.3\"/></worksheet>");
+    return filter;
 }
 
 void WorksheetWriter::writeStart(const std::vector<Column> &columns, std::size_t lastRow, bool selected) {
@@ -106,7 +111,9 @@ void WorksheetWriter::writeStart(const std::vector<Column> &columns, std::size_t
     if (!columns.empty()) xml += ":" + columnLetters(columns.size() - 1) + std::to_string(lastRow);
     xml += "\"/><sheetViews><sheetView ";
     if (selected) xml += "tabSelected=\"1\" ";
-    xml += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    // The header row frozen: the data scroll beneath it.
+    xml += "workbookViewId=\"0\"><pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+           "<selection pane=\"bottomLeft\" activeCell=\"A2\" sqref=\"A2\"/></sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
     std::string widths;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (columns[c].widthPixels <= 0) continue;

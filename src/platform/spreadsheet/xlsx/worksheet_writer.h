@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/spreadsheet/header_filter.h"
 #include "platform/spreadsheet/row_progress.h"
 #include "platform/spreadsheet/sheet_plan.h"
 #include "platform/spreadsheet/sheet_source.h"
@@ -24,8 +25,9 @@ public:
 
     /// The part's XML as the current archive entry. `selected` marks the
     /// sheet shown on opening. Throws SpreadsheetError for a text too long
-    /// for a cell; exceptions of the source pass through.
-    void write(const SheetSource &source, const SheetPart &part, bool selected);
+    /// for a cell; exceptions of the source pass through. Returns the sheet's
+    /// autofilter block, which the workbook names.
+    HeaderFilter write(const SheetSource &source, const SheetPart &part, bool selected);
 
 private:
     void writeStart(const std::vector<Column> &columns, std::size_t lastRow, bool selected);
