@@ -138,7 +138,8 @@ const CommandRegistration registration(
      "      --formato: tsv (o padrão fora de um terminal: separado por tabulações, \\t \\n \\r \\\\ nos textos),\n"
      "              csv (RFC 4180, com cabeçalho; textos sempre entre aspas, números nunca) ou\n"
      "              tabela (alinhada; o padrão num terminal)\n"
-     "      --regional: números com vírgula decimal e, em CSV, campos separados por ; (e a marca BOM),\n"
+     "      --regional: (com --formato csv ou tabela) números com vírgula decimal e, em CSV, campos\n"
+     "              separados por ; (e a marca BOM),\n"
      "              como uma planilha com as configurações do Brasil lê\n"
      "      o resultado de cada instrução vai para a saída padrão, separado do seguinte por uma linha\n"
      "      em branco; as linhas alteradas (\"1.000 linhas atualizadas.\") vão para a saída de erros\n"
@@ -155,6 +156,9 @@ const CommandRegistration registration(
      "               para UTF-8; um arquivo com a marca BOM do UTF-8 é sempre lido como UTF-8\n"
      "      --plano: mostra o plano de execução da instrução em vez de executá-la\n"
      "      DESC[RIBE] tabela: as colunas da tabela ou visão (Name, Null?, Type), como no SQL*Plus\n"
+     "      EXEC[UTE] chamada: executa a chamada como BEGIN chamada; END;\n"
+     "      os demais comandos do SQL*Plus e do psql (SET LINESIZE, SHOW, SPOOL, @arquivo, \\d ...)\n"
+     "              são recusados pelo nome, cada um na sua linha\n"
      "      --: termina as opções (uma instrução que começa com \"-- comentário\" vem depois dele)\n"
      "      saída 0, ou 1 com o erro na saída de erros\n",
      runSql});

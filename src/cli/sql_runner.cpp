@@ -88,13 +88,21 @@ bool SqlRunner::answeredHere(db::Database &database, const std::string &statemen
         return true;
     }
     if (const auto lines = plans_.run(database, statement)) {
-        printLines(*lines);
+        // "Explicado." is told, as a count is; a plan displayed is data.
+        if (explainedStatement(statement)) {
+            for (const std::string &line : *lines) err_ << line << '\n';
+        } else {
+            printLines(*lines);
+        }
         return true;
     }
     return false;
 }
 
 void SqlRunner::run(const std::string &statement, bool plsql, bool everyParam) {
+    const LineCommand command = lineCommandOf(statement);
+    if (command == LineCommand::Unsupported) throw UsageError(unsupportedCommandMessage(statement));
+    if (command == LineCommand::Execute) return run(executedBlock(statement), true, everyParam);
     if (db::Database *database = db::Database::find(data::kSharedConnectionName))
         if (answeredHere(*database, statement)) return;
     db::Query q(data::kSharedConnectionName);

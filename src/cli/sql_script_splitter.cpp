@@ -1,5 +1,7 @@
 #include "cli/sql_script_splitter.h"
 
+#include <algorithm>
+
 namespace conferencia::cli {
 namespace {
 
@@ -51,6 +53,45 @@ char closingOf(char open) {
 }
 
 }  // namespace
+
+LineCommand lineCommandOf(std::string_view line) {
+    const std::string_view t = trimmed(line);
+    if (t.empty()) return LineCommand::None;
+    if (t.front() == '@' || t.front() == '\\') return LineCommand::Unsupported;
+    const std::vector<std::string> words = leadingWords(t, 2);
+    if (words.empty() || t.substr(0, 2) == "--" || t.substr(0, 2) == "/*") return LineCommand::None;
+    const std::string &first = words[0];
+    if (first == "DESC" || first == "DESCRIBE") return words.size() > 1 ? LineCommand::Describe : LineCommand::None;
+    if (first == "EXEC" || first == "EXECUTE") return words.size() > 1 ? LineCommand::Execute : LineCommand::None;
+    if (first == "SET") {
+        const std::string second = words.size() > 1 ? words[1] : std::string();
+        return second == "ROLE" || second == "TRANSACTION" ? LineCommand::None : LineCommand::Unsupported;
+    }
+    static const char *const kSqlPlus[] = {"SHOW", "SHO", "SPOOL", "SPO", "PROMPT", "PRO", "WHENEVER", "COLUMN",
+                                           "COL", "TTITLE", "BTITLE", "BREAK", "COMPUTE", "CLEAR", "CL", "DEFINE",
+                                           "DEF", "UNDEFINE", "ACCEPT", "ACC", "PAUSE", "HOST", "CONNECT", "CONN",
+                                           "DISCONNECT", "DISC", "START", "STA", "HELP", "VARIABLE", "VAR", "PRINT",
+                                           "REPHEADER", "REPFOOTER", "SAVE", "GET", "EDIT", "ED", "LIST", "RUN"};
+    for (const char *command : kSqlPlus)
+        if (first == command) return LineCommand::Unsupported;
+    return LineCommand::None;
+}
+
+std::string executedBlock(std::string_view line) {
+    std::string_view call = trimmed(line);
+    call.remove_prefix(std::min(call.size(), call.find_first_of(" \t")));
+    call = trimmed(call);
+    if (!call.empty() && call.back() == ';') call.remove_suffix(1);
+    return "BEGIN " + std::string(trimmed(call)) + "; END;";
+}
+
+std::string unsupportedCommandMessage(std::string_view line) {
+    std::string shown(trimmed(line));
+    if (!shown.empty() && shown.back() == ';') shown.pop_back();
+    const bool psql = !shown.empty() && shown.front() == '\\';
+    return std::string(psql ? "comando do psql" : "comando do SQL*Plus") + " não suportado: " + shown +
+           " (conferencia sql executa instruções SQL, blocos PL/SQL, DESC e EXEC; veja --help)";
+}
 
 bool isPlsqlBlock(std::string_view statement) {
     const std::vector<std::string> w = leadingWords(statement, 4);
@@ -117,6 +158,14 @@ std::vector<ScriptStatement> SqlScriptSplitter::addLine(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (buffer_.empty()) {
         if (betweenStatements(line)) return out;
+        // A command of one line ends where its line does, ";" or not.
+        if (const LineCommand command = lineCommandOf(line); command != LineCommand::None) {
+            std::string text(trimmed(line));
+            if (!text.empty() && text.back() == ';') text.pop_back();
+            const bool plsql = command == LineCommand::Execute;
+            out.push_back({plsql ? executedBlock(text) : std::string(trimmed(text)), line_, plsql});
+            return out;
+        }
         startLine_ = line_;
         pendingLines_ = 0;
         plsql_ = isPlsqlBlock(line);

@@ -30,6 +30,18 @@ bool isPlsqlBlock(std::string_view statement);
 enum class TransactionControl { None, Commit, Rollback };
 TransactionControl transactionControlOf(std::string_view statement);
 
+/// A command of SQL*Plus's or psql's that takes its one line and no ";":
+/// DESC[RIBE] name, EXEC[UTE] call (run as BEGIN call; END;), and those the
+/// command does not offer (SET LINESIZE, SHOW, SPOOL, PROMPT, WHENEVER,
+/// @script, \d ...), which are refused by name instead of running into the
+/// next statement. SET ROLE and SET TRANSACTION are SQL statements.
+enum class LineCommand { None, Describe, Execute, Unsupported };
+LineCommand lineCommandOf(std::string_view line);
+/// "EXEC call" as the block SQL*Plus runs: "BEGIN call; END;".
+std::string executedBlock(std::string_view line);
+/// The message for an Unsupported line command.
+std::string unsupportedCommandMessage(std::string_view line);
+
 class SqlScriptSplitter {
 public:
     /// Feeds the next line (without its line break); returns the statements

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/db/connection_params.h"
 #include "reconciliation/byte_reading.h"
 #include "reconciliation/table_file.h"
 #include "reconciliation/table_readers.h"
@@ -23,16 +24,7 @@ constexpr uint32_t kMaxMemberSize = 256u << 20;
 
 }  // namespace
 
-bool sameAsciiName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+bool sameAsciiName(std::string_view a, std::string_view b) { return db::equalsIgnoreCase(a, b); }
 
 ZipReader::ZipReader(std::string_view bytes, ImportBudget &budget) : bytes_(bytes), budget_(budget) {
     if (bytes.size() < 22) damaged("arquivo curto demais");

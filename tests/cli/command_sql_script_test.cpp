@@ -192,3 +192,30 @@ TEST(SqlScript, ParamsGoToTheStatementsThatHaveThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// SQL*Plus habits in a script: SET and SHOW lines are refused by name, each
+// on its own line, and the next statement still runs; EXEC runs its call as
+// a block; a plan explained is told on the error stream, displayed on the
+// output.
+TEST(SqlScript, SqlPlusCommandsAreRefusedByNameWithoutTakingTheNextStatement) {
+    const std::string script = writeScript("sqlplus",
+                                           "set linesize 200\n"
+                                           "show user\n"
+                                           "select 1 x from dual;\n"
+                                           "exec norva.pkg_norva.set_empresa(2)\n"
+                                           "select norva.pkg_norva.get_empresa e from dual;\n"
+                                           "explain plan for select 1 from dual;\n");
+    const CommandRun r =
+        runConferencia({"sql", "--database", demoFixture().databasePath, "--continuar", "--file", script});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.out, "X\n1\n\nE\n2\n") << r.err;
+    EXPECT_NE(r.err.find("linha 1: comando do SQL*Plus não suportado: set linesize 200"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("linha 2: comando do SQL*Plus não suportado: show user"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Procedimento PL/SQL concluído com sucesso."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Explicado."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("2 instruções falharam"), std::string::npos) << r.err;
+}
+
+}  // namespace

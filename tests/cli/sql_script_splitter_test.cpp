@@ -114,3 +114,44 @@ TEST(SqlScriptSplitter, KnowsCommitAndRollbackAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// SQL*Plus's and psql's commands of one line end with it, with or without
+// ";": they never run into the next statement.
+TEST(SqlScriptSplitter, CommandsOfOneLineEndWithTheirLine) {
+    expectStatements("SET and SHOW before a query",
+                     "set linesize 200\nshow user\nselect user from dual;\n",
+                     {{"set linesize 200", 1}, {"show user", 2}, {"select user from dual", 3}});
+    expectStatements("DESC without a semicolon", "desc norva_fis.empresa\nselect 1 from dual;\n",
+                     {{"desc norva_fis.empresa", 1}, {"select 1 from dual", 2}});
+    expectStatements("EXEC as a block", "exec norva.pkg_norva.set_empresa(2);\n",
+                     {{"BEGIN norva.pkg_norva.set_empresa(2); END;", 1, true}});
+    expectStatements("@ and a backslash command", "@outro.sql\n\\d\nselect 1 from dual;\n",
+                     {{"@outro.sql", 1}, {"\\d", 2}, {"select 1 from dual", 3}});
+    expectStatements("SET ROLE and SET TRANSACTION are SQL",
+                     "set role norva_user identified by \"x\";\nset transaction read only;\n",
+                     {{"set role norva_user identified by \"x\"", 1}, {"set transaction read only", 2}});
+    expectStatements("a block after SHOW", "show user\nbegin\n  null;\nend;\n/\n",
+                     {{"show user", 1}, {"begin\n  null;\nend;", 2, true}});
+    expectStatements("inside a statement the words are SQL", "select show, col\nfrom t;\n",
+                     {{"select show, col\nfrom t", 1}});
+}
+
+TEST(SqlScriptSplitter, CommandsItDoesNotOfferAreToldByName) {
+    struct Case {
+        const char *line;
+        LineCommand kind;
+    } cases[] = {{"set linesize 200", LineCommand::Unsupported}, {"SPOOL saida.txt", LineCommand::Unsupported},
+                 {"whenever sqlerror exit 1", LineCommand::Unsupported}, {"@@x.sql", LineCommand::Unsupported},
+                 {"\\q", LineCommand::Unsupported}, {"desc t", LineCommand::Describe},
+                 {"execute p", LineCommand::Execute}, {"set role r identified by \"s\"", LineCommand::None},
+                 {"select 1 from dual", LineCommand::None}, {"-- set x", LineCommand::None}};
+    for (const Case &c : cases) EXPECT_EQ(lineCommandOf(c.line), c.kind) << c.line;
+    EXPECT_EQ(unsupportedCommandMessage("set linesize 200;"),
+              "comando do SQL*Plus não suportado: set linesize 200 (conferencia sql executa instruções SQL, blocos "
+              "PL/SQL, DESC e EXEC; veja --help)");
+    EXPECT_EQ(unsupportedCommandMessage("\\d").substr(0, 16), "comando do psql ");
+}
+
+}  // namespace
