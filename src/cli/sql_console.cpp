@@ -1,5 +1,7 @@
 #include "cli/sql_console.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include "cli/sql_runner.h"
 #include "cli/sql_script_splitter.h"
+#include "platform/db/database.h"
 
 namespace conferencia::cli {
 namespace {
@@ -63,18 +66,70 @@ public:
 };
 #endif
 
+// Ctrl-C in the console stops the statement that runs (it then fails with
+// ORA-01013 and the console goes on) and otherwise does nothing: the
+// session and its open transaction stay, as in psql. Only exit leaves.
+class InterruptScope {
+public:
+    explicit InterruptScope(db::Database &database) {
+        target().store(&database);
+        struct sigaction action {};
+        action.sa_handler = &InterruptScope::onInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptScope() {
+        ::sigaction(SIGINT, &previous_, nullptr);
+        target().store(nullptr);
+    }
+    InterruptScope(const InterruptScope &) = delete;
+    InterruptScope &operator=(const InterruptScope &) = delete;
+
+private:
+    static std::atomic<db::Database *> &target() {
+        static std::atomic<db::Database *> database{nullptr};
+        return database;
+    }
+    // Sets the engine's flag to stop and our own; nothing else happens in
+    // the handler.
+    static void onInterrupt(int) {
+        interrupted().store(true);
+        if (db::Database *database = target().load()) database->interrupt();
+    }
+    static std::atomic<bool> &interrupted() {
+        static std::atomic<bool> flag{false};
+        return flag;
+    }
+
+public:
+    /// True once, after a Ctrl-C since the last call.
+    static bool takeInterrupt() { return interrupted().exchange(false); }
+
+private:
+    struct sigaction previous_ {};
+};
+
 }  // namespace
 
 int runSqlConsole(db::Database &database, SqlRunner &runner, std::ostream &err, InputEncoding encoding) {
     err << "conferencia sql: termine cada instrução com ; (um bloco PL/SQL com uma linha /); "
-           "exit ou quit para sair\n";
+           "Ctrl-C interrompe a instrução em execução; exit ou quit para sair\n";
+    const InterruptScope interrupts(database);
     SqlScriptSession session(database, runner, err, false, false);
     SqlScriptSplitter splitter;
     LineReader reader;
     while (!splitter.exited()) {
         const std::string prompt =
             splitter.pending() ? "  " + std::to_string(splitter.pendingLines() + 1) + "  " : "SQL> ";
+        InterruptScope::takeInterrupt();
         const std::optional<std::string> line = reader.read(prompt);
+        if (!line && InterruptScope::takeInterrupt()) {
+            // Ctrl-C while typing: the statement begun is dropped, as in psql.
+            splitter.discardPending();
+            std::cout << '\n';
+            continue;
+        }
         if (!line) {
             std::cout << '\n';
             break;

@@ -142,6 +142,13 @@ bool SqlScriptSplitter::betweenStatements(std::string_view line) {
     return false;
 }
 
+void SqlScriptSplitter::discardPending() {
+    buffer_.clear();
+    pendingLines_ = 0;
+    plsql_ = false;
+    state_ = State::Code;
+}
+
 ScriptStatement SqlScriptSplitter::take() {
     ScriptStatement s{std::string(trimmed(buffer_)), startLine_, plsql_};
     buffer_.clear();

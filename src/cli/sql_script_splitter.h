@@ -51,6 +51,8 @@ public:
     std::optional<ScriptStatement> finish();
     /// True while a statement has begun and not ended.
     bool pending() const { return !buffer_.empty(); }
+    /// Drops the statement begun and not ended (Ctrl-C in the console).
+    void discardPending();
     /// True once an EXIT or QUIT line was read.
     bool exited() const { return exited_; }
     /// Lines of the pending statement so far.

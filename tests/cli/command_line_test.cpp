@@ -36,6 +36,17 @@ TEST(CommandLine, VersionIsTheProjectsVersion) {
     }
 }
 
+// Run by its bare name from PATH, as a user types it, the command still
+// finds the server extension beside itself.
+TEST(CommandLine, RunFromPathItFindsTheServerExtensionBesideItself) {
+    const std::string folder = std::filesystem::path(CONFERENCIA_CLI).parent_path().string();
+    const std::string out = scratchFolder("bare-name") + "/out.txt";
+    const std::string command = "cd / && PATH='" + folder + "':\"$PATH\" conferencia sql --database '" +
+                                demoFixture().databasePath + "' 'select 1 x from dual' >'" + out + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << fileContent(out);
+    EXPECT_EQ(fileContent(out), "X\n1\n");
+}
+
 TEST(CommandLine, TheCompanyIsEmpresaAndTheOldSpellingIsTheSameOption) {
     const std::string db = demoFixture().databasePath;
     const std::string sql = "select count(*) n from norva_fis.empresa";

@@ -39,6 +39,21 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
 
+    /// True once `text` appears past what was read before, within `ms`
+    /// milliseconds; it is then left to until() to take.
+    bool shows(const std::string &text, int ms) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (buffer_.find(text, seen_) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            char chunk[4096];
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n <= 0) break;
+            buffer_.append(chunk, static_cast<size_t>(n));
+        }
+        return buffer_.find(text, seen_) != std::string::npos;
+    }
+
     /// Reads until `text` appears past what was read before; all that was read up to it.
     std::string until(const std::string &text) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -158,6 +173,31 @@ TEST(SqlConsole, RollbackUndoesAndTheEndOfInputLeavesCommitting) {
     const CommandRun two = runConferencia({"sql", "--database", copy,
                                            "select razao_social from norva_fis.empresa where codigo_empresa = 2"});
     EXPECT_EQ(two.out, "RAZAO_SOCIAL\nMantida\n");
+}
+
+// Ctrl-C stops a long statement (ORA-01013) and, at a prompt, does nothing:
+// the console and its open transaction go on, and exit commits.
+TEST(SqlConsole, CtrlCStopsTheStatementAndKeepsTheSession) {
+    const std::string copy = copyOfDemoDatabase("sql-console-interrupt.db");
+    Console c(copy, scratchFolder("sql-console-interrupt-home"));
+    c.until("SQL> ");
+    c.type("update norva_fis.empresa set razao_social = 'Guardada' where codigo_empresa = 1;\r");
+    c.until("SQL> ");
+    c.type("select count(*) from tabela_que_nao_existe,\r");
+    c.until("  2  ");
+    c.type("\x03");  // Ctrl-C while typing: the statement begun is dropped
+    c.until("SQL> ");
+    c.type("select count(*) from norva_fin.titulo_receber a, norva_fin.titulo_receber b,\r");
+    c.until("  2  ");
+    c.type("norva_fin.titulo_receber c, norva_fin.titulo_receber d;\r");
+    // Ctrl-C while it runs (again, should one come before the engine starts).
+    for (int tries = 0; tries < 20 && !c.shows("ORA-01013", 500); ++tries) c.type("\x03");
+    const std::string told = c.until("SQL> ");
+    EXPECT_NE(told.find("ORA-01013"), std::string::npos) << told;
+    EXPECT_EQ(told.find("TABELA_QUE_NAO_EXISTE"), std::string::npos) << "the dropped statement ran: " << told;
+    c.type("exit\r");
+    EXPECT_EQ(c.exitCode(), 0);
+    EXPECT_EQ(companyOne(copy), "RAZAO_SOCIAL\nGuardada\n");
 }
 
 }  // namespace

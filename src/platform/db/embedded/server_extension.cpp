@@ -23,7 +23,11 @@ std::string folderOfThisBinary() {
     Dl_info info{};
     if (!::dladdr(reinterpret_cast<void *>(&folderOfThisBinary), &info) || !info.dli_fname) return {};
     std::error_code ec;
-    const auto path = std::filesystem::canonical(info.dli_fname, ec);
+    // For the program itself the name is its argv[0], a bare "conferencia"
+    // when it was found on PATH: the kernel knows its file.
+    const std::string name = info.dli_fname;
+    const auto path = name.find('/') == std::string::npos ? std::filesystem::read_symlink("/proc/self/exe", ec)
+                                                          : std::filesystem::canonical(name, ec);
     return ec ? std::string() : path.parent_path().string();
 }
 
