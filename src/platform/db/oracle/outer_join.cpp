@@ -75,7 +75,8 @@ bool containsOr(const StatementTranslator &t, Items items, bool nested) {
 // The top-level AND conjunction; the AND of BETWEEN ... AND ... is not a
 // separator, and a bracketed conjunction is opened up.
 void splitConjunction(const StatementTranslator &t, Items items, std::vector<Items> &out) {
-    if (containsOr(t, items, false)) {
+    // Nothing to split: what is missing is told where the condition is read.
+    if (t.trimmed(items).empty() || containsOr(t, items, false)) {
         out.push_back(items);
         return;
     }
