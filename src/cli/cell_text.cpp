@@ -25,11 +25,4 @@ std::string nonTextCellText(const db::Cell &cell, char decimalMark) {
     return {};
 }
 
-std::size_t displayWidth(std::string_view text) {
-    std::size_t width = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
-    return width;
-}
-
 }  // namespace conferencia::cli

@@ -11,7 +11,4 @@ namespace conferencia::cli {
 
 std::string nonTextCellText(const db::Cell &cell, char decimalMark = '.');
 
-/// The characters of UTF-8 text, for aligning it on a terminal.
-std::size_t displayWidth(std::string_view text);
-
 }  // namespace conferencia::cli

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <iostream>
 
@@ -16,6 +15,8 @@
 #include "cli/input_files.h"
 #include "cli/remove_on_interrupt.h"
 #include "data/system_error_text.h"
+#include "platform/db/date_time.h"
+#include "platform/grid/cell_text.h"
 #include "reconciliation/account_assignments.h"
 #include "server/demo_database.h"
 
@@ -50,13 +51,7 @@ void checkTargets(const std::string &out, const std::string &option, std::chrono
     checkReplaceable(demoMapPath(out).string(), "", force);
 }
 
-std::string brazilianDate(std::chrono::sys_days day) {
-    const std::chrono::year_month_day ymd(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04d", static_cast<unsigned>(ymd.day()),
-                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
-    return text;
-}
+std::string brazilianDate(std::chrono::sys_days day) { return grid::formatDate(db::toDateTime(day)); }
 
 int secondsPassedToday() {
     const std::time_t now = std::time(nullptr);

@@ -3,18 +3,13 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/text/utf8.h"
+
 namespace conferencia::cli {
 namespace {
 
 constexpr std::size_t kIndent = 2;
 constexpr std::size_t kTextColumn = 24;  // help2man takes 20 or more as an option's text on its own line
-
-// Characters, not bytes: the texts are UTF-8.
-std::size_t shownLength(const std::string &text) {
-    std::size_t n = 0;
-    for (const unsigned char c : text) n += (c & 0xC0) != 0x80;
-    return n;
-}
 
 std::size_t indentOf(const std::string &line) { return line.find_first_not_of(' '); }
 
@@ -32,7 +27,7 @@ std::string fill(const std::string &text, std::size_t firstLength, std::size_t i
     std::size_t column = firstLength;
     bool lineEmpty = true;
     for (const std::string &word : words(text)) {
-        const std::size_t length = shownLength(word);
+        const std::size_t length = text::codePointCount(word);
         if (!lineEmpty && column + 1 + length > width) {
             out += '\n' + std::string(indent, ' ');
             column = indent;
@@ -113,7 +108,7 @@ std::string commandHelp(const Command &command, std::size_t width) {
             break;
         case Block::Kind::Option: {
             if (previous != Block::Kind::Option) out += '\n';
-            const std::size_t tagEnd = kIndent + shownLength(b.tag);
+            const std::size_t tagEnd = kIndent + text::codePointCount(b.tag);
             // A text that begins with "-" would read as another option.
             if (tagEnd + 2 > kTextColumn || b.text.starts_with('-'))
                 out += margin + b.tag + '\n' + std::string(kTextColumn, ' ');

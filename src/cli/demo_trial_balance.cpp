@@ -1,10 +1,10 @@
 #include "cli/demo_trial_balance.h"
 
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 
+#include "platform/db/date_time.h"
 #include "reconciliation/account_code.h"
 #include "reconciliation/trial_balance_writer.h"
 #include "server/demo_ledger.h"
@@ -33,13 +33,7 @@ const std::pair<const char *, const char *> kGroups[] = {
     {"3", "CUSTOS E DESPESAS"},
 };
 
-std::string isoDate(std::chrono::sys_days day) {
-    const std::chrono::year_month_day ymd(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()));
-    return text;
-}
+std::string isoDate(std::chrono::sys_days day) { return db::formatIsoDate(db::toDateTime(day)); }
 
 void writeFile(const std::filesystem::path &file, const std::string &text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

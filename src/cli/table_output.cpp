@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/cell_text.h"
+#include "platform/text/utf8.h"
 
 namespace conferencia::cli {
 namespace {
@@ -47,14 +48,14 @@ void TableWriter::row(const db::ForwardRow &row) {
 
 void TableWriter::finish() {
     std::vector<std::size_t> widths;
-    for (const auto &name : names_) widths.push_back(displayWidth(name));
+    for (const auto &name : names_) widths.push_back(text::codePointCount(name));
     for (const auto &r : rows_)
-        for (size_t c = 0; c < r.size() && c < widths.size(); ++c) widths[c] = std::max(widths[c], displayWidth(r[c]));
+        for (size_t c = 0; c < r.size() && c < widths.size(); ++c) widths[c] = std::max(widths[c], text::codePointCount(r[c]));
     const auto line = [&](const std::vector<std::string> &cells, bool header) {
         std::string text;
         for (size_t c = 0; c < cells.size(); ++c) {
             if (c) text += " | ";
-            const std::size_t gap = widths[c] - displayWidth(cells[c]);
+            const std::size_t gap = widths[c] - text::codePointCount(cells[c]);
             const bool right = rightAligned_[c] && !header;
             if (right) pad(text, gap);
             text += cells[c];

@@ -1,13 +1,9 @@
 #include "tsv_output.h"
 
-#include <cerrno>
-#include <cmath>
 #include <sstream>
 #include <string>
 
-#include "data/system_error_text.h"
-#include "platform/db/date_time.h"
-#include "platform/db/query.h"
+#include "cli/cell_text.h"
 
 namespace conferencia::cli {
 namespace {
@@ -25,16 +21,8 @@ void writeEscaped(std::string_view text, std::ostream &out) {
 }
 
 void writeCell(const db::ForwardRow &row, const db::Cell &cell, std::ostream &out) {
-    switch (cell.kind) {
-        case db::Cell::Null: break;
-        case db::Cell::Integer: out << cell.i; break;
-        case db::Cell::Float: out << db::formatNumber(cell.d); break;
-        case db::Cell::Text: writeEscaped(row.text(cell), out); break;
-        case db::Cell::DateTime:
-            // A value without time of day is a date.
-            out << (cell.d == std::floor(cell.d) ? db::formatIsoDate(cell.d) : db::formatIso(cell.d));
-            break;
-    }
+    if (cell.kind == db::Cell::Text) writeEscaped(row.text(cell), out);
+    else out << nonTextCellText(cell);
 }
 
 }  // namespace

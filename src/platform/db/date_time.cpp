@@ -62,6 +62,10 @@ DateTime toDateTime(int year, int month, int day, int hour, int minute, int seco
     return static_cast<double>(days) + (hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
+DateTime toDateTime(std::chrono::sys_days day) {
+    return static_cast<DateTime>(day.time_since_epoch().count() - kEpochOffset);
+}
+
 DateTime toDateTime(const CivilDateTime &c) {
     return toDateTime(c.year, c.month, c.day, c.hour, c.minute, c.second);
 }

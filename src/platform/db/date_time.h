@@ -4,6 +4,7 @@
 // three hours). Day 0 is also a spreadsheet's serial date 0, so values go to
 // workbooks unchanged.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ struct CivilDateTime {
 /// beyond what the proleptic Gregorian calendar allows.
 DateTime toDateTime(const CivilDateTime &c);
 DateTime toDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+/// Day count of a calendar day as <chrono> counts it (at midnight).
+DateTime toDateTime(std::chrono::sys_days day);
 
 /// Calendar fields of a day count, rounded to the nearest second
 /// (23:59:59.6 becomes the next day at 00:00:00).

@@ -51,6 +51,14 @@ inline std::optional<char32_t> decodeCodePoint(std::string_view text, std::size_
     return value;
 }
 
+/// The characters of UTF-8 text (its bytes that begin a sequence), for
+/// laying text out in columns of a terminal or a page of help.
+inline std::size_t codePointCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 /// Decodes one code point at `pos` and advances it. A malformed, truncated,
 /// overlong or surrogate sequence gives U+FFFD and skips one byte.
 inline char32_t nextCodePoint(std::string_view text, std::size_t &pos) {
