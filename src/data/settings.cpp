@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "data/system_error_text.h"
+#include "platform/files/link_target.h"
 #include "platform/secrets/secret_memory.h"
 #include "platform/text/input_file.h"
 #include "platform/text/text_file.h"
@@ -175,23 +176,14 @@ bool holdsSecrets(const std::map<std::string, std::string> &values) {
 }
 
 // A link to a file stands for that file, as for workbooks: the file is
-// edited in its own folder and the link stays. Anything else is taken as
-// named.
+// edited (or made) in its own folder and the link stays.
 std::string followLink(const std::string &path) {
     std::error_code ec;
     if (!std::filesystem::is_symlink(path, ec)) return path;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        const std::filesystem::path pointed = std::filesystem::canonical(path, ec);
-        return ec ? path : pointed.string();
-    }
-    // A link to a file not made yet: the file is made where it points.
-    std::filesystem::path current(path);
-    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(current, ec); ++hops) {
-        const std::filesystem::path target = std::filesystem::read_symlink(current, ec);
-        if (ec) return path;
-        current = target.is_absolute() ? target : current.parent_path() / target;
-    }
-    return std::filesystem::exists(current, ec) ? path : current.string();
+    // A link to a folder or a device, or a loop of links, is taken as named.
+    const std::optional<std::filesystem::path> target = files::linkTarget(path);
+    if (!target || (std::filesystem::exists(*target, ec) && !std::filesystem::is_regular_file(*target, ec))) return path;
+    return target->string();
 }
 
 // A file without write permission, or one we may not write to, was locked

@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/files/link_target.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
 #include "platform/spreadsheet/stale_temporaries.h"
 #include "platform/spreadsheet/temporary_registry.h"
@@ -70,20 +72,10 @@ std::string randomSuffix() {
 // in its own folder, and the link stays; a dangling link names the file to
 // create, as a spreadsheet program saving through it would. Anything else
 // is taken as named; a loop of links is refused.
-std::filesystem::path followLink(std::filesystem::path target) {
-    std::error_code ec;
-    const std::filesystem::path given = target;
-    // Links to links are followed one by one, up to the system's own limit.
-    int depth = 0;
-    for (; std::filesystem::is_symlink(target, ec); ++depth) {
-        if (depth == 40) throw SpreadsheetError(given, systemReason("não foi possível examinar o arquivo", ELOOP));
-        std::filesystem::path pointed = std::filesystem::read_symlink(target, ec);
-        if (ec) return given;
-        target = pointed.is_absolute() ? pointed : folderOf(target) / pointed;
-    }
-    if (depth == 0) return given;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-    return ec ? target : resolved;
+std::filesystem::path followLink(const std::filesystem::path &target) {
+    const std::optional<std::filesystem::path> followed = files::linkTarget(target);
+    if (!followed) throw SpreadsheetError(target, systemReason("não foi possível examinar o arquivo", ELOOP));
+    return *followed;
 }
 
 }  // namespace
