@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -171,17 +172,30 @@ std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, const s
     return exportTo(inputs, target, progress, nullptr);
 }
 
+namespace {
+
+// The eighth sheet's export: the check of items issued before the period
+// runs first (a failing check writes nothing, as a failing tab), then
+// `write` puts the lists and the summary where they go.
+SummaryExport exportWithSummary(const SearchInputs &inputs, const reconciliation::TrialBalance &trialBalance,
+                                const reconciliation::AccountAssignments &assignments, const ProgressText &progress,
+                                const std::function<std::vector<WrittenSheet>(SummaryRequest &)> &write) {
+    SummaryRequest summary{trialBalance, assignments};
+    summary.builder.setBaseDate(inputs.dataBase);
+    if (progress) progress("verificando itens abertos emitidos antes do período");
+    reconciliation::EarlierItems earlier = findEarlierItems(inputs, kConnection);
+    std::vector<WrittenSheet> sheets = write(summary);
+    return {std::move(summary.summary), std::move(sheets), std::move(earlier)};
+}
+
+}  // namespace
+
 SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
                                             const reconciliation::TrialBalance &trialBalance,
                                             const reconciliation::AccountAssignments &assignments,
                                             const ProgressText &progress) {
-    SummaryRequest summary{trialBalance, assignments};
-    summary.builder.setBaseDate(inputs.dataBase);
-    // Checked first: a failing check writes nothing, as a failing tab.
-    if (progress) progress("verificando itens abertos emitidos antes do período");
-    reconciliation::EarlierItems earlier = findEarlierItems(inputs, kConnection);
-    std::vector<WrittenSheet> sheets = exportTo(inputs, target, progress, &summary);
-    return {std::move(summary.summary), std::move(sheets), std::move(earlier)};
+    return exportWithSummary(inputs, trialBalance, assignments, progress,
+                             [&](SummaryRequest &summary) { return exportTo(inputs, target, progress, &summary); });
 }
 
 std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, TableSink &sink, const ProgressText &progress) {
@@ -194,13 +208,11 @@ SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, TableSin
                                             const reconciliation::TrialBalance &trialBalance,
                                             const reconciliation::AccountAssignments &assignments,
                                             const ProgressText &progress) {
-    SummaryRequest summary{trialBalance, assignments};
-    summary.builder.setBaseDate(inputs.dataBase);
-    if (progress) progress("verificando itens abertos emitidos antes do período");
-    reconciliation::EarlierItems earlier = findEarlierItems(inputs, kConnection);
-    std::vector<WrittenSheet> sheets;
-    exportOverlapped(inputs, sink, progress, &summary, sheets);
-    return {std::move(summary.summary), std::move(sheets), std::move(earlier)};
+    return exportWithSummary(inputs, trialBalance, assignments, progress, [&](SummaryRequest &summary) {
+        std::vector<WrittenSheet> sheets;
+        exportOverlapped(inputs, sink, progress, &summary, sheets);
+        return sheets;
+    });
 }
 
 }  // namespace conferencia::consultation
