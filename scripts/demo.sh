@@ -11,9 +11,4 @@ mkdir -p "$data"
 if [ ! -f "$data/demo.db" ]; then
   ./build/src/cli/conferencia demo-db --saida "$data/demo.db"
 fi
-if ./build/src/cli/conferencia --help | grep -q "consulta"; then
-  exec ./build/src/cli/conferencia consulta --database "$data/demo.db" "$@"
-fi
-# Until the window lands: the company list of the consultation.
-./build/src/cli/conferencia sql --database "$data/demo.db" \
-  "select codigo_empresa, '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social from norva_fis.empresa order by 2"
+exec ./build/src/cli/conferencia consulta --database "$data/demo.db" "$@"
