@@ -11,7 +11,9 @@
 #include <stdexcept>
 
 #include "platform/grid/display_format.h"
+#include "platform/report/column_fit.h"
 #include "platform/report/report_layout.h"
+#include "platform/report/shaped_text_cache.h"
 #include "platform/spreadsheet/sheet_source.h"
 
 namespace conferencia::report {
@@ -24,7 +26,8 @@ constexpr double kMarginMm = 10;
 constexpr double kTitleHeightMm = 12;  // title, company, period and base date
 constexpr double kFrameFootMm = 7;     // issue date and page number
 constexpr double kCellPaddingMm = 0.8;
-constexpr int kDefaultColumnPixels = 80;
+constexpr double kLeastTextMm = 30;           // texts up to this width (codes, names) print whole
+constexpr std::size_t kMeasuredRows = 2000;  // rows spread over a table that set its widths
 const QDate kDayZero(1899, 12, 30);
 
 const grid::NumberSeparators &separators() {
@@ -113,7 +116,8 @@ int tablePages(const Geometry &g, const spreadsheet::SheetSource &rows) {
 class TablePainter {
 public:
     TablePainter(QPagedPaintDevice &device, const Geometry &g, const PageFrame &frame)
-        : device_(device), g_(g), frame_(frame) {}
+        : device_(device), g_(g), frame_(frame), textCells_(g.textFont, &device), boldCells_(g.boldFont, &device),
+          textMetrics_(g.textFont, &device), boldMetrics_(g.boldFont, &device) {}
 
     // Pages are numbered within the table, so a table can be printed as
     // soon as its rows are known, before the next one is.
@@ -131,6 +135,7 @@ public:
             if (linesOnPage_ == g_.rowsPerPage) nextPage();
             for (std::size_t c = 0; c < columns.size(); ++c)
                 drawCell(c, cellText(rows.cell(r, c), columns[c].kind), g_.textFont, columns[c].kind);
+            endLine();
             y_ += g_.rowHeight;
             ++linesOnPage_;
         }
@@ -142,25 +147,49 @@ public:
             for (std::size_t c = 0; c < columns.size() && c < footer.size(); ++c)
                 if (footer[c].present)
                     drawCell(c, numberText(footer[c].value, footer[c].format), g_.boldFont, ColumnKind::Money);
+            endLine();
         }
         drawFrameFoot();
     }
 
 private:
+    // Figures, dates and codes print whole; free text gives up width first.
     void layOutColumns(const spreadsheet::SheetSource &rows) {
         const auto &columns = rows.columns();
-        double total = 0;
-        for (const auto &c : columns) total += c.widthPixels > 0 ? c.widthPixels : kDefaultColumnPixels;
-        const double scale = total > 0 ? (g_.right - g_.left) / total : 1;
+        const auto footer = rows.footer();
+        const double padding = 2 * g_.px(kCellPaddingMm);
+        std::vector<ColumnNeed> needs;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            double natural = captionWidth(c, columns);
+            if (c < footer.size() && footer[c].present)
+                natural = std::max(natural, boldCells_.shape(numberText(footer[c].value, footer[c].format)).width + padding);
+            needs.push_back({natural, natural});
+        }
+        if (!footer.empty() && !footer[0].present && !needs.empty())
+            needs[0].natural = std::max(needs[0].natural, boldCells_.shape(QStringLiteral("Total")).width + padding);
+        const std::size_t count = rows.rowCount();
+        const std::size_t step = std::max<std::size_t>(1, count / kMeasuredRows);
+        for (std::size_t r = 0; r < count; r += step)
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const QString text = cellText(rows.cell(r, c), columns[c].kind);
+                if (!text.isEmpty()) needs[c].natural = std::max(needs[c].natural, textCells_.shape(text).width + padding);
+            }
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            needs[c].minimum = std::max(needs[c].minimum, needs[c].natural);
+            if (columns[c].kind == ColumnKind::Text)
+                needs[c].minimum = std::max(std::min(needs[c].natural, g_.px(kLeastTextMm)), captionWidth(c, columns));
+        }
+        widths_ = fitColumns(needs, g_.right - g_.left);
         lefts_.clear();
-        widths_.clear();
         double x = g_.left;
-        for (const auto &c : columns) {
-            const double w = (c.widthPixels > 0 ? c.widthPixels : kDefaultColumnPixels) * scale;
+        for (const double w : widths_) {
             lefts_.push_back(x);
-            widths_.push_back(w);
             x += w;
         }
+    }
+
+    double captionWidth(std::size_t c, const std::vector<spreadsheet::Column> &columns) {
+        return boldCells_.shape(QString::fromStdString(columns[c].caption)).width + 2 * g_.px(kCellPaddingMm);
     }
 
     void nextPage() {
@@ -189,6 +218,7 @@ private:
         y_ = g_.bodyTop;
         for (std::size_t c = 0; c < columns.size(); ++c)
             drawCell(c, QString::fromStdString(columns[c].caption), g_.boldFont, columns[c].kind);
+        endLine();
         y_ += g_.headingHeight;
         drawRule(y_ - g_.px(1));
     }
@@ -215,20 +245,30 @@ private:
     // One line in its column, cut with "…" when wider than the column.
     void drawCell(std::size_t column, const QString &text, const QFont &font, ColumnKind kind) {
         if (text.isEmpty()) return;
-        const QFontMetricsF metrics(font, &device_);
+        const bool bold = &font == &g_.boldFont;
+        ShapedTextCache &cells = bold ? boldCells_ : textCells_;
         const double padding = g_.px(kCellPaddingMm);
         const double room = std::max(0.0, widths_[column] - 2 * padding);
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
-        const double width = metrics.horizontalAdvance(shown);
-        const double x = rightAligned(kind) ? lefts_[column] + widths_[column] - padding - width : lefts_[column] + padding;
-        painter_->setFont(font);
+        const ShapedTextCache::Shaped *shaped = &cells.shape(text);
+        if (shaped->width > room) {
+            const QFontMetricsF &metrics = bold ? boldMetrics_ : textMetrics_;
+            shaped = &cells.shape(metrics.elidedText(text, Qt::ElideRight, room));
+        }
+        const double x = rightAligned(kind) ? lefts_[column] + widths_[column] - padding - shaped->width : lefts_[column] + padding;
+        line_.add(*shaped, QPointF(x, y_));
+    }
+
+    void endLine() {
         painter_->setPen(Qt::black);
-        painter_->drawText(QPointF(x, y_ + metrics.ascent()), shown);
+        line_.draw(*painter_);
     }
 
     QPagedPaintDevice &device_;
     const Geometry &g_;
     const PageFrame &frame_;
+    ShapedTextCache textCells_, boldCells_;
+    QFontMetricsF textMetrics_, boldMetrics_;
+    GlyphLine line_;
     int totalPages_ = 0;
     QPainter *painter_ = nullptr;
     const PrintedTable *table_ = nullptr;

@@ -48,6 +48,41 @@ private:
     mutable std::string text_;
 };
 
+// One row as crowded as a receivables tab: codes, a time of day, a user
+// name and large totals beside two long free texts.
+class Crowded : public spreadsheet::SheetSource {
+public:
+    std::string sheetName() const override { return "Crowded"; }
+    const std::vector<Column> &columns() const override { return columns_; }
+    std::size_t rowCount() const override { return 1; }
+    CellValue cell(std::size_t, std::size_t column) const override {
+        switch (column) {
+        case 0: return CellValue::ofText("1.1.2.02.0001");
+        case 1: return CellValue::ofText("F015522/02");
+        case 2: return CellValue::ofText("Supermercado Nossa Senhora Aparecida de Todos os Santos Comércio de Alimentos Ltda ME");
+        case 3: return CellValue::ofDateTime(46387);
+        case 4: return CellValue::ofNumber(291226510.31);
+        case 5: return CellValue::ofNumber(256669965.71);
+        case 6: return CellValue::ofDateTime(46387 + 86398.0 / 86400.0);  // 31/12/2026 23:59:58
+        case 7: return CellValue::ofText("MARIA.CONCEICAO");
+        default: return CellValue::ofText("Observação muito longa que repete o histórico do título inteiro, "
+                                          "com o nome do cliente, o pedido, a nota e a condição de pagamento combinada");
+        }
+    }
+    std::vector<FooterCell> footer() const override {
+        return {FooterCell::none(), FooterCell::none(), FooterCell::none(), FooterCell::none(),
+                FooterCell::sum(1291226510.31), FooterCell::sum(1256669965.71)};
+    }
+
+private:
+    // Widths as narrow as a grid's on a small screen.
+    std::vector<Column> columns_{{"Conta Contábil", ColumnKind::Text, 40}, {"Título", ColumnKind::Text, 30},
+                                 {"Razão Social", ColumnKind::Text, 200},  {"Emissão", ColumnKind::Date, 30},
+                                 {"Valor", ColumnKind::Money, 40},         {"Valor Aberto", ColumnKind::Money, 40},
+                                 {"Criação", ColumnKind::DateTime, 40},    {"Usuário", ColumnKind::Text, 30},
+                                 {"Observação", ColumnKind::Text, 300}};
+};
+
 class SheetPrinterTest : public ::testing::Test {
 protected:
     QString print(const std::vector<report::PrintedTable> &tables, int *pages = nullptr) {
@@ -94,6 +129,18 @@ TEST_F(SheetPrinterTest, EveryRowPrintsAndTheTotalEqualsTheFooter) {
         EXPECT_TRUE(QRegularExpression("Cliente +Vencimento +Saldo").match(page).hasMatch()) << "headings on page " << p;
     }
     EXPECT_TRUE(pageTexts.last().contains("Total")) << "the totals follow the last row";
+}
+
+TEST_F(SheetPrinterTest, FiguresDatesAndCodesPrintWholeAndOnlyFreeTextIsCut) {
+    Crowded row;
+    const QString text = conferencia::testing::pdfText(print({{&row, QStringLiteral("Títulos a Receber (Faturamento)")}}));
+    for (const char *whole : {"1.1.2.02.0001", "F015522/02", "31/12/2026", "291.226.510,31", "256.669.965,71",
+                              "31/12/2026 23:59:58", "MARIA.CONCEICAO", "1.291.226.510,31", "1.256.669.965,71"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole << " in\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Supermercado Nossa Senhora")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Observação muito longa")));
+    EXPECT_TRUE(text.contains(QStringLiteral("…"))) << "the long texts give up width";
+    EXPECT_FALSE(text.contains(QStringLiteral("combinada"))) << text.toStdString();
 }
 
 TEST_F(SheetPrinterTest, EachTableStartsOnANewPageAndAnEmptyOneStillPrints) {
