@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/settings.h"
+#include "data/user_settings.h"
 #include "platform/grid/grid_layout.h"
 #include "platform/grid/result_grid.h"
 
@@ -52,21 +53,9 @@ void loadGridLayouts(const NamedGrids &grids) {
 }
 
 void saveGridLayouts(const NamedGrids &grids) {
-    const std::string path = data::Settings::defaultPath();
-    try {
-        std::optional<data::Settings> existing = data::Settings::read(path);
-        data::Settings settings = existing ? *existing : data::Settings{};
-        if (!storeGridLayouts(settings, grids)) return;
-        if (existing) {
-            settings.save(path);
-        } else {
-            // A new file gets its secrets as the command would make them.
-            settings.ensureSecrets();
-            settings.create(path);
-        }
-    } catch (const data::SettingsError &e) {
-        qWarning("layouts das grades: %s", e.what());
-    }
+    const data::SettingsProblem problem =
+        data::updateUserSettings([&](data::Settings &settings) { return storeGridLayouts(settings, grids); });
+    if (!problem.empty()) qWarning("layouts das grades: %s", problem.c_str());
 }
 
 }  // namespace conferencia::consultation

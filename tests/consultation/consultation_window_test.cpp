@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -36,10 +37,12 @@
 #include <sstream>
 
 #include "consultation/U_ConsultaFinanceiroContabil.h"
+#include "data/user_settings.h"
 #include "consultation/date_editor.h"
 #include "consultation/tab_status_line.h"
 #include "consultation/lookup_combo.h"
 #include "consultation_fixture.h"
+#include "data/user_settings.h"
 #include "data/grid_export/export_progress.h"
 #include "data/grid_export/grid_export.h"
 #include "demo_fixture.h"
@@ -443,7 +446,13 @@ TEST_F(ConsultationWindow, ExportWritesTheViewInItsOrderWithTypedCellsAndFooter)
     const std::string file = folder + "/pagar.xlsx";
     std::filesystem::remove(file);
     dialogs->saveAnswers.push_back(QString::fromStdString(folder + "/pagar.XlSx"));
+    // The folder is kept in the user's settings for the next session's dialog.
+    const QTemporaryDir settingsFolder;
+    const QByteArray settingsBefore = qgetenv("CONFERENCIA_CONFIG");
+    qputenv("CONFERENCIA_CONFIG", settingsFolder.filePath("conferencia.ini").toUtf8());
     t.exportButton->click();
+    EXPECT_EQ(data::userSetting("pasta_exportacao"), QFileInfo(QString::fromStdString(folder)).absoluteFilePath().toStdString());
+    qputenv("CONFERENCIA_CONFIG", settingsBefore);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     ASSERT_EQ(dialogs->saveRequests.size(), 1u);
     EXPECT_EQ(dialogs->saveRequests[0].title, QStringLiteral("Exportar dados do grid"));

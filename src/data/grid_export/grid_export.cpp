@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "data/grid_export/export_progress.h"
+#include "data/user_settings.h"
 #include "platform/grid/result_grid.h"
 #include "platform/spreadsheet/sheet_source.h"
 #include "platform/spreadsheet/spreadsheet_error.h"
@@ -22,10 +23,26 @@ namespace {
 
 ui::DialogService &dialogs() { return ui::Application::instance()->dialogs(); }
 
-// The folder of the last workbook saved, where the next save dialog starts.
+constexpr const char *kExportFolderKey = "pasta_exportacao";
+
+// The folder of the last workbook saved, where the next save dialog starts;
+// kept in the user's settings for the next session.
 QString &lastExportFolder() {
-    static QString folder;
+    static QString folder = [] {
+        data::SettingsProblem problem;
+        const QString kept = QString::fromStdString(data::userSetting(kExportFolderKey, &problem).value_or(std::string()));
+        if (!problem.empty()) qWarning("%s: %s", kExportFolderKey, problem.c_str());
+        return !kept.isEmpty() && QDir(kept).exists() ? kept : QString();
+    }();
     return folder;
+}
+
+void rememberExportFolder(const QString &fileName) {
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (folder == lastExportFolder()) return;
+    lastExportFolder() = folder;
+    const data::SettingsProblem problem = data::keepUserSetting(kExportFolderKey, folder.toStdString());
+    if (!problem.empty()) qWarning("%s: %s", kExportFolderKey, problem.c_str());
 }
 
 QString withLowerExtension(const QString &fileName, const QString &extension) {
@@ -107,7 +124,7 @@ void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName, const Q
             std::rethrow_exception(failure);
         }
     }
-    lastExportFolder() = QFileInfo(fileName).absolutePath();
+    rememberExportFolder(fileName);
     dialogs().message(nullptr, ui::MessageKind::Information, QStringLiteral("Exportação do grid concluída."),
                       ui::MessageButtons::Ok);
 }
