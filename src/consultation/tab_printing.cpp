@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "consultation/tab_status_line.h"
 #include "platform/grid/result_grid.h"
 #include "platform/spreadsheet/sheet_source.h"
 #include "platform/ui/dialog_service.h"
@@ -29,7 +30,7 @@ void printTab(ui::DialogService &dialogs, QWidget *parent, const grid::ResultGri
     if (!dialogs.choosePrinter(parent, printer)) return;
     const std::unique_ptr<spreadsheet::SheetSource> rows = grid.sheetSource(caption);
     const ui::BusyCursor busy(dialogs);
-    report::printTables(printer, {{rows.get(), caption}}, pageFrame(search));
+    report::printTables(printer, {{rows.get(), caption, shownRowsText(grid)}}, pageFrame(search));
 }
 
 }  // namespace conferencia::consultation

@@ -33,19 +33,21 @@ void TabStatusLine::setStale(const QString &search) {
     update();
 }
 
+QString shownRowsText(const grid::ResultGrid &grid) {
+    const db::Query *query = grid.query();
+    if (!query || !query->active()) return {};
+    const QLocale shown = grid.locale();
+    const QString filter = grid.filterDescription();
+    const int total = grid.totalRowCount();
+    const QString rows = total == 1 ? QStringLiteral("linha") : QStringLiteral("linhas");
+    if (filter.isEmpty()) return QStringLiteral("%1 %2").arg(shown.toString(total), rows);
+    return QStringLiteral("%1 de %2 %3  ·  Filtro: %4")
+        .arg(shown.toString(grid.visibleRowCount()), shown.toString(total), rows, filter);
+}
+
 void TabStatusLine::update() {
-    const QLocale shown = grid_.locale();
-    QString line;
-    const db::Query *query = grid_.query();
+    QString line = shownRowsText(grid_);
     const QString filter = grid_.filterDescription();
-    if (query && query->active()) {
-        const int total = grid_.totalRowCount();
-        const int visible = grid_.visibleRowCount();
-        const QString rows = total == 1 ? QStringLiteral("linha") : QStringLiteral("linhas");
-        line = filter.isEmpty() ? QStringLiteral("%1 %2").arg(shown.toString(total), rows)
-                                : QStringLiteral("%1 de %2 %3  ·  Filtro: %4")
-                                      .arg(shown.toString(visible), shown.toString(total), rows, filter);
-    }
     if (stale())
         line = QStringLiteral("Linhas de outra pesquisa (%1): localize novamente.  ").arg(staleSearch_) + line;
     text_->setText(line);

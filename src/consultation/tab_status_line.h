@@ -14,6 +14,11 @@ namespace conferencia::grid { class ResultGrid; }
 
 namespace conferencia::consultation {
 
+/// What the grid shows, in the user's words: "1.234 linhas", or under a
+/// filter "12 de 1.234 linhas  ·  Filtro: Conta Contábil = 1.1.2.01.0001";
+/// empty when the grid has no rows open. Also printed with the tab.
+QString shownRowsText(const grid::ResultGrid &grid);
+
 class TabStatusLine : public QWidget {
     Q_OBJECT
 public:

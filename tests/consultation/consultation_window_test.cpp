@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QMenu>
 #include <QTimer>
@@ -684,6 +685,63 @@ TEST_F(ConsultationWindow, ScreenshotOnTheDemoData) {
     window->PageControl1->setCurrentIndex(3);
     QApplication::processEvents();
     window->grab().save(QString::fromUtf8(folder) + "/consulta-pagar.png");
+}
+
+// Pictures at a laptop's 1366×768, for looking at as an accountant would:
+// tab 1 filtered to one account, a run cancelled at tab 3 (the later tabs
+// marked as another search's) and the first printed page of tab 1.
+TEST_F(ConsultationWindow, ScreenshotsAtLaptopSizeOfAFilteredTabACancelledRunAndAPrintedPage) {
+    const char *folderText = std::getenv("CONFERENCIA_SCREENSHOT_DIR");
+    if (!folderText) GTEST_SKIP() << "set CONFERENCIA_SCREENSHOT_DIR to save pictures";
+    const QString folder = QString::fromUtf8(folderText);
+    delete window;
+    window = nullptr;
+    session_.reset();
+    open(demoFixture().databasePath);
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1366, 768);
+    window->move(0, 0);
+    window->DBLookupComboBox1->setKeyValue(1.0);
+    const QDate today = QDate::currentDate();
+    setPeriod(today.addDays(-365).toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"));
+    auto shoot = [&](const QString &name) {
+        QApplication::processEvents();
+        const QPixmap picture = QGuiApplication::platformName() == QLatin1String("offscreen")
+                                    ? window->grab()
+                                    : window->screen()->grabWindow(0, 0, 0, 1366, 768);
+        picture.save(folder + "/" + name);
+    };
+    window->B_Localiza->click();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+
+    auto &t = window->tab(0);
+    int account = -1;
+    for (std::size_t c = 0; c < t.grid->columns().size(); ++c)
+        if (t.grid->columns()[c].caption == QStringLiteral("Conta Contábil")) account = static_cast<int>(c);
+    ASSERT_GE(account, 0);
+    grid::ColumnFilter oneAccount;
+    oneAccount.values.push_back(t.grid->model()->table().distinctValues(static_cast<std::size_t>(account), 100).front());
+    t.grid->setFilter(account, oneAccount);
+    shoot(QStringLiteral("notebook-filtrada.png"));
+
+    const QString pdf = folder + "/notebook-impressa.pdf";
+    dialogs->printerAnswers.push_back({true, pdf});
+    t.printButton->click();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    QProcess::execute("pdftoppm", {"-f", "1", "-l", "1", "-r", "90", "-png", pdf, folder + "/notebook-impressa"});
+
+    t.status->clearFilterButton()->click();
+    setPeriod(today.addDays(-30).toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"));
+    auto &third = *window->tab(2).query;
+    auto previous = third.afterOpen;
+    third.afterOpen = [&, previous](db::Query &q) {
+        previous(q);
+        window->btnCancelar->click();
+    };
+    window->B_Localiza->click();
+    third.afterOpen = previous;
+    window->PageControl1->setCurrentIndex(4);
+    shoot(QStringLiteral("notebook-cancelada.png"));
 }
 
 // Pictures of what the user sees, for looking at: the progress of a run

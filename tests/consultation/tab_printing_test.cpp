@@ -18,6 +18,8 @@
 #include "consultation_fixture.h"
 #include "pdf_reading.h"
 #include "platform/grid/result_grid.h"
+#include "platform/grid/result_model.h"
+#include "platform/grid/result_table.h"
 #include "platform/ui/application.h"
 #include "platform/ui/scripted_dialog_service.h"
 #include "window_test_base.h"
@@ -83,6 +85,40 @@ TEST_F(TabPrinting, ThePdfHoldsTheShownRowsInOrderWithTheFootersAndTheFrame) {
     // The totals line carries the grid's footer.
     const QString totals = text.mid(text.lastIndexOf("Total"));
     EXPECT_TRUE(totals.section('\n', 0, 0).contains(t.grid->footerText(11))) << totals.toStdString();
+}
+
+// A filtered tab prints the rows it shows, and every page says they are
+// some of the tab's, under which filter: its totals are not the tab's.
+TEST_F(TabPrinting, AFilteredTabSaysSoOnEveryPage) {
+    searchFixturePeriod();
+    auto &t = window->tab(3);
+    const int total = t.grid->visibleRowCount();
+    const grid::ResultTable &table = t.grid->model()->table();
+    int column = -1;
+    std::vector<grid::FilterValue> values;
+    for (std::size_t c = 0; c < table.columnCount() && column < 0; ++c)
+        if ((values = table.distinctValues(c, 100)).size() > 1) column = static_cast<int>(c);
+    ASSERT_GE(column, 0);
+    grid::ColumnFilter picked;
+    picked.values.push_back(values.front());
+    t.grid->setFilter(column, picked);
+    const int kept = t.grid->visibleRowCount();
+    ASSERT_LT(kept, total);
+
+    const QString pdf = folder_.filePath("filtrada.pdf");
+    dialogs->printerAnswers.push_back({true, pdf});
+    t.printButton->click();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    const QString text = pdfText(pdf);
+    const QString said = QStringLiteral("%1 de %2 linhas").arg(kept).arg(total);
+    for (const QString &page : text.split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(page.contains(said)) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Filtro: %1 = ").arg(t.grid->columns()[static_cast<std::size_t>(column)].caption)))
+            << page.toStdString();
+    }
+    qsizetype lines = 0;
+    for (int r = 0; r < kept; ++r) lines += text.contains(shownText(3, r, 4) + QLatin1Char(' ')) ? 1 : 0;
+    EXPECT_EQ(lines, kept) << "the shown rows";
 }
 
 TEST_F(TabPrinting, TheGridMenuPrintsTooAndCancellingPrintsNothing) {

@@ -211,7 +211,13 @@ private:
         const QString company = frame_.company;
         p.drawText(QPointF(g_.right - frame.horizontalAdvance(company), g_.top + title.ascent()), company);
         const QString dates = QStringLiteral("Período: %1    Data base: %2").arg(frame_.period, frame_.baseDate);
-        p.drawText(QPointF(g_.left, g_.top + title.lineSpacing() + frame.ascent()), dates);
+        const double datesBaseline = g_.top + title.lineSpacing() + frame.ascent();
+        p.drawText(QPointF(g_.left, datesBaseline), dates);
+        if (!table_->note.isEmpty()) {
+            const double noteLeft = g_.left + frame.horizontalAdvance(dates + QStringLiteral("    "));
+            p.drawText(QPointF(noteLeft, datesBaseline),
+                       frame.elidedText(table_->note, Qt::ElideRight, std::max(0.0, g_.right - noteLeft)));
+        }
         drawRule(g_.bodyTop - g_.px(1.5));
 
         const auto &columns = table_->rows->columns();

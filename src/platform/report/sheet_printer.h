@@ -24,6 +24,7 @@ namespace conferencia::report {
 struct PrintedTable {
     const spreadsheet::SheetSource *rows = nullptr;
     QString title;  // the tab's caption, in the page frame
+    QString note;   // what rows these are ("12 de 1.234 linhas  ·  Filtro: ..."), beside the dates
 };
 
 /// What every page's frame shows besides the table's title.
