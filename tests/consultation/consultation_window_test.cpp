@@ -102,6 +102,26 @@ protected:
     }
     int shownRows(int k) { return window->tab(k).grid->visibleRowCount(); }
 
+    // The window on `database` at `size`, company 1, the year up to today.
+    void openForPictures(const std::string &database, QSize size) {
+        open(database);
+        QApplication::processEvents();
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(size);
+        window->move(0, 0);
+        window->DBLookupComboBox1->setKeyValue(1.0);
+        const QDate today = QDate::currentDate();
+        setPeriod(today.addDays(-365).toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"));
+    }
+    // Under Xvfb from the screen, so the picture shows what was painted.
+    void shoot(const QString &file, QSize size) {
+        QApplication::processEvents();
+        const QPixmap picture = QGuiApplication::platformName() == QLatin1String("offscreen")
+                                    ? window->grab()
+                                    : window->screen()->grabWindow(0, 0, 0, size.width(), size.height());
+        picture.save(file);
+    }
+
     static std::string *path_;
 };
 
@@ -694,23 +714,10 @@ TEST_F(ConsultationWindow, ScreenshotsAtLaptopSizeOfAFilteredTabACancelledRunAnd
     const char *folderText = std::getenv("CONFERENCIA_SCREENSHOT_DIR");
     if (!folderText) GTEST_SKIP() << "set CONFERENCIA_SCREENSHOT_DIR to save pictures";
     const QString folder = QString::fromUtf8(folderText);
-    delete window;
-    window = nullptr;
-    session_.reset();
-    open(demoFixture().databasePath);
-    window->setWindowState(Qt::WindowNoState);
-    window->resize(1366, 768);
-    window->move(0, 0);
-    window->DBLookupComboBox1->setKeyValue(1.0);
+    const QSize laptop(1366, 768);
     const QDate today = QDate::currentDate();
-    setPeriod(today.addDays(-365).toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"));
-    auto shoot = [&](const QString &name) {
-        QApplication::processEvents();
-        const QPixmap picture = QGuiApplication::platformName() == QLatin1String("offscreen")
-                                    ? window->grab()
-                                    : window->screen()->grabWindow(0, 0, 0, 1366, 768);
-        picture.save(folder + "/" + name);
-    };
+    openForPictures(demoFixture().databasePath, laptop);
+    auto shoot = [&](const QString &name) { ConsultationWindow::shoot(folder + "/" + name, laptop); };
     window->B_Localiza->click();
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 
@@ -765,27 +772,8 @@ TEST_F(ConsultationWindow, ScreenshotsOfARunItsFootersAnExportAndQtsDialogs) {
             server::createDemoDatabase(database, options);
         }
     }
-    delete window;
-    window = nullptr;
-    session_.reset();
-    open(database);
-    QApplication::processEvents();
-    std::cout << "opened at " << window->width() << "x" << window->height() << ", state " << int(window->windowState())
-              << std::endl;
-    window->setWindowState(Qt::WindowNoState);
-    window->resize(1100, 640);
-    window->move(0, 0);
-    window->DBLookupComboBox1->setKeyValue(1.0);
-    const QDate today = QDate::currentDate();
-    setPeriod(today.addDays(-365).toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"), today.toString("dd/MM/yyyy"));
-    auto shoot = [&](const QString &name) {
-        QApplication::processEvents();
-        QScreen *screen = window->screen();
-        const QPixmap picture = QGuiApplication::platformName() == QLatin1String("offscreen")
-                                    ? window->grab()
-                                    : screen->grabWindow(0, 0, 0, 1280, 800);
-        picture.save(folder + "/" + name);
-    };
+    openForPictures(database, QSize(1100, 640));
+    auto shoot = [&](const QString &name) { ConsultationWindow::shoot(folder + "/" + name, QSize(1280, 800)); };
 
     int shots = 0;
     QTimer during;
@@ -890,16 +878,8 @@ TEST_F(ConsultationWindow, EachTabSaysHowManyRowsItShowsAndWhichFilter) {
     EXPECT_EQ(t.status->text()->text(), locale.toString(total) + QStringLiteral(" linhas"));
     EXPECT_FALSE(t.status->clearFilterButton()->isVisible());
 
-    // The first column whose rows differ, filtered to one of its values.
-    const grid::ResultTable &table = t.grid->model()->table();
-    int column = -1;
-    std::vector<grid::FilterValue> values;
-    for (std::size_t c = 0; c < table.columnCount() && column < 0; ++c)
-        if ((values = table.distinctValues(c, 100)).size() > 1) column = static_cast<int>(c);
+    const int column = filterToOneValue(*t.grid);
     ASSERT_GE(column, 0);
-    grid::ColumnFilter picked;
-    picked.values.push_back(values.back());
-    t.grid->setFilter(column, picked);
     const int kept = shownRows(0);
     ASSERT_LT(kept, total);
     const QString caption = t.grid->columns()[static_cast<std::size_t>(column)].caption;

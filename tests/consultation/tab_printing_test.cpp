@@ -18,8 +18,6 @@
 #include "consultation_fixture.h"
 #include "pdf_reading.h"
 #include "platform/grid/result_grid.h"
-#include "platform/grid/result_model.h"
-#include "platform/grid/result_table.h"
 #include "platform/ui/application.h"
 #include "platform/ui/scripted_dialog_service.h"
 #include "window_test_base.h"
@@ -93,15 +91,8 @@ TEST_F(TabPrinting, AFilteredTabSaysSoOnEveryPage) {
     searchFixturePeriod();
     auto &t = window->tab(3);
     const int total = t.grid->visibleRowCount();
-    const grid::ResultTable &table = t.grid->model()->table();
-    int column = -1;
-    std::vector<grid::FilterValue> values;
-    for (std::size_t c = 0; c < table.columnCount() && column < 0; ++c)
-        if ((values = table.distinctValues(c, 100)).size() > 1) column = static_cast<int>(c);
+    const int column = filterToOneValue(*t.grid);
     ASSERT_GE(column, 0);
-    grid::ColumnFilter picked;
-    picked.values.push_back(values.front());
-    t.grid->setFilter(column, picked);
     const int kept = t.grid->visibleRowCount();
     ASSERT_LT(kept, total);
 

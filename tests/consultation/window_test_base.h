@@ -12,6 +12,10 @@
 
 #include "consultation/U_ConsultaFinanceiroContabil.h"
 #include "consultation_fixture.h"
+#include "platform/grid/column_filter.h"
+#include "platform/grid/result_grid.h"
+#include "platform/grid/result_model.h"
+#include "platform/grid/result_table.h"
 #include "platform/ui/application.h"
 #include "platform/ui/scripted_dialog_service.h"
 
@@ -40,6 +44,21 @@ protected:
         window = ui::Form::create<consultation::TF_ConsultaFinanceiroContabil>();
         window->show();
         QApplication::processEvents();
+    }
+
+    /// Filters `grid` to the last of the values of its first column whose
+    /// rows differ; the column, or -1 when every column holds one value.
+    static int filterToOneValue(grid::ResultGrid &grid) {
+        const grid::ResultTable &table = grid.model()->table();
+        for (std::size_t c = 0; c < table.columnCount(); ++c) {
+            const std::vector<grid::FilterValue> values = table.distinctValues(c, 100);
+            if (values.size() < 2) continue;
+            grid::ColumnFilter picked;
+            picked.values.push_back(values.back());
+            grid.setFilter(static_cast<int>(c), picked);
+            return static_cast<int>(c);
+        }
+        return -1;
     }
 
     std::unique_ptr<FixtureSession> session_;
