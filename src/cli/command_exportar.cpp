@@ -182,6 +182,11 @@ void reportDifferences(const reconciliation::Summary &summary) {
     if (summary.anyDifference())
         std::cerr << "conferencia exportar: " << summary.differingRows
                   << (summary.differingRows == 1 ? " linha difere" : " linhas diferem") << " do balancete\n";
+    const size_t outside = summary.outside.size();
+    if (outside > 0)
+        std::cerr << "conferencia exportar: " << outside
+                  << (outside == 1 ? " conta do balancete fica" : " contas do balancete ficam")
+                  << " fora da conferência: nenhuma lista as alcança (planilha \"Fora da Conferência\")\n";
 }
 
 // Refunds of Devolução Compras counted on the title lists instead.
@@ -282,13 +287,17 @@ int runExportar(const std::vector<std::string> &args) {
     }
 #endif
     const auto withSummary = [&] {
+        reconciliation::SummaryOrigin origin;
+        origin.companyCode = *empresa;
+        origin.companyName = data::NomeEmpresa(static_cast<double>(*empresa));
+        origin.trialBalanceFile = *balancete;
 #ifdef CONFERENCIA_PDF_EXPORT
         if (pdf)
             return consultation::exportConsultationWithSummary(inputs, *pdf, reconciliation->trialBalance,
-                                                               reconciliation->assignments, progress);
+                                                               reconciliation->assignments, progress, origin);
 #endif
         return consultation::exportConsultationWithSummary(inputs, target, reconciliation->trialBalance,
-                                                           reconciliation->assignments, progress);
+                                                           reconciliation->assignments, progress, origin);
     };
     std::vector<consultation::WrittenSheet> sheets;
     try {

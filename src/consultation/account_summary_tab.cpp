@@ -28,6 +28,7 @@
 #include "platform/grid/result_model.h"
 #include "platform/ui/application.h"
 #include "reconciliation/aging_table.h"
+#include "reconciliation/summary_side_tables.h"
 #include "reconciliation/summary_table.h"
 
 namespace conferencia::consultation {
@@ -110,9 +111,10 @@ grid::ResultGrid *agingGrid(QWidget *parent, const char *name, const std::vector
 QString AccountSummaryTab::caption() { return QString::fromUtf8(kSummaryCaption); }
 
 AccountSummaryTab::AccountSummaryTab(QWidget *parent)
-    : QWidget(parent), query_(""), agingByListQuery_(""), agingByAccountQuery_("") {
+    : QWidget(parent), query_(""), agingByListQuery_(""), agingByAccountQuery_(""), sideTotalsQuery_(""),
+      outsideQuery_("") {
     setObjectName(QStringLiteral("tbResumoConta"));
-    const QString rule = QString::fromStdString(naturalSignRule() + "\n\n" + refundRule());
+    const QString rule = QString::fromStdString(naturalSignRule() + "\n\n" + outsideRule() + "\n\n" + refundRule());
 
     pnlAvisoPeriodo = new QFrame(this);
     pnlAvisoPeriodo->setObjectName(QStringLiteral("pnlAvisoPeriodo"));
@@ -195,15 +197,25 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent)
     gridVencimentosConta = agingGrid(tbVencimentos, "cxGridVencimentosConta", agingByAccountColumns(), &agingByAccountQuery_);
     tbVencimentos->addTab(gridVencimentosLista, QString::fromUtf8(kAgingByListCaption));
     tbVencimentos->addTab(gridVencimentosConta, QString::fromUtf8(kAgingByAccountCaption));
+    gridForaConferencia = agingGrid(tbVencimentos, "cxGridForaConferencia", outsideColumns(), &outsideQuery_);
+    gridForaConferencia->view()->horizontalHeader()->setToolTip(QString::fromStdString(outsideRule()));
+    tbVencimentos->addTab(gridForaConferencia, QString::fromUtf8(kOutsideCaption));
+    connect(gridForaConferencia->view(), &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { run([this, row = index.row()] { openOutsideAt(row); }); });
     tbVencimentos->setToolTip(QString::fromStdString(agingRule()));
+    gridTotaisNatureza = agingGrid(this, "cxGridTotaisNatureza", sideTotalsColumns(), &sideTotalsQuery_);
+    gridTotaisNatureza->view()->horizontalHeader()->setToolTip(QString::fromStdString(outsideRule()));
     splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splResumoConta"));
     splitter->addWidget(grid);
+    splitter->addWidget(gridTotaisNatureza);
     splitter->addWidget(tbVencimentos);
     // Room for the seven lists of the aging on a maximised window; the
-    // window's own size stays as it was.
+    // window's own size stays as it was. The four lines of the totals keep
+    // their height.
     splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setStretchFactor(2, 1);
 
     bottomPanel = new QFrame(this);
     bottomPanel->setObjectName(QStringLiteral("pnlBotoesResumoConta"));
@@ -239,6 +251,8 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent)
 
 AccountSummaryTab::~AccountSummaryTab() {
     grid->setQuery(nullptr);
+    gridTotaisNatureza->setQuery(nullptr);
+    gridForaConferencia->setQuery(nullptr);
     gridVencimentosLista->setQuery(nullptr);
     gridVencimentosConta->setQuery(nullptr);
 }
@@ -295,9 +309,13 @@ void AccountSummaryTab::clear(const QString &why) {
     query_.close();
     agingByListQuery_.close();
     agingByAccountQuery_.close();
+    sideTotalsQuery_.close();
+    outsideQuery_.close();
     grid->refresh();
     gridVencimentosLista->refresh();
     gridVencimentosConta->refresh();
+    gridTotaisNatureza->refresh();
+    gridForaConferencia->refresh();
     btnImportarBalancete->setEnabled(false);
     btnContasListas->setEnabled(false);
     showStatus();
@@ -308,9 +326,13 @@ void AccountSummaryTab::rebuild() {
     openSummary(query_, summary_);
     openAgingByList(agingByListQuery_, summary_);
     openAgingByAccount(agingByAccountQuery_, summary_);
+    openSideTotals(sideTotalsQuery_, summary_);
+    openOutside(outsideQuery_, summary_);
     grid->refresh();
     gridVencimentosLista->refresh();
     gridVencimentosConta->refresh();
+    gridTotaisNatureza->refresh();
+    gridForaConferencia->refresh();
     btnImportarBalancete->setEnabled(true);
     btnContasListas->setEnabled(true);
     showStatus();
@@ -342,6 +364,10 @@ void AccountSummaryTab::showStatus() {
         text += summary_.differingRows == 0 ? QStringLiteral("Todas as contas conferem.")
                 : summary_.differingRows == 1 ? QStringLiteral("1 conta com diferença.")
                                               : QStringLiteral("%1 contas com diferença.").arg(summary_.differingRows);
+        const size_t outside = summary_.outside.size();
+        if (outside > 0)
+            text += outside == 1 ? QStringLiteral(" 1 conta fora da conferência.")
+                                 : QStringLiteral(" %1 contas fora da conferência.").arg(outside);
         if (!trialBalance_->problems.empty()) {
             text += QStringLiteral(" %1 linha(s) do arquivo não lida(s).").arg(trialBalance_->problems.size());
             tip = problemsText(trialBalance_->problems);
@@ -434,18 +460,32 @@ const SummaryRow *AccountSummaryTab::rowAt(int viewRow) const {
     return &summary_.rows[static_cast<size_t>(source)];
 }
 
+namespace {
+
+void tellOnlyInTrialBalance(QWidget *parent, const SummaryRow &row) {
+    ui::Application::instance()->dialogs().message(
+        parent, ui::MessageKind::Information,
+        QStringLiteral("A conta %1 está só no balancete: nenhuma lista tem valor aberto nela.")
+            .arg(QString::fromStdString(row.account)),
+        ui::MessageButtons::Ok);
+}
+
+}  // namespace
+
 void AccountSummaryTab::openRowAt(int viewRow) {
     const SummaryRow *row = rowAt(viewRow);
     if (!row) return;
     if (row->sourceLists.empty()) {
-        ui::Application::instance()->dialogs().message(
-            this, ui::MessageKind::Information,
-            QStringLiteral("A conta %1 está só no balancete: nenhuma lista tem valor aberto nela.")
-                .arg(QString::fromStdString(row->account)),
-            ui::MessageButtons::Ok);
+        tellOnlyInTrialBalance(this, *row);
         return;
     }
     if (openAccount) openAccount(*row);
+}
+
+void AccountSummaryTab::openOutsideAt(int viewRow) {
+    const int source = gridForaConferencia->rowAt(viewRow);
+    if (source < 0 || static_cast<size_t>(source) >= summary_.outside.size()) return;
+    tellOnlyInTrialBalance(this, summary_.outside[static_cast<size_t>(source)]);
 }
 
 }  // namespace conferencia::consultation

@@ -15,6 +15,8 @@
 #include "platform/spreadsheet/xls_writer.h"
 #include "platform/spreadsheet/xlsx_writer.h"
 #include "reconciliation/aging_table.h"
+#include "reconciliation/summary_origin.h"
+#include "reconciliation/summary_side_tables.h"
 #include "reconciliation/summary_table.h"
 
 namespace conferencia::consultation {
@@ -31,6 +33,10 @@ struct SummaryRequest {
     db::Query query{""};  // opened on the summary's rows; no connection
     db::Query agingByList{""};
     db::Query agingByAccount{""};
+    db::Query sideTotals{""};
+    db::Query outside{""};
+    db::Query originQuery{""};
+    reconciliation::SummaryOrigin origin{};
     std::vector<std::unique_ptr<spreadsheet::SheetSource>> sheets{};
 
     void collect(int tab, const TabResult &result) { builder.addList(tab + 1, result.query->rows()); }
@@ -39,11 +45,20 @@ struct SummaryRequest {
         reconciliation::openSummary(query, summary);
         reconciliation::openAgingByList(agingByList, summary);
         reconciliation::openAgingByAccount(agingByAccount, summary);
+        reconciliation::openSideTotals(sideTotals, summary);
+        reconciliation::openOutside(outside, summary);
+        reconciliation::openOrigin(originQuery, origin, summary);
         sheets.push_back(grid::makeQuerySheetSource(query, reconciliation::summaryColumns(), reconciliation::kSummaryCaption));
         sheets.push_back(grid::makeQuerySheetSource(agingByList, reconciliation::agingByListColumns(),
                                                     reconciliation::kAgingByListCaption));
         sheets.push_back(grid::makeQuerySheetSource(agingByAccount, reconciliation::agingByAccountColumns(),
                                                     reconciliation::kAgingByAccountCaption));
+        sheets.push_back(grid::makeQuerySheetSource(sideTotals, reconciliation::sideTotalsColumns(),
+                                                    reconciliation::kSideTotalsCaption));
+        sheets.push_back(grid::makeQuerySheetSource(outside, reconciliation::outsideColumns(),
+                                                    reconciliation::kOutsideCaption));
+        sheets.push_back(grid::makeQuerySheetSource(originQuery, reconciliation::originColumns(),
+                                                    reconciliation::kOriginCaption));
         std::vector<const spreadsheet::SheetSource *> made;
         for (const auto &sheet : sheets) made.push_back(sheet.get());
         return made;
@@ -179,11 +194,18 @@ namespace {
 // `write` puts the lists and the summary where they go.
 SummaryExport exportWithSummary(const SearchInputs &inputs, const reconciliation::TrialBalance &trialBalance,
                                 const reconciliation::AccountAssignments &assignments, const ProgressText &progress,
+                                const reconciliation::SummaryOrigin &origin,
                                 const std::function<std::vector<WrittenSheet>(SummaryRequest &)> &write) {
     SummaryRequest summary{trialBalance, assignments};
     summary.builder.setBaseDate(inputs.dataBase);
     if (progress) progress("verificando itens abertos emitidos antes do período");
     reconciliation::EarlierItems earlier = findEarlierItems(inputs, kConnection);
+    summary.origin = origin;
+    summary.origin.periodStart = inputs.dataInicial;
+    summary.origin.periodEnd = inputs.dataFinal;
+    summary.origin.baseDate = inputs.dataBase;
+    if (summary.origin.companyCode == 0) summary.origin.companyCode = static_cast<long long>(inputs.codigoEmpresa);
+    summary.origin.earlier = earlier;
     std::vector<WrittenSheet> sheets = write(summary);
     return {std::move(summary.summary), std::move(sheets), std::move(earlier)};
 }
@@ -193,8 +215,9 @@ SummaryExport exportWithSummary(const SearchInputs &inputs, const reconciliation
 SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
                                             const reconciliation::TrialBalance &trialBalance,
                                             const reconciliation::AccountAssignments &assignments,
-                                            const ProgressText &progress) {
-    return exportWithSummary(inputs, trialBalance, assignments, progress,
+                                            const ProgressText &progress,
+                                            const reconciliation::SummaryOrigin &origin) {
+    return exportWithSummary(inputs, trialBalance, assignments, progress, origin,
                              [&](SummaryRequest &summary) { return exportTo(inputs, target, progress, &summary); });
 }
 
@@ -207,8 +230,9 @@ std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, TableSi
 SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, TableSink &sink,
                                             const reconciliation::TrialBalance &trialBalance,
                                             const reconciliation::AccountAssignments &assignments,
-                                            const ProgressText &progress) {
-    return exportWithSummary(inputs, trialBalance, assignments, progress, [&](SummaryRequest &summary) {
+                                            const ProgressText &progress,
+                                            const reconciliation::SummaryOrigin &origin) {
+    return exportWithSummary(inputs, trialBalance, assignments, progress, origin, [&](SummaryRequest &summary) {
         std::vector<WrittenSheet> sheets;
         exportOverlapped(inputs, sink, progress, &summary, sheets);
         return sheets;
