@@ -21,13 +21,16 @@
 #include "consultation/list_accounts_dialog.h"
 #include "consultation/trial_balance_dialog.h"
 #include "data/grid_export/grid_export.h"
+#include "data/session_routines.h"
 #include "data/settings.h"
 #include "forms/base/C_Global_Form5.h"
 #include "platform/grid/grid_style.h"
 #include "platform/grid/result_grid.h"
 #include "platform/grid/result_model.h"
+#include "platform/grid/table_sheet_source.h"
 #include "platform/ui/application.h"
 #include "reconciliation/aging_table.h"
+#include "reconciliation/summary_origin.h"
 #include "reconciliation/summary_side_tables.h"
 #include "reconciliation/summary_table.h"
 
@@ -205,17 +208,30 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent)
     tbVencimentos->setToolTip(QString::fromStdString(agingRule()));
     gridTotaisNatureza = agingGrid(this, "cxGridTotaisNatureza", sideTotalsColumns(), &sideTotalsQuery_);
     gridTotaisNatureza->view()->horizontalHeader()->setToolTip(QString::fromStdString(outsideRule()));
+    gridTotaisNatureza->setBandHeaderVisible(false);
+    {
+        // Its four lines and the header, no more: the room goes to the summary.
+        QTableView *view = gridTotaisNatureza->view();
+        const int lines = 4;
+        gridTotaisNatureza->setMaximumHeight(view->horizontalHeader()->sizeHint().height() +
+                                             lines * view->verticalHeader()->defaultSectionSize() +
+                                             2 * view->frameWidth() + 2);
+    }
     splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splResumoConta"));
-    splitter->addWidget(grid);
-    splitter->addWidget(gridTotaisNatureza);
+    // The totals stay right under the summary, at the height of their four lines.
+    auto *summaryPane = new QWidget(splitter);
+    auto *summaryLayout = new QVBoxLayout(summaryPane);
+    summaryLayout->setContentsMargins(0, 0, 0, 0);
+    summaryLayout->setSpacing(2);
+    summaryLayout->addWidget(grid, 1);
+    summaryLayout->addWidget(gridTotaisNatureza, 0);
+    splitter->addWidget(summaryPane);
     splitter->addWidget(tbVencimentos);
     // Room for the seven lists of the aging on a maximised window; the
-    // window's own size stays as it was. The four lines of the totals keep
-    // their height.
+    // window's own size stays as it was.
     splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setStretchFactor(2, 1);
+    splitter->setStretchFactor(1, 1);
 
     bottomPanel = new QFrame(this);
     bottomPanel->setObjectName(QStringLiteral("pnlBotoesResumoConta"));
@@ -451,7 +467,21 @@ void AccountSummaryTab::setHideAgreeing(bool hide) {
 
 void AccountSummaryTab::exportClick() {
     if (!query_.active() || query_.recordCount() == 0) return;
-    data::ExportarGridExcel(*grid, caption());
+    // The summary as shown, then its totals by side, what is outside and what it was made from.
+    SummaryOrigin origin;
+    origin.companyCode = static_cast<long long>(company_);
+    origin.companyName = data::NomeEmpresa(company_);
+    origin.periodStart = inputs_.dataInicial;
+    origin.periodEnd = inputs_.dataFinal;
+    origin.baseDate = inputs_.dataBase;
+    if (trialBalance_) origin.trialBalanceFile = QFileInfo(trialBalanceFile_).absoluteFilePath().toStdString();
+    origin.earlier = earlier_;
+    db::Query originQuery("");
+    openOrigin(originQuery, origin, summary_);
+    const auto totals = gridTotaisNatureza->sheetSource(QString::fromUtf8(kSideTotalsCaption));
+    const auto outside = gridForaConferencia->sheetSource(QString::fromUtf8(kOutsideCaption));
+    const auto made = grid::makeQuerySheetSource(originQuery, originColumns(), kOriginCaption);
+    data::ExportarGridExcel(*grid, caption(), QString(), {totals.get(), outside.get(), made.get()});
 }
 
 const SummaryRow *AccountSummaryTab::rowAt(int viewRow) const {

@@ -498,6 +498,40 @@ TEST_F(AccountSummary, SortFilterCopyAndExportWorkAsOnTheOtherGrids) {
     EXPECT_TRUE(std::filesystem::exists(file));
     auto sheet = summary->grid->sheetSource(QStringLiteral("Resumo por Conta"));
     EXPECT_EQ(sheet->rowCount(), static_cast<size_t>(summary->grid->visibleRowCount()));
+
+    // The workbook says what it was made from, with the banner's warning, and
+    // carries the totals per side and what is outside.
+    const std::string script = demoFixture().folder + "/origem-janela.py";
+    std::ofstream(script) << R"(import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print('|'.join(ws.title for ws in wb.worksheets))
+for item, value in list(wb['Origem do Resumo'].iter_rows(values_only=True))[1:]:
+    print(item, '=', value)
+print('fora', [r[0] for r in list(wb['Fora da Conferência'].iter_rows(values_only=True))[1:]])
+print('lados', [r[0] for r in list(wb['Totais por Natureza'].iter_rows(values_only=True))[1:]])
+)";
+    const std::string out = file + ".txt";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + file + " >" + out + " 2>&1").c_str()), 0);
+    std::stringstream read;
+    read << std::ifstream(out).rdbuf();
+    const std::string text = read.str();
+    EXPECT_NE(text.find("Resumo por Conta|Totais por Natureza|Fora da Conferência|Origem do Resumo\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Empresa = 77"), std::string::npos) << text;
+    EXPECT_NE(text.find("Período = 01/03/2001 a 31/03/2001\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Data base = 20/03/2001\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("/balancete.csv\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Aviso do período = Atenção: 1 item aberto na data base foi emitido antes de 01/03/2001, o início "
+                        "do período, e fica fora das listas e do resumo: 1 item de Títulos a Receber (Faturamento) "
+                        "(100,00), 100,00 ao todo. O balancete tem todos os itens em aberto: as diferenças que vêm disso "
+                        "não são erros. Use um período a partir de 28/02/2001.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("fora ['9.9.50']"), std::string::npos) << text;
+    EXPECT_NE(text.find("lados ['Contas devedoras conferidas', 'Contas credoras conferidas', "
+                        "'Fora da conferência, saldo devedor', 'Fora da conferência, saldo credor']"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(AccountSummary, ADamagedSettingsFileIsToldAndTheSummaryStillShows) {
@@ -643,6 +677,9 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsThePlantedFaults) {
     summary->tbVencimentos->setCurrentIndex(1);
     QApplication::processEvents();
     window->grab().save(folder + "/resumo-vencimentos-conta.png");
+    summary->tbVencimentos->setCurrentIndex(2);
+    QApplication::processEvents();
+    window->grab().save(folder + "/resumo-fora-da-conferencia.png");
     window->EdtDataInicial->setText(QStringLiteral("01/01/1990"));
     window->B_Localiza->click();
     summary->openRowAt(0);
