@@ -213,6 +213,8 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent)
         // Its four lines and the header, no more: the room goes to the summary.
         QTableView *view = gridTotaisNatureza->view();
         const int lines = 4;
+        // No minimum of its own: the window keeps its size; a taller one shows all four lines.
+        gridTotaisNatureza->setMinimumHeight(1);
         gridTotaisNatureza->setMaximumHeight(view->horizontalHeader()->sizeHint().height() +
                                              lines * view->verticalHeader()->defaultSectionSize() +
                                              2 * view->frameWidth() + 2);
