@@ -3,7 +3,9 @@
 // against the search run that fetched the seven tabs, alternating in one
 // run, for a one-month and a one-year period up to the base date. The check
 // is timed per list too, since a short period leaves most of the open items
-// before it.
+// before it. The window runs the check on a second session while the tabs'
+// statements run; that run is timed as well, and what it adds to the search
+// alone is the figure the target is for (beside the check's own share).
 //
 // Usage: bench_period_check --database FILE [--runs N] [--empresa N] [--base yyyy-mm-dd]
 //        [--user U --password P]
@@ -13,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "bench_clock.h"
@@ -49,11 +52,11 @@ Tabs search(const consultation::SearchInputs &inputs) {
 }
 
 struct Figures {
-    std::vector<double> search, summary, aging, check, ratio;
+    std::vector<double> search, summary, aging, check, ratio, overlapped, overlappedRatio;
     std::array<std::vector<double>, consultation::kTabCount> lists;
 };
 
-void measure(const char *name, const consultation::SearchInputs &inputs, int runs) {
+void measure(const char *name, const consultation::SearchInputs &inputs, int runs, db::Database &second) {
     reconciliation::AccountAssignments assignments;
     assignments.assign(3, "2.1.1.05.0001");
     assignments.assign(5, "1.1.3.06.0001");
@@ -97,10 +100,21 @@ void measure(const char *name, const consultation::SearchInputs &inputs, int run
         for (const auto &l : items.lists) earlier += l.count;
         rows = 0;
         for (const auto &t : tabs) rows += t->recordCount();
+        // As the window runs it: the check on the second session beside the search.
+        f.overlapped.push_back(secondsOf([&] {
+            reconciliation::EarlierItems beside;
+            std::thread check([&] { beside = consultation::findEarlierItems(inputs, second.name()); });
+            Tabs again = search(inputs);
+            check.join();
+        }));
         const double added = f.summary.back() + f.aging.back() + f.check.back();
         f.ratio.push_back(added / f.search.back());
-        std::printf("%s run %d: search %.3f s | summary %.4f s, aging %.4f s, check %.4f s | ratio %.4f\n", name, i + 1,
-                    f.search.back(), f.summary.back(), f.aging.back(), f.check.back(), f.ratio.back());
+        const double overlappedAdded = f.overlapped.back() - f.search.back() + f.summary.back() + f.aging.back();
+        f.overlappedRatio.push_back(overlappedAdded / f.search.back());
+        std::printf("%s run %d: search %.3f s | summary %.4f s, aging %.4f s, check %.4f s | ratio %.4f | "
+                    "search with the check beside it %.3f s, ratio %.4f\n",
+                    name, i + 1, f.search.back(), f.summary.back(), f.aging.back(), f.check.back(), f.ratio.back(),
+                    f.overlapped.back(), f.overlappedRatio.back());
         std::fflush(stdout);
     }
     std::printf("%s: %zu rows over the seven tabs, %lld items open issued before the period\n", name, rows, earlier);
@@ -111,6 +125,10 @@ void measure(const char *name, const consultation::SearchInputs &inputs, int run
                 name, runs, medianOf(f.search), medianOf(f.summary) + medianOf(f.aging) + medianOf(f.check),
                 medianOf(f.summary), medianOf(f.aging), medianOf(f.check), medianOf(f.ratio),
                 medianOf(f.ratio) < 0.05 ? "met" : "MISSED");
+    std::printf("%s median, the check beside the search as the window runs it: search %.3f s, with the check "
+                "%.3f s, added with summary and aging: ratio %.4f (target < 0.05): %s\n",
+                name, medianOf(f.search), medianOf(f.overlapped), medianOf(f.overlappedRatio),
+                medianOf(f.overlappedRatio) < 0.05 ? "met" : "MISSED");
     std::fflush(stdout);
 }
 
@@ -122,6 +140,11 @@ int main(int argc, char **argv) {
     const int runs = bench::runsArgument(argc, argv, 3);
     const bench::Period given = bench::periodArguments(argc, argv);
     const auto database = bench::openDatabase(argc, argv, path);
+    const auto second = database->openSecondSession("data_base (itens anteriores)");
+    if (!second) {
+        std::fprintf(stderr, "bench_period_check: no second session of the login\n");
+        return 1;
+    }
     struct Span {
         const char *name;
         int days;
@@ -130,7 +153,7 @@ int main(int argc, char **argv) {
         bench::Period period = given;
         period.to = given.base;
         period.from = given.base - span.days;
-        measure(span.name, bench::searchInputs(period), runs);
+        measure(span.name, bench::searchInputs(period), runs, *second);
     }
     return 0;
 }
