@@ -70,8 +70,10 @@ std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, const s
 /// "Vencimentos por Conta", its "Totais por Natureza", the accounts "Fora da
 /// Conferência" and "Origem do Resumo": `origin`'s company and trial balance
 /// file with the inputs' period and base date and the check's warning.
-/// Before the tabs the check of items issued before
-/// the period runs (earlier_items_check.h). Returns the summary, the tables
+/// The check of items issued before the period (earlier_items_check.h) runs
+/// on a session of its own while the tabs' statements do, and is awaited
+/// before the summary is written (a failing check leaves no file); without
+/// a second session it runs before the tabs. Returns the summary, the tables
 /// written and what the check found.
 SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
                                             const reconciliation::TrialBalance &trialBalance,
