@@ -182,6 +182,11 @@ void reportDifferences(const reconciliation::Summary &summary) {
     if (summary.anyDifference())
         std::cerr << "conferencia exportar: " << summary.differingRows
                   << (summary.differingRows == 1 ? " linha difere" : " linhas diferem") << " do balancete\n";
+    const size_t outside = summary.outside.size();
+    if (outside > 0)
+        std::cerr << "conferencia exportar: " << outside
+                  << (outside == 1 ? " conta do balancete fica" : " contas do balancete ficam")
+                  << " fora da conferência: nenhuma lista as alcança (planilha \"Fora da Conferência\")\n";
 }
 
 // Refunds of Devolução Compras counted on the title lists instead.
@@ -282,13 +287,17 @@ int runExportar(const std::vector<std::string> &args) {
     }
 #endif
     const auto withSummary = [&] {
+        reconciliation::SummaryOrigin origin;
+        origin.companyCode = *empresa;
+        origin.companyName = data::NomeEmpresa(static_cast<double>(*empresa));
+        origin.trialBalanceFile = *balancete;
 #ifdef CONFERENCIA_PDF_EXPORT
         if (pdf)
             return consultation::exportConsultationWithSummary(inputs, *pdf, reconciliation->trialBalance,
-                                                               reconciliation->assignments, progress);
+                                                               reconciliation->assignments, progress, origin);
 #endif
         return consultation::exportConsultationWithSummary(inputs, target, reconciliation->trialBalance,
-                                                           reconciliation->assignments, progress);
+                                                           reconciliation->assignments, progress, origin);
     };
     std::vector<consultation::WrittenSheet> sheets;
     try {
@@ -337,7 +346,10 @@ const CommandRegistration registration(
      "      --balancete ARQUIVO (.csv, .xlsx ou .xls): acrescenta a planilha \"Resumo por Conta\", os\n"
      "           valores abertos das sete listas somados por conta contábil diante do saldo do balancete,\n"
      "           e as planilhas \"Vencimentos por Lista\" e \"Vencimentos por Conta\" (o valor aberto por\n"
-     "           dias de atraso na data base); linhas ilegíveis do balancete são listadas com o número da\n"
+     "           dias de atraso na data base), \"Totais por Natureza\" (devedoras e credoras à parte),\n"
+     "           \"Fora da Conferência\" (as contas do balancete que nenhuma lista alcança, como bancos e\n"
+     "           receitas: não são diferença) e \"Origem do Resumo\" (empresa, período, data base, balancete\n"
+     "           e o aviso do período); linhas ilegíveis do balancete são listadas com o número da\n"
      "           linha; itens abertos na data base emitidos antes de --de são avisados primeiro, com a data\n"
      "           que os inclui (\"Use um período a partir de DD/MM/AAAA\"); sai com código 3 quando há esses\n"
      "           itens ou quando alguma conta difere em 0,01 ou mais (a planilha é gravada assim mesmo)\n"

@@ -27,10 +27,32 @@ const AssignedAccount kAssigned[] = {
     {7, server::ledger_accounts::kUnidentified, "Créditos Não Identificados"},
 };
 
-// Group accounts of the file: their balance is the sum of the accounts they begin.
+// The counterparts of the postings, outside the consultation's lists.
+const std::pair<const char *, const char *> kCounterparts[] = {
+    {server::ledger_accounts::kBank, "Bancos Conta Movimento"},
+    {server::ledger_accounts::kCheques, "Cheques Pré-datados a Depositar"},
+    {server::ledger_accounts::kPurchases, "Estoque de Mercadorias"},
+    {server::ledger_accounts::kRevenue, "Receita de Vendas de Produtos"},
+    {server::ledger_accounts::kReturnsOfSales, "(-) Devoluções de Vendas"},
+    {server::ledger_accounts::kInterestEarned, "Juros Recebidos"},
+    {server::ledger_accounts::kDiscountsGranted, "Descontos Concedidos"},
+    {server::ledger_accounts::kInterestPaid, "Juros Pagos"},
+};
+
+// Group accounts of the file, the first two levels of the chart: their
+// balance is the sum of the accounts they begin.
 const std::pair<const char *, const char *> kGroups[] = {
-    {"1", "ATIVO"}, {"1.1", "ATIVO CIRCULANTE"}, {"2", "PASSIVO"}, {"2.1", "PASSIVO CIRCULANTE"},
+    {"1", "ATIVO"},
+    {"1.1", "ATIVO CIRCULANTE"},
+    {"1.2", "ATIVO NÃO CIRCULANTE"},
+    {"2", "PASSIVO"},
+    {"2.1", "PASSIVO CIRCULANTE"},
     {"3", "CUSTOS E DESPESAS"},
+    {"3.1", "CUSTOS DE PRODUÇÃO"},
+    {"3.2", "DESPESAS OPERACIONAIS"},
+    {"4", "RECEITAS E RESULTADO FINANCEIRO"},
+    {"4.1", "RECEITA OPERACIONAL"},
+    {"4.2", "RESULTADO FINANCEIRO"},
 };
 
 std::string isoDate(std::chrono::sys_days day) { return db::formatIsoDate(db::toDateTime(day)); }
@@ -42,20 +64,22 @@ void writeFile(const std::filesystem::path &file, const std::string &text) {
     if (!out) throw std::runtime_error("não foi possível gravar " + file.string());
 }
 
-// The accounts the lists reconcile: the summary takes an account only in
-// the trial balance for a difference, so the counterparts stay out.
+// Every account of the books, as an accounting system exports its trial
+// balance: debits equal credits. The accounts of the lists without an
+// account column are listed even without a movement, with their name.
 std::string trialBalanceText(const std::map<std::string, int64_t> &balances, const server::DemoBooks &books) {
-    const auto &descriptions = books.descriptions;
+    std::map<std::string, int64_t> all = balances;
+    for (const AssignedAccount &assigned : kAssigned) all.emplace(assigned.account, 0);
+    std::map<std::string, std::string> descriptions = books.descriptions;
+    for (const auto &[code, description] : kCounterparts) descriptions[code] = description;
+    for (const AssignedAccount &assigned : kAssigned) descriptions[assigned.account] = assigned.description;
     std::map<std::string, TrialBalanceAccount> ledger;  // by normalized code
-    for (const auto &[code, balance] : balances) {
-        if (!books.reconciledAccounts.count(code)) continue;
+    for (const auto &[code, balance] : all) {
         TrialBalanceAccount a;
         a.account = code;
         a.normalizedAccount = normalizeAccount(code);
         auto d = descriptions.find(code);
         a.description = d != descriptions.end() ? d->second : "";
-        for (const AssignedAccount &assigned : kAssigned)
-            if (code == assigned.account) a.description = assigned.description;
         a.debitBalance = balance;
         ledger[a.normalizedAccount] = a;
     }
@@ -66,10 +90,13 @@ std::string trialBalanceText(const std::map<std::string, int64_t> &balances, con
         group.account = code;
         group.normalizedAccount = normalizeAccount(code);
         group.description = description;
+        bool holdsAny = false;
         for (const auto &[normalized, a] : ledger)
-            if (normalized.compare(0, group.normalizedAccount.size(), group.normalizedAccount) == 0)
+            if (normalized.compare(0, group.normalizedAccount.size(), group.normalizedAccount) == 0) {
                 group.debitBalance += a.debitBalance;
-        lines.push_back(group);
+                holdsAny = true;
+            }
+        if (holdsAny) lines.push_back(group);
     }
     for (const auto &[normalized, a] : ledger) lines.push_back(a);
     return trialBalanceCsv(lines);

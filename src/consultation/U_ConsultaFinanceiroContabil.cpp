@@ -341,6 +341,7 @@ void TF_ConsultaFinanceiroContabil::B_LocalizaClick() {
     struct EndRun {
         TF_ConsultaFinanceiroContabil &window;
         ~EndRun() {
+            window.stopEarlierItemsCheck();
             window.setRunning(false);
             window.runDatabase_ = nullptr;
             window.ownSession_.reset();
@@ -353,6 +354,7 @@ void TF_ConsultaFinanceiroContabil::B_LocalizaClick() {
         bool complete = false;
         ~Summarise() { window.summariseRun(complete); }
     } summarise{*this};
+    startEarlierItemsCheck();
     bool complete = true;
     for (int k = 0; k < kTabCount && complete; ++k) {
         ExibirMensagemCarregando(QString::fromUtf8(tab(k).definition->caption));
@@ -380,8 +382,7 @@ void TF_ConsultaFinanceiroContabil::summariseRun(bool complete) noexcept {
     }
 }
 
-bool TF_ConsultaFinanceiroContabil::checkEarlierItems() {
-    earlierItems_ = {};
+SearchInputs TF_ConsultaFinanceiroContabil::earlierItemsInputs() {
     auto dayCount = [this](DateEditor *editor, const QString &label) {
         const QDate d = requireDate(editor, label);
         return db::toDateTime(d.year(), d.month(), d.day());
@@ -391,6 +392,57 @@ bool TF_ConsultaFinanceiroContabil::checkEarlierItems() {
     inputs.dataInicial = dayCount(EdtDataInicial, QStringLiteral("Data Inicial"));
     inputs.dataFinal = dayCount(EdtDataFinal, QStringLiteral("Data Final"));
     inputs.dataBase = dayCount(EdtDataBase, QStringLiteral("Data Base"));
+    return inputs;
+}
+
+void TF_ConsultaFinanceiroContabil::startEarlierItemsCheck() {
+    if (!runOffThread_) return;
+    db::Database *shared = db::Database::find(kQueryConnection);
+    if (!shared) return;
+    const SearchInputs inputs = earlierItemsInputs();
+    // Its own session of the same data: our login's, or a sibling of the host's.
+    static int checks = 0;
+    const std::string name = "data_base (itens anteriores " + std::to_string(++checks) + ")";
+    try {
+        checkSession_ = shared->attached() ? shared->openHostSibling(name) : shared->openSecondSession(name);
+    } catch (const std::exception &) {
+        checkSession_.reset();  // the count runs after the tabs instead
+    }
+    if (!checkSession_) return;
+    checkedInputs_ = inputs;
+    checkFound_ = {};
+    checkFailure_ = nullptr;
+    checkThread_ = std::thread([this, inputs, session = checkSession_->name()] {
+        try {
+            checkFound_ = findEarlierItems(inputs, session);
+        } catch (...) {
+            checkFailure_ = std::current_exception();
+        }
+    });
+}
+
+void TF_ConsultaFinanceiroContabil::stopEarlierItemsCheck() noexcept {
+    if (checkThread_.joinable()) {
+        checkSession_->interrupt();
+        checkThread_.join();
+    }
+    checkSession_.reset();
+}
+
+bool TF_ConsultaFinanceiroContabil::checkEarlierItems() {
+    earlierItems_ = {};
+    if (checkThread_.joinable()) {
+        // Started beside the tabs: what is left of it, if anything.
+        tabClock_.start();
+        const std::exception_ptr waited = runStatements([this] { checkThread_.join(); });
+        if (waited) std::rethrow_exception(waited);
+        checkSession_.reset();
+        if (cancelRequested_) return false;
+        if (checkFailure_) std::rethrow_exception(checkFailure_);
+        earlierItems_ = checkFound_;
+        return true;
+    }
+    const SearchInputs inputs = earlierItemsInputs();
     checkedInputs_ = inputs;
     tabClock_.start();
     reconciliation::EarlierItems found;
@@ -536,6 +588,7 @@ void TF_ConsultaFinanceiroContabil::cancelSearch() {
     btnCancelar->setEnabled(false);
     lblProgresso->setText(QStringLiteral("Cancelando..."));
     if (runDatabase_) runDatabase_->interrupt();
+    if (checkSession_) checkSession_->interrupt();
 }
 
 void TF_ConsultaFinanceiroContabil::showFetchedRows() {

@@ -27,6 +27,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "consultation/consultation_tabs.h"
 #include "consultation/grid_layout_store.h"
@@ -164,8 +165,19 @@ private:
     /// fetched, else emptied. Never throws.
     void summariseRun(bool complete) noexcept;
     /// After the seven tabs: counts the items open at the base date issued
-    /// before the period; false when the run was cancelled there.
+    /// before the period (or waits for the count started beside the tabs);
+    /// false when the run was cancelled there.
     bool checkEarlierItems();
+    /// Before the tabs: starts that count on a session of its own, on a
+    /// thread of its own, so that it runs while the tabs' statements do.
+    /// Nothing when no second session can be had: the count then runs after
+    /// the tabs, on the run's session.
+    void startEarlierItemsCheck();
+    /// Stops the count started beside the tabs (a run that ends early) and
+    /// lets go of its session.
+    void stopEarlierItemsCheck() noexcept;
+    /// The search inputs the fields give, for the count.
+    SearchInputs earlierItemsInputs();
 
     std::array<Tab, kTabCount> tabs_;
     bool running_ = false;
@@ -179,6 +191,11 @@ private:
     double runCompany_ = 0;
     SearchInputs checkedInputs_;
     reconciliation::EarlierItems earlierItems_;
+    // The count running beside the tabs: its session, its thread, its answer.
+    std::unique_ptr<db::Database> checkSession_;
+    std::thread checkThread_;
+    reconciliation::EarlierItems checkFound_;
+    std::exception_ptr checkFailure_;
 };
 
 }  // namespace conferencia::consultation

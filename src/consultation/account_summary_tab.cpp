@@ -21,13 +21,17 @@
 #include "consultation/list_accounts_dialog.h"
 #include "consultation/trial_balance_dialog.h"
 #include "data/grid_export/grid_export.h"
+#include "data/session_routines.h"
 #include "data/settings.h"
 #include "forms/base/C_Global_Form5.h"
 #include "platform/grid/grid_style.h"
 #include "platform/grid/result_grid.h"
 #include "platform/grid/result_model.h"
+#include "platform/grid/table_sheet_source.h"
 #include "platform/ui/application.h"
 #include "reconciliation/aging_table.h"
+#include "reconciliation/summary_origin.h"
+#include "reconciliation/summary_side_tables.h"
 #include "reconciliation/summary_table.h"
 
 namespace conferencia::consultation {
@@ -110,9 +114,10 @@ grid::ResultGrid *agingGrid(QWidget *parent, const char *name, const std::vector
 QString AccountSummaryTab::caption() { return QString::fromUtf8(kSummaryCaption); }
 
 AccountSummaryTab::AccountSummaryTab(QWidget *parent)
-    : QWidget(parent), query_(""), agingByListQuery_(""), agingByAccountQuery_("") {
+    : QWidget(parent), query_(""), agingByListQuery_(""), agingByAccountQuery_(""), sideTotalsQuery_(""),
+      outsideQuery_("") {
     setObjectName(QStringLiteral("tbResumoConta"));
-    const QString rule = QString::fromStdString(naturalSignRule() + "\n\n" + refundRule());
+    const QString rule = QString::fromStdString(naturalSignRule() + "\n\n" + outsideRule() + "\n\n" + refundRule());
 
     pnlAvisoPeriodo = new QFrame(this);
     pnlAvisoPeriodo->setObjectName(QStringLiteral("pnlAvisoPeriodo"));
@@ -195,10 +200,35 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent)
     gridVencimentosConta = agingGrid(tbVencimentos, "cxGridVencimentosConta", agingByAccountColumns(), &agingByAccountQuery_);
     tbVencimentos->addTab(gridVencimentosLista, QString::fromUtf8(kAgingByListCaption));
     tbVencimentos->addTab(gridVencimentosConta, QString::fromUtf8(kAgingByAccountCaption));
+    gridForaConferencia = agingGrid(tbVencimentos, "cxGridForaConferencia", outsideColumns(), &outsideQuery_);
+    gridForaConferencia->view()->horizontalHeader()->setToolTip(QString::fromStdString(outsideRule()));
+    tbVencimentos->addTab(gridForaConferencia, QString::fromUtf8(kOutsideCaption));
+    connect(gridForaConferencia->view(), &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { run([this, row = index.row()] { openOutsideAt(row); }); });
     tbVencimentos->setToolTip(QString::fromStdString(agingRule()));
+    gridTotaisNatureza = agingGrid(this, "cxGridTotaisNatureza", sideTotalsColumns(), &sideTotalsQuery_);
+    gridTotaisNatureza->view()->horizontalHeader()->setToolTip(QString::fromStdString(outsideRule()));
+    gridTotaisNatureza->setBandHeaderVisible(false);
+    {
+        // Its four lines and the header, no more: the room goes to the summary.
+        QTableView *view = gridTotaisNatureza->view();
+        const int lines = 4;
+        // No minimum of its own: the window keeps its size; a taller one shows all four lines.
+        gridTotaisNatureza->setMinimumHeight(1);
+        gridTotaisNatureza->setMaximumHeight(view->horizontalHeader()->sizeHint().height() +
+                                             lines * view->verticalHeader()->defaultSectionSize() +
+                                             2 * view->frameWidth() + 2);
+    }
     splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splResumoConta"));
-    splitter->addWidget(grid);
+    // The totals stay right under the summary, at the height of their four lines.
+    auto *summaryPane = new QWidget(splitter);
+    auto *summaryLayout = new QVBoxLayout(summaryPane);
+    summaryLayout->setContentsMargins(0, 0, 0, 0);
+    summaryLayout->setSpacing(2);
+    summaryLayout->addWidget(grid, 1);
+    summaryLayout->addWidget(gridTotaisNatureza, 0);
+    splitter->addWidget(summaryPane);
     splitter->addWidget(tbVencimentos);
     // Room for the seven lists of the aging on a maximised window; the
     // window's own size stays as it was.
@@ -239,6 +269,8 @@ AccountSummaryTab::AccountSummaryTab(QWidget *parent)
 
 AccountSummaryTab::~AccountSummaryTab() {
     grid->setQuery(nullptr);
+    gridTotaisNatureza->setQuery(nullptr);
+    gridForaConferencia->setQuery(nullptr);
     gridVencimentosLista->setQuery(nullptr);
     gridVencimentosConta->setQuery(nullptr);
 }
@@ -295,9 +327,13 @@ void AccountSummaryTab::clear(const QString &why) {
     query_.close();
     agingByListQuery_.close();
     agingByAccountQuery_.close();
+    sideTotalsQuery_.close();
+    outsideQuery_.close();
     grid->refresh();
     gridVencimentosLista->refresh();
     gridVencimentosConta->refresh();
+    gridTotaisNatureza->refresh();
+    gridForaConferencia->refresh();
     btnImportarBalancete->setEnabled(false);
     btnContasListas->setEnabled(false);
     showStatus();
@@ -308,9 +344,13 @@ void AccountSummaryTab::rebuild() {
     openSummary(query_, summary_);
     openAgingByList(agingByListQuery_, summary_);
     openAgingByAccount(agingByAccountQuery_, summary_);
+    openSideTotals(sideTotalsQuery_, summary_);
+    openOutside(outsideQuery_, summary_);
     grid->refresh();
     gridVencimentosLista->refresh();
     gridVencimentosConta->refresh();
+    gridTotaisNatureza->refresh();
+    gridForaConferencia->refresh();
     btnImportarBalancete->setEnabled(true);
     btnContasListas->setEnabled(true);
     showStatus();
@@ -342,6 +382,10 @@ void AccountSummaryTab::showStatus() {
         text += summary_.differingRows == 0 ? QStringLiteral("Todas as contas conferem.")
                 : summary_.differingRows == 1 ? QStringLiteral("1 conta com diferença.")
                                               : QStringLiteral("%1 contas com diferença.").arg(summary_.differingRows);
+        const size_t outside = summary_.outside.size();
+        if (outside > 0)
+            text += outside == 1 ? QStringLiteral(" 1 conta fora da conferência.")
+                                 : QStringLiteral(" %1 contas fora da conferência.").arg(outside);
         if (!trialBalance_->problems.empty()) {
             text += QStringLiteral(" %1 linha(s) do arquivo não lida(s).").arg(trialBalance_->problems.size());
             tip = problemsText(trialBalance_->problems);
@@ -425,7 +469,21 @@ void AccountSummaryTab::setHideAgreeing(bool hide) {
 
 void AccountSummaryTab::exportClick() {
     if (!query_.active() || query_.recordCount() == 0) return;
-    data::ExportarGridExcel(*grid, caption());
+    // The summary as shown, then its totals by side, what is outside and what it was made from.
+    SummaryOrigin origin;
+    origin.companyCode = static_cast<long long>(company_);
+    origin.companyName = data::NomeEmpresa(company_);
+    origin.periodStart = inputs_.dataInicial;
+    origin.periodEnd = inputs_.dataFinal;
+    origin.baseDate = inputs_.dataBase;
+    if (trialBalance_) origin.trialBalanceFile = QFileInfo(trialBalanceFile_).absoluteFilePath().toStdString();
+    origin.earlier = earlier_;
+    db::Query originQuery("");
+    openOrigin(originQuery, origin, summary_);
+    const auto totals = gridTotaisNatureza->sheetSource(QString::fromUtf8(kSideTotalsCaption));
+    const auto outside = gridForaConferencia->sheetSource(QString::fromUtf8(kOutsideCaption));
+    const auto made = grid::makeQuerySheetSource(originQuery, originColumns(), kOriginCaption);
+    data::ExportarGridExcel(*grid, caption(), QString(), {totals.get(), outside.get(), made.get()});
 }
 
 const SummaryRow *AccountSummaryTab::rowAt(int viewRow) const {
@@ -434,18 +492,32 @@ const SummaryRow *AccountSummaryTab::rowAt(int viewRow) const {
     return &summary_.rows[static_cast<size_t>(source)];
 }
 
+namespace {
+
+void tellOnlyInTrialBalance(QWidget *parent, const SummaryRow &row) {
+    ui::Application::instance()->dialogs().message(
+        parent, ui::MessageKind::Information,
+        QStringLiteral("A conta %1 está só no balancete: nenhuma lista tem valor aberto nela.")
+            .arg(QString::fromStdString(row.account)),
+        ui::MessageButtons::Ok);
+}
+
+}  // namespace
+
 void AccountSummaryTab::openRowAt(int viewRow) {
     const SummaryRow *row = rowAt(viewRow);
     if (!row) return;
     if (row->sourceLists.empty()) {
-        ui::Application::instance()->dialogs().message(
-            this, ui::MessageKind::Information,
-            QStringLiteral("A conta %1 está só no balancete: nenhuma lista tem valor aberto nela.")
-                .arg(QString::fromStdString(row->account)),
-            ui::MessageButtons::Ok);
+        tellOnlyInTrialBalance(this, *row);
         return;
     }
     if (openAccount) openAccount(*row);
+}
+
+void AccountSummaryTab::openOutsideAt(int viewRow) {
+    const int source = gridForaConferencia->rowAt(viewRow);
+    if (source < 0 || static_cast<size_t>(source) >= summary_.outside.size()) return;
+    tellOnlyInTrialBalance(this, summary_.outside[static_cast<size_t>(source)]);
 }
 
 }  // namespace conferencia::consultation

@@ -16,7 +16,9 @@
 // Before anything else a banner tells of items open at the base date that
 // were issued before the period (the lists leave them out, the ledger has
 // them), with a button that widens the period to take them all in. Below
-// the summary, its aging by list and by account.
+// the summary, its totals by natural side; then its aging by list and by
+// account, and the trial balance's accounts no list reaches (outside the
+// reconciliation, never a difference).
 
 #include <QWidget>
 
@@ -63,9 +65,11 @@ public:
     QLabel *lblBalancete;
     grid::ResultGrid *grid;
     QSplitter *splitter;
+    grid::ResultGrid *gridTotaisNatureza;
     QTabWidget *tbVencimentos;
     grid::ResultGrid *gridVencimentosLista;
     grid::ResultGrid *gridVencimentosConta;
+    grid::ResultGrid *gridForaConferencia;
     QFrame *bottomPanel;
     QToolButton *exportButton;
 
@@ -99,6 +103,9 @@ public:
     void exportClick();
     /// Double-click on the grid's row `viewRow`.
     void openRowAt(int viewRow);
+    /// Double-click on "Fora da Conferência"'s row `viewRow`: no list holds
+    /// anything there, which is said.
+    void openOutsideAt(int viewRow);
 
     const reconciliation::Summary &summary() const { return summary_; }
     const reconciliation::TrialBalance *trialBalance() const { return trialBalance_ ? &*trialBalance_ : nullptr; }
@@ -128,6 +135,8 @@ private:
     db::Query query_;
     db::Query agingByListQuery_;
     db::Query agingByAccountQuery_;
+    db::Query sideTotalsQuery_;
+    db::Query outsideQuery_;
     SearchInputs inputs_;
     reconciliation::EarlierItems earlier_;
     QDate widenTo_;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "consultation/earlier_items_check.h"
 #include "consultation/tab_pipeline.h"
@@ -15,6 +16,8 @@
 #include "platform/spreadsheet/xls_writer.h"
 #include "platform/spreadsheet/xlsx_writer.h"
 #include "reconciliation/aging_table.h"
+#include "reconciliation/summary_origin.h"
+#include "reconciliation/summary_side_tables.h"
 #include "reconciliation/summary_table.h"
 
 namespace conferencia::consultation {
@@ -31,19 +34,37 @@ struct SummaryRequest {
     db::Query query{""};  // opened on the summary's rows; no connection
     db::Query agingByList{""};
     db::Query agingByAccount{""};
+    db::Query sideTotals{""};
+    db::Query outside{""};
+    db::Query originQuery{""};
+    reconciliation::SummaryOrigin origin{};
     std::vector<std::unique_ptr<spreadsheet::SheetSource>> sheets{};
+    /// Waits for the check of items issued before the period when it runs
+    /// beside the tabs, and puts what it found in `origin.earlier`; throws
+    /// its failure. Empty when it ran before the tabs.
+    std::function<void()> awaitEarlierItems{};
 
     void collect(int tab, const TabResult &result) { builder.addList(tab + 1, result.query->rows()); }
     std::vector<const spreadsheet::SheetSource *> finish() {
+        if (awaitEarlierItems) awaitEarlierItems();
         summary = builder.build(assignments, &trialBalance);
         reconciliation::openSummary(query, summary);
         reconciliation::openAgingByList(agingByList, summary);
         reconciliation::openAgingByAccount(agingByAccount, summary);
+        reconciliation::openSideTotals(sideTotals, summary);
+        reconciliation::openOutside(outside, summary);
+        reconciliation::openOrigin(originQuery, origin, summary);
         sheets.push_back(grid::makeQuerySheetSource(query, reconciliation::summaryColumns(), reconciliation::kSummaryCaption));
         sheets.push_back(grid::makeQuerySheetSource(agingByList, reconciliation::agingByListColumns(),
                                                     reconciliation::kAgingByListCaption));
         sheets.push_back(grid::makeQuerySheetSource(agingByAccount, reconciliation::agingByAccountColumns(),
                                                     reconciliation::kAgingByAccountCaption));
+        sheets.push_back(grid::makeQuerySheetSource(sideTotals, reconciliation::sideTotalsColumns(),
+                                                    reconciliation::kSideTotalsCaption));
+        sheets.push_back(grid::makeQuerySheetSource(outside, reconciliation::outsideColumns(),
+                                                    reconciliation::kOutsideCaption));
+        sheets.push_back(grid::makeQuerySheetSource(originQuery, reconciliation::originColumns(),
+                                                    reconciliation::kOriginCaption));
         std::vector<const spreadsheet::SheetSource *> made;
         for (const auto &sheet : sheets) made.push_back(sheet.get());
         return made;
@@ -58,17 +79,19 @@ WrittenSheet writtenSheet(const spreadsheet::SheetSource &sheet, std::vector<std
 constexpr const char *kConnection = "data_base";
 // A second session of its login, for the export alone.
 constexpr const char *kSecondSession = "data_base (exportação)";
+// Another, for the check of items issued before the period beside the tabs.
+constexpr const char *kCheckSession = "data_base (itens anteriores)";
 
 // A second session of the shared connection's own login, when it has one
 // that reaches the same data; nullptr otherwise (a host's connection, a
 // private in-memory database) or when the second login fails, which is
 // told and only costs time.
-std::unique_ptr<db::Database> secondSession(const ProgressText &progress) {
+std::unique_ptr<db::Database> secondSession(const ProgressText &progress, const char *name = kSecondSession) {
     db::Database *shared = db::Database::find(kConnection);
     if (!shared) return nullptr;
     shared->connection();  // logs in first, as the first statement would
     try {
-        return shared->openSecondSession(kSecondSession);
+        return shared->openSecondSession(name);
     } catch (const std::exception &e) {
         if (progress) progress(std::string("segunda sessão indisponível, as consultas seguem uma a uma: ") + e.what());
         return nullptr;
@@ -179,13 +202,51 @@ namespace {
 // `write` puts the lists and the summary where they go.
 SummaryExport exportWithSummary(const SearchInputs &inputs, const reconciliation::TrialBalance &trialBalance,
                                 const reconciliation::AccountAssignments &assignments, const ProgressText &progress,
+                                const reconciliation::SummaryOrigin &origin,
                                 const std::function<std::vector<WrittenSheet>(SummaryRequest &)> &write) {
     SummaryRequest summary{trialBalance, assignments};
     summary.builder.setBaseDate(inputs.dataBase);
+    summary.origin = origin;
+    summary.origin.periodStart = inputs.dataInicial;
+    summary.origin.periodEnd = inputs.dataFinal;
+    summary.origin.baseDate = inputs.dataBase;
+    if (summary.origin.companyCode == 0) summary.origin.companyCode = static_cast<long long>(inputs.codigoEmpresa);
     if (progress) progress("verificando itens abertos emitidos antes do período");
-    reconciliation::EarlierItems earlier = findEarlierItems(inputs, kConnection);
+    // On a session of its own the check runs while the tabs' statements do,
+    // and is awaited before the summary is written: a failing check still
+    // leaves no file. Without a second session it runs first, on the shared one.
+    std::unique_ptr<db::Database> checkSession = secondSession(progress, kCheckSession);
+    if (!checkSession) {
+        summary.origin.earlier = findEarlierItems(inputs, kConnection);
+        std::vector<WrittenSheet> sheets = write(summary);
+        return {std::move(summary.summary), std::move(sheets), summary.origin.earlier};
+    }
+    reconciliation::EarlierItems found;
+    std::exception_ptr failure;
+    std::thread check([&found, &failure, &inputs, name = checkSession->name()] {
+        try {
+            found = findEarlierItems(inputs, name);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    // However the export ends, the check ends before its session goes.
+    struct JoinCheck {
+        std::thread &thread;
+        db::Database &session;
+        ~JoinCheck() {
+            if (!thread.joinable()) return;
+            session.interrupt();
+            thread.join();
+        }
+    } joinCheck{check, *checkSession};
+    summary.awaitEarlierItems = [&] {
+        check.join();
+        if (failure) std::rethrow_exception(failure);
+        summary.origin.earlier = found;
+    };
     std::vector<WrittenSheet> sheets = write(summary);
-    return {std::move(summary.summary), std::move(sheets), std::move(earlier)};
+    return {std::move(summary.summary), std::move(sheets), summary.origin.earlier};
 }
 
 }  // namespace
@@ -193,8 +254,9 @@ SummaryExport exportWithSummary(const SearchInputs &inputs, const reconciliation
 SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
                                             const reconciliation::TrialBalance &trialBalance,
                                             const reconciliation::AccountAssignments &assignments,
-                                            const ProgressText &progress) {
-    return exportWithSummary(inputs, trialBalance, assignments, progress,
+                                            const ProgressText &progress,
+                                            const reconciliation::SummaryOrigin &origin) {
+    return exportWithSummary(inputs, trialBalance, assignments, progress, origin,
                              [&](SummaryRequest &summary) { return exportTo(inputs, target, progress, &summary); });
 }
 
@@ -207,8 +269,9 @@ std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, TableSi
 SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, TableSink &sink,
                                             const reconciliation::TrialBalance &trialBalance,
                                             const reconciliation::AccountAssignments &assignments,
-                                            const ProgressText &progress) {
-    return exportWithSummary(inputs, trialBalance, assignments, progress, [&](SummaryRequest &summary) {
+                                            const ProgressText &progress,
+                                            const reconciliation::SummaryOrigin &origin) {
+    return exportWithSummary(inputs, trialBalance, assignments, progress, origin, [&](SummaryRequest &summary) {
         std::vector<WrittenSheet> sheets;
         exportOverlapped(inputs, sink, progress, &summary, sheets);
         return sheets;

@@ -13,6 +13,7 @@
 #include "platform/spreadsheet/sheet_source.h"
 #include "reconciliation/earlier_items.h"
 #include "reconciliation/summary.h"
+#include "reconciliation/summary_origin.h"
 
 namespace conferencia::consultation {
 
@@ -66,13 +67,19 @@ std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, const s
 /// per-account summary of the tabs' rows (collected as each tab is run,
 /// before its rows are freed) against `trialBalance`, laid out as the
 /// window's summary grid, then its aging, "Vencimentos por Lista" and
-/// "Vencimentos por Conta". Before the tabs the check of items issued before
-/// the period runs (earlier_items_check.h). Returns the summary, the tables
+/// "Vencimentos por Conta", its "Totais por Natureza", the accounts "Fora da
+/// Conferência" and "Origem do Resumo": `origin`'s company and trial balance
+/// file with the inputs' period and base date and the check's warning.
+/// The check of items issued before the period (earlier_items_check.h) runs
+/// on a session of its own while the tabs' statements do, and is awaited
+/// before the summary is written (a failing check leaves no file); without
+/// a second session it runs before the tabs. Returns the summary, the tables
 /// written and what the check found.
 SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, const std::filesystem::path &target,
                                             const reconciliation::TrialBalance &trialBalance,
                                             const reconciliation::AccountAssignments &assignments,
-                                            const ProgressText &progress = {});
+                                            const ProgressText &progress = {},
+                                            const reconciliation::SummaryOrigin &origin = {});
 
 /// exportConsultation and exportConsultationWithSummary into `sink`, the
 /// statements run as for XLSX.
@@ -81,7 +88,8 @@ std::vector<WrittenSheet> exportConsultation(const SearchInputs &inputs, TableSi
 SummaryExport exportConsultationWithSummary(const SearchInputs &inputs, TableSink &sink,
                                             const reconciliation::TrialBalance &trialBalance,
                                             const reconciliation::AccountAssignments &assignments,
-                                            const ProgressText &progress = {});
+                                            const ProgressText &progress = {},
+                                            const reconciliation::SummaryOrigin &origin = {});
 
 /// Runs the tabs in order as the export does, without writing anything,
 /// handing each tab's open query to `onTab` (with the tab's index) before

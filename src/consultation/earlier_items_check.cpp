@@ -28,17 +28,20 @@ struct CheckDefinition {
 const std::array<CheckDefinition, kTabCount> &definitions() {
     static const std::array<CheckDefinition, kTabCount> checks = {{
         {&kTituloReceberFaturamento,
-         {{"   and t.data_emissao between :data_inicial and :data_final", "   and t.data_emissao < :data_inicial"}},
+         {{"   and t.data_emissao between :data_inicial and :data_final", "   and t.data_emissao < :data_inicial"},
+          {"order by id_especie_cobranca", ""}},
          "valor_aberto", "data_emissao", "count(*)", nullptr},
         {&kTituloReceberDiversos,
-         {{"   and t.data_emissao between :data_inicial and :data_final", "   and t.data_emissao < :data_inicial"}},
+         {{"   and t.data_emissao between :data_inicial and :data_final", "   and t.data_emissao < :data_inicial"},
+          {"order by conta", ""}},
          "valor_aberto", "data_emissao", "count(*)", nullptr},
         {&kDevolucaoVendas,
          {{"           AND B.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL", "           AND B.DATA < :DATA_INICIAL"}},
          "saldo", "data_bo", "count(*)", nullptr},
         // One row per apportionment line: the titles are counted once each.
         {&kTitulosPagarGeral,
-         {{" and t.data_emissao between :data_inicial and :data_final", " and t.data_emissao < :data_inicial"}},
+         {{" and t.data_emissao between :data_inicial and :data_final", " and t.data_emissao < :data_inicial"},
+          {"order by conta", ""}},
          "valor_parcela", "data_emissao", "count(distinct chave)", nullptr},
         // The period tests the outgoing invoice's date, which the list does
         // not show. A refund whose title was issued by the period's last day

@@ -47,7 +47,8 @@ std::string naturalSignRule() {
            "Adiantamento Clientes e Créditos Indefinidos. Os valores abertos aparecem nas colunas das "
            "listas como nas abas; o Total Financeiro soma as listas do lado da conta e subtrai as do "
            "outro lado. O lado da conta é o das listas que a alimentam (havendo dos dois lados, o do "
-           "maior valor); uma conta só do balancete fica do lado do seu saldo. O Saldo Contábil é o "
+           "maior valor); a conta atribuída a uma lista sem nada aberto fica do lado da lista. O Saldo "
+           "Contábil é o "
            "saldo do balancete nesse mesmo lado (devedor menos credor numa conta devedora, credor "
            "menos devedor numa credora) e a Diferença é Total Financeiro menos Saldo Contábil; "
            "difere a conta cuja diferença é de 0,01 ou mais.";

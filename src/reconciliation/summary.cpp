@@ -231,6 +231,13 @@ Summary SummaryBuilder::build(const AccountAssignments &assignments, const Trial
             ledger[a.normalizedAccount] = a.debitBalance;
         }
     }
+    // The accounts a list is assigned to stay compared even with nothing open on them.
+    std::unordered_set<std::string> assigned;
+    for (const FinanceList &list : financeLists())
+        if (!list.accountField) {
+            const std::string code = normalizeAccount(assignments.account(list.number));
+            if (!code.empty()) assigned.insert(code);
+        }
     for (auto &[code, row] : accounts) {
         row.kind = SummaryRow::Kind::Account;
         row.normalizedAccount = code;
@@ -250,6 +257,19 @@ Summary SummaryBuilder::build(const AccountAssignments &assignments, const Trial
         row.financeTotal = signedFor(row.side, debitSide - creditSide);
         row.ledgerBalance = signedFor(row.side, debitBalance);
         for (Cents &bucket : row.aging) bucket = signedFor(row.side, bucket);
+        if (row.sourceLists.empty() && !assigned.count(code)) {
+            SideTotals &side = summary.outsideTotals[sideIndex(row.side)];
+            ++side.rows;
+            side.ledger += row.ledgerBalance;
+            summary.outside.push_back(std::move(row));
+            continue;
+        }
+        if (row.description.empty())
+            // An account assigned to a list (which carries no descriptions)
+            // that the trial balance lacks: its lists say what it holds.
+            for (int list : row.sourceLists)
+                if (!financeList(list).accountField)
+                    row.description += (row.description.empty() ? "" : " e ") + listName(financeList(list));
         summary.rows.push_back(std::move(row));
     }
     for (SummaryRow &row : withoutAccount) {
@@ -263,6 +283,11 @@ Summary SummaryBuilder::build(const AccountAssignments &assignments, const Trial
         summary.financeTotal += row.financeTotal;
         summary.ledgerTotal += row.ledgerBalance;
         summary.differenceTotal += row.difference;
+        SideTotals &side = summary.sideTotals[sideIndex(row.side)];
+        ++side.rows;
+        side.finance += row.financeTotal;
+        side.ledger += row.ledgerBalance;
+        side.difference += row.difference;
         if (row.differs()) ++summary.differingRows;
     }
     return summary;

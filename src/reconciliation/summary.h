@@ -7,7 +7,11 @@
 // apportionment line with its open share); lists 3, 5, 6 and 7 go whole to
 // the account assigned to them, or stay a line of their own while
 // unassigned. Rows of lists 1, 2 and 4 without an account make a line per
-// list too. Accounts only in the trial balance come with a zero finance side.
+// list too. An account only in the trial balance that is assigned to a list
+// comes with a zero finance side and is compared; one that no list reaches
+// (not assigned, holding no list's item: banks, revenue, expenses) is outside
+// the reconciliation, listed apart and never a difference, so a full trial
+// balance can be read as the accounting system exports it.
 // Everything is added in whole cents, so the summary's list columns add up
 // exactly to the tabs' totals, but for list 5: a refund whose receivable
 // title is on list 1 or 2 counts there, on the title's own account, and
@@ -70,8 +74,24 @@ struct SummaryRow {
     bool differs() const { return isDifference(difference); }
 };
 
+/// What the lines of one natural side add up to, each in that side's sign.
+struct SideTotals {
+    int rows = 0;
+    Cents finance = 0;
+    Cents ledger = 0;
+    Cents difference = 0;
+};
+
 struct Summary {
     std::vector<SummaryRow> rows;  // accounts in code order, then the lines without account in list order
+    /// The trial balance's accounts no list reaches, in code order: no
+    /// finance side, no difference; the side of their balance.
+    std::vector<SummaryRow> outside;
+    /// The compared lines by natural side: [0] debit, [1] credit. Adding the
+    /// two sides together would net receivables against payables.
+    std::array<SideTotals, 2> sideTotals{};
+    /// The ledger balance of the accounts outside, by the side of their balance.
+    std::array<SideTotals, 2> outsideTotals{};
     std::array<Cents, kListCount> listTotals{};
     std::array<Aging, kListCount> listAging{};  // each adds up to its list total
     /// Refunds of list 5 left out because their title is on list 1 or 2.
@@ -85,6 +105,9 @@ struct Summary {
 
     bool anyDifference() const { return differingRows > 0; }
 };
+
+/// Index of `side` in Summary::sideTotals.
+inline size_t sideIndex(NaturalSide side) { return side == NaturalSide::Debit ? 0 : 1; }
 
 /// Collects the lists' rows one tab at a time, so a caller that frees each
 /// tab's rows once used (the batch export) can feed it as it goes.

@@ -24,9 +24,10 @@ std::vector<grid::ColumnSpec> summaryColumns() {
         column("Conta Contábil", kFieldConta, 119, false),
         column("Descrição", kFieldDescricao, 240, false),
         column("Natureza", kFieldNatureza, 60, false),
-        column("Total Financeiro", kFieldTotalFinanceiro, 120, true),
-        column("Saldo Contábil", kFieldSaldoContabil, 120, true),
-        column("Diferença", kFieldDiferenca, 110, true),
+        // No footer: the lines are of both sides; the totals by side are a table of their own.
+        column("Total Financeiro", kFieldTotalFinanceiro, 120, false),
+        column("Saldo Contábil", kFieldSaldoContabil, 120, false),
+        column("Diferença", kFieldDiferenca, 110, false),
     };
     for (const FinanceList &list : financeLists()) columns.push_back(column(list.shortCaption, listField(list.number), 130, true));
     return columns;

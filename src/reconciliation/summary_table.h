@@ -32,7 +32,8 @@ std::string listField(int list);
 /// The columns of the grid and of the sheet: account, description, nature,
 /// finance total, ledger balance, difference, then one per list (what an
 /// accountant looks for first shows without scrolling sideways; the lists
-/// follow as the detail); money columns with footer totals.
+/// follow as the detail); the list columns with footer totals (each list is
+/// of one side), the totals and the difference without (their totals by side are in summary_side_tables.h).
 std::vector<grid::ColumnSpec> summaryColumns();
 
 /// The money fields (display format ",0.00"), in the columns' order.

@@ -262,7 +262,7 @@ print('diferencas', sum(1 for r in body if abs(round(r[diff] * 100)) >= 1), 'err
     ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + target + " >" + out + " 2>&1").c_str()), 0)
         << fileContent(out);
     const std::string text = fileContent(out);
-    EXPECT_NE(text.find("10 Resumo por Conta"), std::string::npos) << text;
+    EXPECT_NE(text.find("13 Resumo por Conta"), std::string::npos) << text;
     EXPECT_NE(text.find("vencimentos Vencimentos por Lista | Vencimentos por Conta"), std::string::npos) << text;
     EXPECT_NE(text.find("faixas ('A vencer', '1–30', '31–60', '61–90', '91–180', '181–365', 'Mais de 365') True"),
               std::string::npos)
@@ -410,11 +410,12 @@ TEST(ExportarBalancete, AHeaderThatSaysOtherwiseWinsOverTheRememberedColumns) {
 }
 
 // The remembered choice serves while the header still names its columns, even where the
-// guess would take another one (the opening balance in C rather than the final one in D).
+// guess would take another one (the opening balance in C rather than the final one in D);
+// the account is Devolução Vendas', which demo-db assigned, so it is compared.
 TEST(ExportarBalancete, TheRememberedColumnsServeWhileTheHeaderNamesThem) {
     const std::string folder = demo().folder;
     std::ofstream(folder + "/mesmo-leiaute.csv")
-        << "Conta;Descrição;Saldo Anterior;Saldo Atual\n1.1.2.01.0001;Clientes;5,00;7,00\n";
+        << "Conta;Descrição;Saldo Anterior;Saldo Atual\n2.1.1.05.0001;Devoluções;-5,00;-7,00\n";
     std::vector<std::string> words = {"exportar", "--database", demo().database, "--empresa", "1", "--de", "2001-01-01",
                                       "--ate", "2001-01-31", "--base", "2001-01-31", "--saida", folder + "/mesmo.xlsx",
                                       "--balancete", folder + "/mesmo-leiaute.csv"};
@@ -468,6 +469,141 @@ TEST(ExportarBalancete, ItemsIssuedBeforeThePeriodAreToldFirstWithTheDayThatTake
     const CommandRun fromThatDay = run(exportarAt(day, demo().folder + "/desde.xlsx", check, first));
     EXPECT_EQ(fromThatDay.err.find("Atenção"), std::string::npos) << fromThatDay.err;
     EXPECT_EQ(reportedDifferences(fromThatDay.err), plantedAt(day)) << fromThatDay.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A month-end file's lines as (account, debit-positive cents), read as an
+// accountant reads it: "1.234,56 D" or "C".
+std::vector<std::pair<std::string, long long>> fileBalances(const std::string &file) {
+    std::vector<std::pair<std::string, long long>> lines;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    const std::regex fields(R"re(([0-9.]+);(?:"(?:[^"]|"")*"|[^;]*);([0-9.]+,[0-9]{2}) ([DC]))re");
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, fields)) {
+            ADD_FAILURE() << file << ": " << line;
+            continue;
+        }
+        lines.emplace_back(m[1], (m[3] == "D" ? 1 : -1) * cents(m[2]));
+    }
+    return lines;
+}
+
+// Each month-end's trial balance holds the whole of the demo's books, banks
+// and revenue too, so its debits equal its credits (group lines, whose code
+// begins another's, are totals and left out); the summary keeps the accounts
+// no list reaches apart, and at each month-end only the planted faults differ
+// (EachMonthEndShowsExactlyThePlantedFaultsUpToIt).
+TEST(ExportarBalancete, EachMonthEndFileBalancesAndWhatNoListReachesIsApart) {
+    ASSERT_EQ(demo().balancetes.size(), 12u) << demo().report;
+    for (const auto &[day, balancete] : demo().balancetes) {
+        SCOPED_TRACE(day);
+        const auto lines = fileBalances(balancete);
+        long long debits = 0, credits = 0;
+        std::set<std::string> accounts;
+        for (const auto &[account, balance] : lines) {
+            const bool group = std::any_of(lines.begin(), lines.end(), [&account](const auto &other) {
+                return other.first.size() > account.size() && other.first.compare(0, account.size() + 1, account + ".") == 0;
+            });
+            if (group) continue;
+            accounts.insert(account);
+            (balance > 0 ? debits : credits) += balance > 0 ? balance : -balance;
+        }
+        EXPECT_GT(debits, 0);
+        EXPECT_EQ(debits, credits);
+        // Cash at the bank and sales revenue, which no list holds.
+        const auto under = [&accounts](const std::string &prefix) {
+            return std::any_of(accounts.begin(), accounts.end(), [&](const std::string &a) { return a.rfind(prefix, 0) == 0; });
+        };
+        EXPECT_TRUE(under("1.1.1.")) << balancete;
+        EXPECT_TRUE(under("4.1.")) << balancete;
+    }
+    const CommandRun r = run(exportar(demo().folder + "/fora.xlsx", {"--balancete", demo().balancete(), "--mapa", demo().mapa}));
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    const std::regex outside(R"(conferencia exportar: ([0-9]+) contas do balancete ficam fora da conferência)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.err, m, outside)) << r.err;
+    EXPECT_GE(std::stoi(m[1]), 2);
+}
+
+// The workbook says what it was made from and carries the period's warning
+// (the same words standard error gives), in XLSX and in XLS; the totals are
+// given per natural side, each side adding up the summary sheet's own lines;
+// the accounts no list reaches are a sheet of their own; Devolução Compras'
+// account has its name.
+TEST(ExportarBalancete, TheWorkbookTellsItsOriginTheTotalsPerSideAndWhatIsOutside) {
+    const std::string day = demo().lastDay();
+    const std::string start = isoPlusDays(day, -10);
+    const std::string script = demo().folder + "/origem.py";
+    std::ofstream(script) << R"(import sys
+path = sys.argv[1]
+if path.endswith('.xls'):
+    import xlrd
+    book = xlrd.open_workbook(path)
+    sheets = {s.name: [s.row_values(r) for r in range(s.nrows)] for s in book.sheets()}
+else:
+    import openpyxl
+    book = openpyxl.load_workbook(path)
+    sheets = {ws.title: [list(r) for r in ws.iter_rows(values_only=True)] for ws in book.worksheets}
+def cents(v):
+    return 0 if v in (None, '') else round(v * 100)
+for item, value in sheets['Origem do Resumo'][1:]:
+    print('origem', item, '=', value)
+summary = sheets['Resumo por Conta']
+header, body = summary[0], summary[1:-1]
+nat, fin, led, dif = (header.index(c) for c in ('Natureza', 'Total Financeiro', 'Saldo Contábil', 'Diferença'))
+totals = sheets['Totais por Natureza']
+for side, row in zip('DC', totals[1:3]):
+    mine = [r for r in body if r[nat] == side]
+    print('lado', side, int(row[1]) == len(mine), cents(row[2]) == sum(cents(r[fin]) for r in mine),
+          cents(row[3]) == sum(cents(r[led]) for r in mine), cents(row[4]) == sum(cents(r[dif]) for r in mine))
+outside = sheets['Fora da Conferência']
+for side, row in zip('DC', totals[3:5]):
+    mine = [r for r in outside[1:] if r[2] == side]
+    print('fora', side, int(row[1]) == len(mine), cents(row[3]) == sum(cents(r[3]) for r in mine), row[2] in (None, ''))
+print('contas fora', ' '.join(r[0] for r in outside[1:]))
+print('lista 5', [r[1] for r in body if r[0] == '1.1.3.06.0001'])
+)";
+    for (const char *ext : {"xlsx", "xls"}) {
+        SCOPED_TRACE(ext);
+        const std::string target = demo().folder + "/origem." + ext;
+        const CommandRun r = run(exportarAt(day, target, {"--balancete", demo().balancete(), "--mapa", demo().mapa}, start));
+        ASSERT_EQ(r.exitCode, 3) << r.err;
+        const std::string out = target + ".txt";
+        ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + target + " >" + out + " 2>&1").c_str()), 0)
+            << fileContent(out);
+        const std::string text = fileContent(out);
+        EXPECT_NE(text.find("origem Empresa = 1 - "), std::string::npos) << text;
+        EXPECT_NE(text.find("origem Período = " + brazilianDate(start) + " a " + brazilianDate(day) + "\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("origem Data base = " + brazilianDate(day) + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("origem Balancete = " + demo().balancete() + "\n"), std::string::npos) << text;
+        // The warning as standard error told it, counts, amounts and the day to start from.
+        const size_t told = r.err.find("conferencia exportar: Atenção: ");
+        ASSERT_NE(told, std::string::npos) << r.err;
+        const std::string warning = r.err.substr(told + 22, r.err.find('\n', told) - told - 22);
+        EXPECT_NE(warning.find("Use um período a partir de "), std::string::npos) << warning;
+        EXPECT_NE(text.find("origem Aviso do período = " + warning + "\n"), std::string::npos) << text << warning;
+        EXPECT_NE(text.find("lado D True True True True"), std::string::npos) << text;
+        EXPECT_NE(text.find("lado C True True True True"), std::string::npos) << text;
+        EXPECT_NE(text.find("fora D True True True"), std::string::npos) << text;
+        EXPECT_NE(text.find("fora C True True True"), std::string::npos) << text;
+        // The bank and the revenue are outside; no planted fault's account is.
+        const size_t outsideAt = text.find("contas fora ");
+        ASSERT_NE(outsideAt, std::string::npos) << text;
+        const std::string outside = text.substr(outsideAt, text.find('\n', outsideAt) - outsideAt) + " ";
+        EXPECT_NE(outside.find(" 1.1.1.02.0001 "), std::string::npos) << outside;
+        EXPECT_NE(outside.find(" 4.1.1.01.0001 "), std::string::npos) << outside;
+        for (const ManifestFault &f : readDemoFaults(demo().faults))
+            EXPECT_EQ(outside.find(" " + f.account + " "), std::string::npos) << f.account;
+        EXPECT_NE(text.find("lista 5 ['Devoluções de Compras a Receber']"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

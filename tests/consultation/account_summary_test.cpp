@@ -109,6 +109,12 @@ protected:
     QString cell(int viewRow, const char *field) const {
         return summary->grid->model()->cellText(viewRow, summary->columnOf(field));
     }
+    // "-1.234,56" as the grid shows it, in cents.
+    static reconciliation::Cents shownCents(QString text) {
+        const bool negative = text.startsWith(QLatin1Char('-'));
+        text.remove(QLatin1Char('-')).remove(QLatin1Char('.')).remove(QLatin1Char(','));
+        return (negative ? -1 : 1) * text.toLongLong();
+    }
     QString footer(const char *field) const { return summary->grid->footerText(summary->columnOf(field)); }
     QString tabFooter(int tab, const char *caption) const {
         const auto &columns = window->tab(tab).grid->columns();
@@ -247,20 +253,62 @@ TEST_F(AccountSummary, AnImportedTrialBalanceShowsTheDifferencesAndListsTheLines
     EXPECT_EQ(dialogs->messages[0].kind, ui::MessageKind::Warning);
     EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("linha 6"))) << dialogs->messages[0].text.toStdString();
 
-    const SummaryRow *agrees = line("9.9.01"), *centOff = line("9.9.02"), *ledgerOnly = line("9.9.50");
-    ASSERT_TRUE(agrees && centOff && ledgerOnly);
+    const SummaryRow *agrees = line("9.9.01"), *centOff = line("9.9.02");
+    ASSERT_TRUE(agrees && centOff);
     EXPECT_FALSE(agrees->differs());
     EXPECT_EQ(centOff->difference, -1) << "finance minus ledger";
     EXPECT_EQ(cell(viewRowOf(centOff), "DIFERENCA"), QStringLiteral("-0,01"));
-    EXPECT_EQ(ledgerOnly->financeTotal, 0);
-    EXPECT_EQ(cell(viewRowOf(ledgerOnly), "SALDO_CONTABIL"), QStringLiteral("1.234,56"));
-    EXPECT_EQ(cell(viewRowOf(ledgerOnly), "DESCRICAO"), QStringLiteral("Só no balancete"));
+    // 9.9.50 no list reaches: apart, in "Fora da Conferência", with its balance and no difference.
+    EXPECT_EQ(line("9.9.50"), nullptr);
+    const grid::ResultGrid *outside = summary->gridForaConferencia;
+    ASSERT_EQ(outside->visibleRowCount(), 1);
+    const auto outsideCell = [outside](const char *caption) {
+        for (size_t c = 0; c < outside->columns().size(); ++c)
+            if (outside->columns()[c].caption == QString::fromUtf8(caption))
+                return outside->model()->cellText(0, static_cast<int>(c));
+        return QString();
+    };
+    EXPECT_EQ(outsideCell("Conta Contábil"), QStringLiteral("9.9.50"));
+    EXPECT_EQ(outsideCell("Descrição"), QStringLiteral("Só no balancete"));
+    EXPECT_EQ(outsideCell("Natureza"), QStringLiteral("D"));
+    EXPECT_EQ(outsideCell("Saldo Contábil"), QStringLiteral("1.234,56"));
 
     const QColor differing(0xF8, 0xD3, 0xCF);
     EXPECT_EQ(background(viewRowOf(centOff)), differing);
-    EXPECT_EQ(background(viewRowOf(ledgerOnly)), differing);
     EXPECT_NE(background(viewRowOf(agrees)), differing);
     EXPECT_TRUE(summary->lblBalancete->text().contains(QStringLiteral("balancete.csv"))) << summary->lblBalancete->text().toStdString();
+    EXPECT_TRUE(summary->lblBalancete->text().contains(QStringLiteral(" 1 conta fora da conferência.")))
+        << summary->lblBalancete->text().toStdString();
+
+    // The totals by side: the outside account's balance on its own line, the
+    // compared lines' difference on theirs (the cent off is on 9.9.02's side).
+    const grid::ResultGrid *totals = summary->gridTotaisNatureza;
+    ASSERT_EQ(totals->visibleRowCount(), 4);
+    const auto totalsCell = [totals](int row, const char *caption) {
+        for (size_t c = 0; c < totals->columns().size(); ++c)
+            if (totals->columns()[c].caption == QString::fromUtf8(caption))
+                return totals->model()->cellText(row, static_cast<int>(c));
+        return QString();
+    };
+    // Each side's line adds up the summary lines of that side, as the grid shows them.
+    for (const auto side : {reconciliation::NaturalSide::Debit, reconciliation::NaturalSide::Credit}) {
+        reconciliation::Cents finance = 0, difference = 0;
+        int rows = 0;
+        for (const SummaryRow &row : summary->summary().rows)
+            if (row.side == side) {
+                finance += shownCents(cell(viewRowOf(&row), "TOTAL_FINANCEIRO"));
+                difference += shownCents(cell(viewRowOf(&row), "DIFERENCA"));
+                ++rows;
+            }
+        const int at = side == reconciliation::NaturalSide::Debit ? 0 : 1;
+        EXPECT_EQ(totalsCell(at, "Linhas"), QString::number(rows));
+        EXPECT_EQ(totalsCell(at, "Total Financeiro"), QString::fromStdString(reconciliation::formatCents(finance)));
+        EXPECT_EQ(totalsCell(at, "Diferença"), QString::fromStdString(reconciliation::formatCents(difference)));
+    }
+    EXPECT_EQ(totalsCell(2, "Grupo"), QStringLiteral("Fora da conferência, saldo devedor"));
+    EXPECT_EQ(totalsCell(2, "Saldo Contábil"), QStringLiteral("1.234,56"));
+    EXPECT_EQ(totalsCell(2, "Diferença"), QString());
+    EXPECT_EQ(totalsCell(3, "Saldo Contábil"), QStringLiteral("0,00"));
     EXPECT_TRUE(summary->lblBalancete->toolTip().contains(QStringLiteral("linha 6")));
 
     // The column choice is remembered for the company.
@@ -420,11 +468,11 @@ TEST_F(AccountSummary, DoubleClickOpensTheTabsOfTheAccountFilteredToIt) {
     for (int r = 0; r < tabGrid->visibleRowCount(); ++r)
         EXPECT_EQ(tabGrid->model()->cellText(r, contaColumn(tabGrid)), QString());
 
-    // An account only in the trial balance has no tab to open.
+    // An account only in the trial balance, outside the reconciliation, has no tab to open.
     summary->importTrialBalance(QString::fromStdString(trialBalanceFile()), choice());
     dialogs->messages.clear();
     window->PageControl1->setCurrentIndex(7);
-    summary->openRowAt(viewRowOf(line("9.9.50")));
+    summary->openOutsideAt(0);
     EXPECT_EQ(window->PageControl1->currentIndex(), 7);
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("só no balancete")));
@@ -435,7 +483,7 @@ TEST_F(AccountSummary, SortFilterCopyAndExportWorkAsOnTheOtherGrids) {
     summary->importTrialBalance(QString::fromStdString(trialBalanceFile()), choice());
     const int difference = summary->columnOf("DIFERENCA");
     summary->grid->sortBy(difference, Qt::AscendingOrder);
-    EXPECT_EQ(summary->rowAt(0), line("9.9.50")) << "the most negative difference first: the ledger's 1.234,56 alone";
+    EXPECT_EQ(summary->rowAt(0), line("9.9.02")) << "the most negative difference first: the ledger's cent more";
     for (int r = 1; r < summary->grid->visibleRowCount(); ++r)
         EXPECT_LE(summary->rowAt(r - 1)->difference, summary->rowAt(r)->difference);
 
@@ -450,6 +498,40 @@ TEST_F(AccountSummary, SortFilterCopyAndExportWorkAsOnTheOtherGrids) {
     EXPECT_TRUE(std::filesystem::exists(file));
     auto sheet = summary->grid->sheetSource(QStringLiteral("Resumo por Conta"));
     EXPECT_EQ(sheet->rowCount(), static_cast<size_t>(summary->grid->visibleRowCount()));
+
+    // The workbook says what it was made from, with the banner's warning, and
+    // carries the totals per side and what is outside.
+    const std::string script = demoFixture().folder + "/origem-janela.py";
+    std::ofstream(script) << R"(import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print('|'.join(ws.title for ws in wb.worksheets))
+for item, value in list(wb['Origem do Resumo'].iter_rows(values_only=True))[1:]:
+    print(item, '=', value)
+print('fora', [r[0] for r in list(wb['Fora da Conferência'].iter_rows(values_only=True))[1:]])
+print('lados', [r[0] for r in list(wb['Totais por Natureza'].iter_rows(values_only=True))[1:]])
+)";
+    const std::string out = file + ".txt";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + file + " >" + out + " 2>&1").c_str()), 0);
+    std::stringstream read;
+    read << std::ifstream(out).rdbuf();
+    const std::string text = read.str();
+    EXPECT_NE(text.find("Resumo por Conta|Totais por Natureza|Fora da Conferência|Origem do Resumo\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Empresa = 77"), std::string::npos) << text;
+    EXPECT_NE(text.find("Período = 01/03/2001 a 31/03/2001\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Data base = 20/03/2001\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("/balancete.csv\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Aviso do período = Atenção: 1 item aberto na data base foi emitido antes de 01/03/2001, o início "
+                        "do período, e fica fora das listas e do resumo: 1 item de Títulos a Receber (Faturamento) "
+                        "(100,00), 100,00 ao todo. O balancete tem todos os itens em aberto: as diferenças que vêm disso "
+                        "não são erros. Use um período a partir de 28/02/2001.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("fora ['9.9.50']"), std::string::npos) << text;
+    EXPECT_NE(text.find("lados ['Contas devedoras conferidas', 'Contas credoras conferidas', "
+                        "'Fora da conferência, saldo devedor', 'Fora da conferência, saldo credor']"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(AccountSummary, ADamagedSettingsFileIsToldAndTheSummaryStillShows) {
@@ -523,6 +605,15 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsThePlantedFaults) {
         differences[row.account] = row.difference;
     }
     EXPECT_EQ(differences, planted);
+    // Devolução Compras' account has the name the trial balance gives it, and
+    // the bank, which no list reaches, is apart.
+    const SummaryRow *purchaseReturns = line("1.1.3.06.0001");
+    ASSERT_NE(purchaseReturns, nullptr);
+    EXPECT_EQ(purchaseReturns->description, "Devoluções de Compras a Receber");
+    EXPECT_EQ(cell(viewRowOf(purchaseReturns), "DESCRICAO"), QStringLiteral("Devoluções de Compras a Receber"));
+    EXPECT_EQ(line("1.1.1.02.0001"), nullptr);
+    EXPECT_TRUE(std::any_of(summary->summary().outside.begin(), summary->summary().outside.end(),
+                            [](const SummaryRow &row) { return row.account == "1.1.1.02.0001"; }));
     // The list columns add up to the seven tabs' own footers to the cent; Devolução Compras
     // without the refunds whose titles Títulos a Receber holds.
     const char *const tabColumns[] = {"Valor Aberto", "Valor Aberto", "Saldo", "Valor Rateio", "Ressarcimento Aberto",
@@ -586,6 +677,9 @@ TEST_F(AccountSummary, OnTheDemoTheTabShowsThePlantedFaults) {
     summary->tbVencimentos->setCurrentIndex(1);
     QApplication::processEvents();
     window->grab().save(folder + "/resumo-vencimentos-conta.png");
+    summary->tbVencimentos->setCurrentIndex(2);
+    QApplication::processEvents();
+    window->grab().save(folder + "/resumo-fora-da-conferencia.png");
     window->EdtDataInicial->setText(QStringLiteral("01/01/1990"));
     window->B_Localiza->click();
     summary->openRowAt(0);

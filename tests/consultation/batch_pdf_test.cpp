@@ -152,7 +152,9 @@ TEST_F(BatchPdf, WithATrialBalanceTheSummaryFollowsTheLists) {
     const int xlsx = runExportar(arguments(folder + "/resumo.xlsx", "--balancete '" + balancete + "'"), err);
     ASSERT_TRUE(xlsx == 0 || xlsx == 3) << err;
     ASSERT_EQ(runExportar(arguments(folder + "/resumo.pdf", "--balancete '" + balancete + "'"), err), xlsx) << err;
-    expectSameLists(folder + "/resumo.pdf", folder + "/resumo.xlsx", 10);
+    // The seven lists, the summary, its aging by list and by account, its totals by side,
+    // the accounts outside the reconciliation and what it was made from.
+    expectSameLists(folder + "/resumo.pdf", folder + "/resumo.xlsx", 13);
 }
 
 TEST_F(BatchPdf, AFailedRunLeavesNoPdf) {

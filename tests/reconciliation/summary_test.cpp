@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <variant>
 
@@ -7,6 +8,8 @@
 #include "platform/db/row_set.h"
 #include "reconciliation/summary.h"
 #include "reconciliation/summary_table.h"
+#include "reconciliation/summary_side_tables.h"
+#include "reconciliation/summary_origin.h"
 
 using namespace conferencia;
 using namespace conferencia::reconciliation;
@@ -85,6 +88,12 @@ const SummaryRow *rowFor(const Summary &s, const std::string &normalized) {
     return nullptr;
 }
 
+const SummaryRow *outsideFor(const Summary &s, const std::string &normalized) {
+    for (const auto &r : s.outside)
+        if (r.normalizedAccount == normalized) return &r;
+    return nullptr;
+}
+
 TEST(BuildSummary, AddsEachListPerAccountInItsNaturalSign) {
     const Tabs tabs = sampleTabs();
     AccountAssignments assignments;
@@ -134,11 +143,14 @@ TEST(BuildSummary, AddsEachListPerAccountInItsNaturalSign) {
     EXPECT_EQ(advances->ledgerBalance, 5249);
     EXPECT_EQ(advances->sourceLists, (std::vector<int>{6, 7}));
 
-    const SummaryRow *ledgerOnly = rowFor(s, "11999");
+    // No list reaches it: outside the reconciliation, apart from the lines.
+    EXPECT_EQ(rowFor(s, "11999"), nullptr);
+    const SummaryRow *ledgerOnly = outsideFor(s, "11999");
     ASSERT_NE(ledgerOnly, nullptr);
     EXPECT_EQ(ledgerOnly->financeTotal, 0);
     EXPECT_EQ(ledgerOnly->ledgerBalance, 500);
-    EXPECT_EQ(ledgerOnly->difference, -500);
+    EXPECT_EQ(ledgerOnly->difference, 0);
+    EXPECT_FALSE(ledgerOnly->differs());
     EXPECT_EQ(ledgerOnly->description, "Só no balancete");
     EXPECT_TRUE(ledgerOnly->sourceLists.empty());
 
@@ -163,9 +175,9 @@ TEST(BuildSummary, AddsEachListPerAccountInItsNaturalSign) {
         for (size_t k = 0; k < kListCount; ++k) columnSums[k] += r.listValues[k];
     EXPECT_EQ(columnSums, tabTotals);
 
-    // Differing: 11202, 1.1.9.99 and the two lines of their own.
-    EXPECT_EQ(s.differingRows, 4);
-    EXPECT_EQ(s.differenceTotal, 4999 - 500 + 500 + 1234);
+    // Differing: 11202 and the two lines of their own; 1.1.9.99 is outside.
+    EXPECT_EQ(s.differingRows, 3);
+    EXPECT_EQ(s.differenceTotal, 4999 + 500 + 1234);
 }
 
 // An account assigned to a credit-side list that has nothing open (advances
@@ -186,27 +198,115 @@ TEST(BuildSummary, AnAssignedAccountWhoseListIsEmptyKeepsItsListsSide) {
     EXPECT_EQ(row->difference, -800);
 }
 
-TEST(BuildSummary, AnAccountOnlyInTheTrialBalanceTakesTheSideOfItsBalance) {
-    const Tabs tabs = sampleTabs();
-    const TrialBalance tb = trialBalance({{"1.1.9.98", 500}, {"2.1.9.98", -800}});
-    const Summary s = buildSummary(tabs.pointers(), {}, &tb);
+// The trial balance as the accounting system exports it, with banks and
+// revenue: no list reaches them, so they are outside, on the side of their
+// balance, never a difference. An account assigned to a list is compared
+// even when the list has nothing open or its tab did not run.
+TEST(BuildSummary, AnAccountNoListReachesIsOutsideOnTheSideOfItsBalance) {
+    Tabs tabs = sampleTabs();
+    tabs.rows[6] = db::RowSet();  // Créditos Indefinidos not run
+    AccountAssignments assignments;
+    assignments.assign(7, "2.1.3.02");
+    const TrialBalance tb = trialBalance({{"1.1.9.98", 500}, {"2.1.9.98", -800}, {"2.1.3.02", -300}});
+    const Summary s = buildSummary(tabs.pointers(), assignments, &tb);
     struct Case {
         const char *account;
         NaturalSide side;
-        Cents ledger, difference;
+        Cents ledger;
     } cases[] = {
-        {"11998", NaturalSide::Debit, 500, -500},    // debit − credit
-        {"21998", NaturalSide::Credit, 800, -800},   // credit − debit
+        {"11998", NaturalSide::Debit, 500},   // debit − credit
+        {"21998", NaturalSide::Credit, 800},  // credit − debit
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.account);
-        const SummaryRow *row = rowFor(s, c.account);
+        EXPECT_EQ(rowFor(s, c.account), nullptr);
+        const SummaryRow *row = outsideFor(s, c.account);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->side, c.side);
         EXPECT_EQ(row->financeTotal, 0);
         EXPECT_EQ(row->ledgerBalance, c.ledger);
-        EXPECT_EQ(row->difference, c.difference);
-        EXPECT_TRUE(row->differs());
+        EXPECT_FALSE(row->differs());
+    }
+    EXPECT_EQ(s.outside.size(), 2u);
+    EXPECT_EQ(s.outsideTotals[0].rows, 1);
+    EXPECT_EQ(s.outsideTotals[0].ledger, 500);
+    EXPECT_EQ(s.outsideTotals[1].rows, 1);
+    EXPECT_EQ(s.outsideTotals[1].ledger, 800);
+    // Assigned, its tab not run: compared, 3,00 in the ledger and none in finance.
+    const SummaryRow *assigned = rowFor(s, "21302");
+    ASSERT_NE(assigned, nullptr);
+    EXPECT_EQ(assigned->difference, -300);
+    EXPECT_TRUE(assigned->differs());
+    EXPECT_EQ(outsideFor(s, "21302"), nullptr);
+    int differing = 0;
+    for (const auto &r : s.rows) differing += r.differs();
+    EXPECT_EQ(s.differingRows, differing);
+}
+
+// The totals of each natural side, by hand from sampleTabs: debit lines
+// 1.1.2.01 (100,30 against 100,30), 11202 (80,00 against 30,01) and list
+// 2's line without account (5,00); credit lines
+// 2.1.1.01 (70,01 against 70,01), 2.1.3.01 (lists 6 and 7, 52,49 against
+// 52,49) and list 3's line (12,34).
+TEST(BuildSummary, TheTotalsAreGivenPerNaturalSide) {
+    const Tabs tabs = sampleTabs();
+    AccountAssignments assignments;
+    assignments.assign(6, "2.1.3.01");
+    assignments.assign(7, "2.1.3.01");
+    const TrialBalance tb = trialBalance({{"1.1.2.01", 10030}, {"1.1.2.02", 3001}, {"2.1.1.01", -7001},
+                                          {"2.1.3.01", -5249}, {"1.1.1.01", 90000}, {"4.1.1.01", -250000}});
+    const Summary s = buildSummary(tabs.pointers(), assignments, &tb);
+    struct Case {
+        size_t side;
+        int rows;
+        Cents finance, ledger, difference;
+    } cases[] = {
+        {0, 3, 10030 + 8000 + 500, 10030 + 3001, 4999 + 500},
+        {1, 3, 7001 + 5249 + 1234, 7001 + 5249, 1234},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.side);
+        EXPECT_EQ(s.sideTotals[c.side].rows, c.rows);
+        EXPECT_EQ(s.sideTotals[c.side].finance, c.finance);
+        EXPECT_EQ(s.sideTotals[c.side].ledger, c.ledger);
+        EXPECT_EQ(s.sideTotals[c.side].difference, c.difference);
+    }
+    EXPECT_EQ(s.outsideTotals[0].ledger, 90000);
+    EXPECT_EQ(s.outsideTotals[1].ledger, 250000);
+
+    // The table of the totals: four lines, the outside ones without finance or difference.
+    db::Query q("");
+    openSideTotals(q, s);
+    ASSERT_EQ(q.recordCount(), 4u);
+    const std::vector<std::string> groups = {kDebitSideCaption, kCreditSideCaption, kOutsideDebitCaption,
+                                             kOutsideCreditCaption};
+    const double ledger[] = {130.31, 122.50, 900.00, 2500.00};
+    q.first();
+    for (size_t r = 0; r < 4; ++r, q.next()) {
+        EXPECT_EQ(q.fieldByName("GRUPO").asString(), groups[r]);
+        EXPECT_DOUBLE_EQ(q.fieldByName("SALDO_CONTABIL").asFloat(), ledger[r]);
+        EXPECT_EQ(q.fieldByName("DIFERENCA").isNull(), r >= 2);
+    }
+}
+
+// Lists 3, 5, 6 and 7 carry no descriptions: an account assigned to one of
+// them that the trial balance lacks (nothing ever posted to it) is named
+// after its lists, never left blank.
+TEST(BuildSummary, AnAssignedAccountTheTrialBalanceLacksIsNamedAfterItsList) {
+    const Tabs tabs = sampleTabs();
+    AccountAssignments assignments;
+    assignments.assign(5, "1.1.3.06");
+    assignments.assign(6, "2.1.3.01");
+    assignments.assign(7, "2.1.3.01");
+    const TrialBalance tb = trialBalance({{"1.1.2.01", 10030}});
+    const Summary s = buildSummary(tabs.pointers(), assignments, &tb);
+    struct Case {
+        const char *account, *description;
+    } cases[] = {{"11306", "Devolução Compras"}, {"21301", "Adiantamento Clientes e Créditos Indefinidos"}};
+    for (const Case &c : cases) {
+        const SummaryRow *row = rowFor(s, c.account);
+        ASSERT_NE(row, nullptr) << c.account;
+        EXPECT_EQ(row->description, c.description);
     }
 }
 
@@ -406,6 +506,47 @@ TEST(Aging, WithoutABaseDateEverythingIsNotYetDue) {
     const Tabs t = sampleTabs();
     const Summary s = buildSummary(t.pointers(), {}, nullptr);
     EXPECT_EQ(s.listAging[0][0], s.listTotals[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The workbook's "Origem do Resumo": what the summary was made from, with
+// the period's warning as the window's banner words it.
+TEST(SummaryOrigin, TellsCompanyPeriodBaseDateFileAndThePeriodWarning) {
+    SummaryOrigin origin;
+    origin.companyCode = 1;
+    origin.companyName = "PADARIA BOA VISTA LTDA";
+    origin.periodStart = db::toDateTime(2026, 1, 1);
+    origin.periodEnd = db::toDateTime(2026, 1, 31);
+    origin.baseDate = db::toDateTime(2026, 1, 31);
+    origin.trialBalanceFile = "/tmp/balancete jan.csv";
+    origin.earlier.checked = true;
+    origin.earlier.lists[0] = {2, 150000, db::toDateTime(2025, 3, 10)};
+    origin.earlier.lists[5] = {1, 2550, db::toDateTime(2025, 11, 4)};
+    Summary summary;
+    summary.differingRows = 2;
+    summary.outside.resize(3);
+    const auto lines = originLines(origin, summary);
+    std::map<std::string, std::string> by(lines.begin(), lines.end());
+    EXPECT_EQ(lines.front().first, "Empresa");
+    EXPECT_EQ(by["Empresa"], "1 - PADARIA BOA VISTA LTDA");
+    EXPECT_EQ(by["Período"], "01/01/2026 a 31/01/2026");
+    EXPECT_EQ(by["Data base"], "31/01/2026");
+    EXPECT_EQ(by["Balancete"], "/tmp/balancete jan.csv");
+    const std::string &warning = by["Aviso do período"];
+    EXPECT_NE(warning.find("3 itens abertos"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("1.525,50 ao todo"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("Use um período a partir de 10/03/2025."), std::string::npos) << warning;
+    EXPECT_EQ(by["Linhas com diferença"], "2");
+    EXPECT_EQ(by["Fora da conferência"], "3 contas");
+
+    // Nothing before the period, and a check that did not run, are told too.
+    origin.earlier.lists = {};
+    EXPECT_EQ(originLines(origin, summary)[4].second, "Nenhum item aberto na data base foi emitido antes do período.");
+    origin.earlier.checked = false;
+    EXPECT_EQ(originLines(origin, summary)[4].second, "Itens emitidos antes do período não verificados.");
 }
 
 }  // namespace

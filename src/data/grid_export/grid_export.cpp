@@ -79,7 +79,8 @@ QString SelecionarArquivoExportacao(const QString &proposedName) {
     return *chosen;
 }
 
-void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName, const QString &proposedName) {
+void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName, const QString &proposedName,
+                       const std::vector<const spreadsheet::SheetSource *> &moreSheets) {
     const QString chosen = SelecionarArquivoExportacao(proposedName);
     if (chosen.isEmpty()) return;
 
@@ -93,6 +94,8 @@ void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName, const Q
     if (name.isEmpty() && grid.window()) name = grid.window()->windowTitle();
     if (name.isEmpty()) name = QStringLiteral("Planilha");
     const std::unique_ptr<spreadsheet::SheetSource> source = grid.sheetSource(name);
+    std::vector<const spreadsheet::SheetSource *> sheets{source.get()};
+    sheets.insert(sheets.end(), moreSheets.begin(), moreSheets.end());
     {
         // Written off the window's thread; the progress window is modal, so
         // the grid the writer reads stays as it is until the end.
@@ -106,9 +109,9 @@ void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName, const Q
         const std::exception_ptr failure = ui::runInBackground(
             [&] {
                 if (xls)
-                    spreadsheet::writeXls(path, {source.get()}, callback, options);
+                    spreadsheet::writeXls(path, sheets, callback, options);
                 else
-                    spreadsheet::writeXlsx(path, {source.get()}, callback, options);
+                    spreadsheet::writeXlsx(path, sheets, callback, options);
             },
             [&progress] { progress.update(); });
         if (failure) {

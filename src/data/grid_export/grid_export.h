@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace conferencia::grid { class ResultGrid; }
+namespace conferencia::spreadsheet { class SheetSource; }
 
 namespace conferencia::data {
 
@@ -33,7 +36,10 @@ QString upperExtension(const QString &fileName);
 /// one as it was) and ends silently. The sheet is named
 /// `sheetName`, or after the grid's window when empty.
 /// `proposedName` goes to the save dialog (SelecionarArquivoExportacao).
+/// `moreSheets` follow the grid's sheet in the workbook, in order; they must
+/// stay valid until the call returns.
 void ExportarGridExcel(grid::ResultGrid &grid, const QString &sheetName = QString(),
-                       const QString &proposedName = QString());
+                       const QString &proposedName = QString(),
+                       const std::vector<const spreadsheet::SheetSource *> &moreSheets = {});
 
 }  // namespace conferencia::data
