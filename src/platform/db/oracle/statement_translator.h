@@ -114,6 +114,20 @@ private:
     std::vector<std::size_t> blankPadding(const std::vector<Items> &runs,
                                           const std::vector<const Item *> &boundaries) const;
     void paddedLiteral(Items run, std::size_t length, std::string &out) const;
+    // --- blank padding of literals compared with literals or USER (padded_comparison.cpp)
+    const Item *textLiteralOf(Items run) const;
+    bool isUserRun(Items run) const;
+    /// A literal compared with USER (`ordered`: by <, >, BETWEEN ...).
+    void padAgainstUser(const Item &literal, bool ordered);
+    /// The literals among `members` compared for equality with `subject`.
+    void padMembers(Items subject, const std::vector<const Item *> &members);
+    /// BETWEEN, IN lists and comparisons with USER among `runs`.
+    void padComparedLiterals(const std::vector<Items> &runs, const std::vector<const Item *> &boundaries);
+    void padDecodeSearches(const std::vector<Items> &arguments);
+    void padCaseValues(const Item &caseItem);
+    /// Writes a literal token registered for padding; false for any other.
+    bool paddedLiteralToken(const Item &item, std::string &out) const;
+    std::map<std::uint32_t, std::string> paddedLiterals_;  // literal token: the text it is written as
     std::map<const Item *, std::vector<Conversion>> listConversions_;
     std::size_t setSubqueries_ = 0;
     std::string dateLiteral(const Item &keyword, const Item &literal) const;
