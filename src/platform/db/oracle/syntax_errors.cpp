@@ -74,6 +74,11 @@ public:
 
     void statement() {
         if (tokens_.empty()) throw Unsure{};
+        // "A""B": a doubled quote inside a quoted name, the translation's to judge.
+        for (std::size_t i = 0; i + 1 < tokens_.size(); ++i)
+            if (tokens_[i].kind == TokenKind::QuotedIdentifier && tokens_[i + 1].kind == TokenKind::QuotedIdentifier &&
+                tokens_[i + 1].offset == tokens_[i].offset + tokens_[i].length)
+                throw Unsure{};
         const Token &first = tokens_[0];
         const std::string word = first.kind == TokenKind::Word ? upper(0) : std::string();
         if (word == "SELECT" || word == "WITH" || isSymbol(0, "(")) {

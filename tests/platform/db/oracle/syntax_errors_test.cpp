@@ -164,6 +164,7 @@ TEST(SyntaxCheck, FindsNothingInWellFormedStatements) {
         "select -x, +y, 'a' || 'b', q'[it's]' from t where (x, y) in ((1, 2), (3, 4)) and rownum <= 10",
         "select t.*, user, uid, rowid from t where x = :valor and seq_x.nextval > 0",
         "select norva.pkg_norva.get_empresa(p_empresa => 1) from dual",
+        "select codigo_empresa as \"A\"\"B\" from norva_fis.empresa",
         // Constructs the dialect leaves out, for the translation to name.
         "select level from dual connect by prior x = y start with x = 1",
         "select x from t for update",
