@@ -29,8 +29,8 @@ constexpr std::array kReserved = {
     "VIEW",      "WHENEVER", "WHERE",      "WITH",
 };
 
-// Reserved words that stand for a value.
-constexpr std::array kValueWords = {"NULL", "USER", "UID", "SYSDATE", "ROWNUM", "ROWID", "LEVEL"};
+// Reserved words that stand for a value (DEFAULT in VALUES and SET).
+constexpr std::array kValueWords = {"NULL", "USER", "UID", "SYSDATE", "ROWNUM", "ROWID", "LEVEL", "DEFAULT"};
 
 // Words that begin a clause or a construct after a table or an expression:
 // never an alias. Those of constructs the check does not follow make it
@@ -416,6 +416,10 @@ private:
             default: throw Unsure{};
         }
         const std::string w = upper(p_);
+        // N'...': a national literal, the translation's to judge.
+        if (w == "N" && p_ + 1 < tokens_.size() && tokens_[p_ + 1].kind == TokenKind::String &&
+            tokens_[p_ + 1].offset == t.offset + t.length)
+            throw Unsure{};
         if (w == "CASE") {
             caseExpression();
         } else if ((w == "DATE" || w == "TIMESTAMP") && p_ + 1 < tokens_.size() &&

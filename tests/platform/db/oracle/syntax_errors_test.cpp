@@ -175,6 +175,8 @@ TEST(SyntaxCheck, FindsNothingInWellFormedStatements) {
         "insert into t select * from u where 1 = 0",
         "update t x set x.a = 1, (b, c) = (select 1, 2 from dual) where x.d is null",
         "delete t where a = 1",
+        "update t set a = default where b = n'x'",
+        "insert into t (a, b) values (default, N'ação')",
         "delete from t x where exists (select 1 from u where u.a = x.a);",
         // Other statements: the translation's to take or refuse.
         "BEGIN NORVA.SET_NLS_PARAMETERS; END;",
