@@ -38,10 +38,12 @@ constexpr std::array kValueWords = {"NULL", "USER", "UID", "SYSDATE", "ROWNUM", 
 constexpr std::array kClauseWords = {"JOIN",   "INNER",   "LEFT",     "RIGHT",     "FULL",  "CROSS",  "NATURAL",
                                      "OUTER",  "FETCH",   "OFFSET",   "PIVOT",     "UNPIVOT", "MODEL", "WINDOW",
                                      "SAMPLE", "PARTITION", "VERSIONS", "EXCEPT",  "RETURNING", "RETURN", "LOG",
-                                     "APPLY",  "MATCH_RECOGNIZE", "USING", "SIBLINGS", "NOCYCLE", "BULK", "KEEP"};
+                                     "APPLY",  "MATCH_RECOGNIZE", "USING", "SIBLINGS", "NOCYCLE", "BULK", "KEEP",
+                                     "AT",     "COLLATE"};
 constexpr std::array kUnfollowed = {"PIVOT",  "UNPIVOT",   "MODEL",  "WINDOW", "SAMPLE", "PARTITION", "VERSIONS",
                                     "EXCEPT", "RETURNING", "RETURN", "LOG",    "APPLY",  "MATCH_RECOGNIZE",
-                                    "FOR",    "INTO",      "BULK",   "AS",     "FETCH",  "OFFSET", "OUTER", "KEEP"};
+                                    "FOR",    "INTO",      "BULK",   "AS",     "FETCH",  "OFFSET", "OUTER", "KEEP",
+                                    "AT",     "COLLATE"};
 
 // The first words of Oracle's SQL statements the dialect does not take:
 // each is a statement Oracle knows, refused by the translation by name.

@@ -170,6 +170,7 @@ TEST(SyntaxCheck, FindsNothingInWellFormedStatements) {
         "select x from t for update",
         "select x from t order by x offset 5 rows fetch next 10 rows only",
         "select * from t pivot (count(*) for x in (1, 2))",
+        "select systimestamp at time zone 'UTC', x collate binary_ci from t",
         // Writes.
         "insert into t (a, b) values (1, 'x')",
         "insert into t select * from u where 1 = 0",
