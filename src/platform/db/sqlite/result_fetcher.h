@@ -2,7 +2,7 @@
 // Reads every row of a prepared SQLite statement into a RowSet, typing the
 // columns as the Oracle server would: a table's column by its declared type,
 // an expression by the type the statement's translation gives it (see
-// column_typing.h). Where neither tells, numbers are numbers and texts are
+// oracle/column_typing.h). Where neither tells, numbers are numbers and texts are
 // texts, whatever they look like.
 
 #include <sqlite3.h>
