@@ -1,7 +1,8 @@
 #include "embedded_driver.h"
 
-#include "platform/db/sqlite/connection_catalog.h"
 #include "platform/db/db_error.h"
+#include "platform/db/oracle/connection_catalog.h"
+#include "platform/db/sqlite/catalog_runner.h"
 #include "platform/db/sqlite/sqlite_errors.h"
 #include "server_extension.h"
 #include "session_copy.h"
@@ -36,7 +37,7 @@ public:
     const oracle::ServerCatalog &catalog() const override { return catalog_; }
     void prepareConnection(sqlite3 *db) const override {
         ensureServerExtension(db);
-        if (!catalog_.loaded()) catalog_.load(db);
+        if (!catalog_.loaded()) catalog_.load(sqlite::catalogRunner(db));
     }
     void checkLogin(sqlite3 *db, const std::string &user, const std::string &password) const override {
         callServer(db, "SELECT NORVA_SERVIDOR_LOGIN(?1, ?2)", user, password);
@@ -47,7 +48,7 @@ public:
     void copySessionState(sqlite3 *from, sqlite3 *to) const override { copyServerSession(from, to); }
 
 private:
-    mutable ConnectionCatalog catalog_;  // the same server answers every connection
+    mutable oracle::ConnectionCatalog catalog_;  // the same server answers every connection
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/db/connection_params.h"
 #include "platform/db/date_time.h"
 #include "platform/db/query.h"
-#include "platform/db/sqlite/connection_catalog.h"
+#include "platform/db/oracle/connection_catalog.h"
 #include "result_reader.h"
 
 namespace conferencia::db::odbc {
@@ -126,10 +126,10 @@ void OdbcConnection::learnServer() {
 // The catalog comes from the server extension loaded into the connection,
 // read with the connection's own statements.
 std::shared_ptr<const oracle::ServerCatalog> OdbcConnection::readServerCatalog() {
-    auto catalog = std::make_shared<ConnectionCatalog>();
-    catalog->load([this](const char *sql, const std::string &document, const std::function<void(const CatalogRow &)> &row) {
+    auto catalog = std::make_shared<oracle::ConnectionCatalog>();
+    catalog->load([this](const char *sql, const std::string &document, const std::function<void(const oracle::CatalogRow &)> &row) {
         // Every statement but the first reads the document bound to its one place.
-        const bool documentStatement = std::string_view(sql) == ConnectionCatalog::kDocumentStatement;
+        const bool documentStatement = std::string_view(sql) == oracle::ConnectionCatalog::kDocumentStatement;
         MarkedStatement statement{sql, {}};
         NamedParams params;
         if (!documentStatement) {
@@ -145,7 +145,7 @@ std::shared_ptr<const oracle::ServerCatalog> OdbcConnection::readServerCatalog()
             context.insert(context.begin(), e.message());
             throw serverObjectsMissing(std::move(context));
         }
-        CatalogRow values(rows.columnCount());
+        oracle::CatalogRow values(rows.columnCount());
         for (size_t r = 0; r < rows.rowCount(); ++r) {
             for (size_t c = 0; c < values.size(); ++c) values[c] = cellText(rows, r, c);
             row(values);
@@ -252,7 +252,7 @@ ExecutionResult OdbcConnection::run(const MarkedStatement &statement, const Name
         if (rows) {
             ResultReader reader(dialect_, options_.blockRows);
             if (translated)
-                reader.setStatementTypings(sqlite::statementTypings(*translated, static_cast<size_t>(columns), params));
+                reader.setStatementTypings(oracle::statementTypings(*translated, static_cast<size_t>(columns), params));
             while (reader.read(handle, *rows) == ResultReader::Outcome::ExecuteAgain) {
                 handle.check(SQLCloseCursor(handle.get()), dialect_, "SQLCloseCursor");
                 handle.check(SQLExecute(handle.get()), dialect_, "SQLExecute");

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/db/sqlite/sqlite_errors.h"
+#include "platform/db/oracle/server_error_wording.h"
 
 namespace conferencia::db::odbc {
 namespace {
@@ -94,7 +94,7 @@ DbError errorFromDiagnostics(const std::vector<DiagnosticRecord> &records, Diale
                                               : stripDriverPrefixes(records.front().message);
     if (lost) return DbError(ErrorCategory::Connection, 0, std::string(kLostConnection) + ": " + first, std::move(context));
     if (dialect == Dialect::Sqlite && !records.empty() && records.front().sqlState == "HY000") {
-        const DbError worded = sqlite::serverErrorFromMessage(withoutSqliteResultCode(first));
+        const DbError worded = oracle::serverErrorFromMessage(withoutSqliteResultCode(first));
         return DbError(worded.category(), worded.code(), worded.message(), std::move(context));
     }
     const bool fromServer = !records.empty() && records.front().sqlState.rfind("IM", 0) != 0;

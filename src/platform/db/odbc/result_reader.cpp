@@ -65,7 +65,7 @@ NumberForm numberForm(std::string_view s) {
 
 // One SQLite value, arriving as text, typed as the embedded driver types it.
 void storeSqliteValue(RowSet &rows, Cell &cell, std::string_view text, const ColumnPlan &plan, Seen &seen) {
-    if (plan.typing != sqlite::ColumnTyping::Text) {
+    if (plan.typing != oracle::ColumnTyping::Text) {
         const NumberForm form = numberForm(text);
         if (form != NumberForm::NotANumber) {
             const char *end = text.data() + text.size();
@@ -79,7 +79,7 @@ void storeSqliteValue(RowSet &rows, Cell &cell, std::string_view text, const Col
             seen.number = true;
             return;
         }
-        if (sqlite::textMayBeDate(plan.typing)) {
+        if (oracle::textMayBeDate(plan.typing)) {
             if (text.size() == 19) {
                 if (const auto parsed = parseIso(text)) {
                     cell.kind = Cell::DateTime;
@@ -104,7 +104,7 @@ void decideSqliteTypes(RowSet &rows, std::vector<ColumnPlan> &plans, const std::
     auto &cols = rows.columns();
     for (size_t c = 0; c < cols.size(); ++c) {
         const Seen &s = seen[c];
-        const FieldType type = sqlite::decidedType(plans[c].typing, s.number, s.dateText, s.otherText);
+        const FieldType type = oracle::decidedType(plans[c].typing, s.number, s.dateText, s.otherText);
         cols[c].type = type;
         if (type == FieldType::Text && s.dateText)
             for (size_t r = 0; r < rows.rowCount(); ++r) {
@@ -224,8 +224,8 @@ void ResultReader::describe(const Handle &statement) {
             SQLColAttribute(statement.get(), c, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &length, nullptr);
             plan.read = ColumnPlan::Read::Utf8Text;
             plan.declared = table[0] ? declaredKind(reinterpret_cast<const char *>(typeName)) : ColumnPlan::Declared::None;
-            plan.typing = sqlite::columnTyping(
-                table[0] ? sqlite::declaredTyping(reinterpret_cast<const char *>(typeName)) : sqlite::ColumnTyping::ByValue,
+            plan.typing = oracle::columnTyping(
+                table[0] ? oracle::declaredTyping(reinterpret_cast<const char *>(typeName)) : oracle::ColumnTyping::ByValue,
                 statementTypings_, static_cast<size_t>(c - 1));
             // The SQLite ODBC driver fills each buffer to its end, so a number or
             // a date gets room for its text only (a longer value widens it).

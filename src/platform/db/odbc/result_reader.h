@@ -15,7 +15,7 @@
 
 #include "odbc_handle.h"
 #include "platform/db/row_set.h"
-#include "platform/db/sqlite/column_typing.h"
+#include "platform/db/oracle/column_typing.h"
 
 namespace conferencia::db::odbc {
 
@@ -34,7 +34,7 @@ struct ColumnPlan {
     std::string name;
     Read read = Read::Utf8Text;
     Declared declared = Declared::None;
-    sqlite::ColumnTyping typing = sqlite::ColumnTyping::ByValue;  // SQLite only: the declaration's, else the statement's
+    oracle::ColumnTyping typing = oracle::ColumnTyping::ByValue;  // SQLite only: the declaration's, else the statement's
     FieldType type = FieldType::Unknown;  // fixed by the SQL type; Unknown on SQLite until read
     size_t textUnits = 0;                 // buffer length of a text, in characters
 };
@@ -51,8 +51,8 @@ public:
     };
 
     /// SQLite only: the translated statement's word on each result column
-    /// (sqlite::statementTypings); none by default.
-    void setStatementTypings(std::vector<sqlite::ColumnTyping> typings) { statementTypings_ = std::move(typings); }
+    /// (oracle::statementTypings); none by default.
+    void setStatementTypings(std::vector<oracle::ColumnTyping> typings) { statementTypings_ = std::move(typings); }
 
     /// Reads every row of the statement's open result into `rows` (cleared first).
     Outcome read(const Handle &statement, RowSet &rows);
@@ -69,7 +69,7 @@ private:
     Dialect dialect_;
     size_t blockRows_;
     std::vector<ColumnPlan> plans_;
-    std::vector<sqlite::ColumnTyping> statementTypings_;
+    std::vector<oracle::ColumnTyping> statementTypings_;
     bool rowByRow_ = false;
     int attempts_ = 0;
 };

@@ -68,6 +68,7 @@ void StatementTranslator::expression(Items items, std::string &out) {
     std::vector<Conversion> conversions = comparisonConversions(runs, boundaries);
     inConversions(runs, boundaries, conversions);
     const std::vector<std::size_t> padTo = blankPadding(runs, boundaries);
+    padComparedLiterals(runs, boundaries);
     for (std::size_t r = 0; r < runs.size(); ++r) {
         if (quantifiedAt(runs, boundaries, r)) {
             quantifiedComparison(runs, boundaries, r, out);
@@ -165,6 +166,7 @@ void StatementTranslator::operand(Items items, std::string &out) {
             const Descent descent(*this, item);
             const FlagScope conditional(sequenceConditional_, true);
             checkCaseBranches(item);
+            padCaseValues(item);
             out += "CASE";
             expression(item.children, out);
             out += "END";
@@ -424,6 +426,7 @@ void StatementTranslator::emitToken(const Item &item, std::string &out) {
         }
         case TokenKind::String:
             // Oracle's empty text is NULL.
+            if (paddedLiteralToken(item, out)) break;
             if (s == "''") out += "NULL";
             else if (s.front() != '\'') appendQuotedLiteral(out, s);
             else out += s;

@@ -615,6 +615,7 @@ bool StatementTranslator::typedFunction(std::string_view upperName, const Item &
         trimmed(args.children).empty() ? std::vector<Items>{} : splitTopLevel(args.children, ",");
     std::vector<ValueType> types;
     for (Items a : argItems) types.push_back(typeOfExpression(a));
+    if (upperName == "DECODE") padDecodeSearches(argItems);
     std::vector<std::string> values = translatedArguments(args);
     const int count = static_cast<int>(values.size());
     const OracleFunction *row = oracleFunction(upperName);

@@ -2,7 +2,9 @@
 // inside an aggregate (ORA-00979 with GROUP BY, ORA-00937 without it);
 // SQLite would answer with the column of some row of each group. The check
 // is lenient where it cannot be sure: a column matches a grouped column of
-// the same last name, and subqueries are not looked into.
+// the same last name; inside a subquery only its columns qualified by a
+// table of the grouped query are (grouping_scopes.cpp), and ORDER BY's
+// select-list aliases and positions stand for the select list.
 
 #include <functional>
 #include <set>
@@ -76,7 +78,8 @@ std::string StatementTranslator::normalizedText(Items items) const {
     return out;
 }
 
-void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped, Items having) const {
+void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped, Items having, Items orderBy,
+                                        Items from) const {
     // KEEP (...) and WITHIN GROUP (...) are refused by name later.
     for (const Item &item : list)
         if (isWord(item, "KEEP") || isWord(item, "WITHIN")) return;
@@ -119,12 +122,22 @@ void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped,
         find(list);
         if (!aggregate) return;
     }
+    auto fail = [&] {
+        if (grouped) throw db::DbError::server(979, "not a GROUP BY expression");
+        throw db::DbError::server(937, "not a single-group group function");
+    };
+    const std::set<std::string, std::less<>> outerNames = fromNames(from);
+    auto groupedColumn = [&](Items chain, std::uint32_t column) {
+        return grouped && (groupTexts.count(normalizedText(chain)) || groupColumns.count(upperName({column})));
+    };
+    std::set<std::string, std::less<>> orderAliases;  // while ORDER BY is checked
     std::function<void(Items)> check = [&](Items items) {
         if (grouped && groupTexts.count(normalizedText(trimmed(items)))) return;
         for (std::size_t i = 0; i < items.size();) {
             const Item &item = items[i];
             if (item.kind != Item::Kind::Token) {
                 if (!isSubquery(item)) check(item.children);
+                else if (ungroupedOuterColumn(item, outerNames, groupedColumn)) fail();
                 ++i;
                 continue;
             }
@@ -164,11 +177,9 @@ void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped,
             if (parts.size() >= 2 && tokens_[parts[0]].kind == TokenKind::Word && catalog_.isSchema(toUpper(text(parts[0]))))
                 continue;  // a server function, or a sequence
             if (isSequenceReference(parts)) continue;
-            if (grouped && (groupTexts.count(normalizedText(items.subspan(chainStart, end - chainStart))) ||
-                            groupColumns.count(upperName({parts.back()}))))
-                continue;
-            if (grouped) throw db::DbError::server(979, "not a GROUP BY expression");
-            throw db::DbError::server(937, "not a single-group group function");
+            if (parts.size() == 1 && orderAliases.count(upperName(parts))) continue;
+            if (groupedColumn(items.subspan(chainStart, end - chainStart), parts.back())) continue;
+            fail();
         }
     };
     for (Items entry : splitTopLevel(list, ",")) {
@@ -180,6 +191,19 @@ void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped,
     }
     // HAVING knows no aliases: only grouped columns and aggregates.
     if (grouped && !trimmed(having).empty()) check(having);
+    // ORDER BY sorts the groups: a select item, its alias or position, or
+    // what the select list could hold.
+    if (trimmed(orderBy).empty()) return;
+    std::set<std::string> itemTexts;
+    for (Items entry : splitTopLevel(list, ",")) {
+        const Items core = trimmed(entry);
+        if (core.empty()) continue;
+        const std::size_t exprEnd = selectItemExpressionEnd(core);
+        itemTexts.insert(normalizedText(trimmed(core.subspan(0, exprEnd))));
+        if (exprEnd < core.size() && isName(core.back())) orderAliases.insert(upperName({core.back().first}));
+    }
+    for (Items expr : orderByExpressions(orderBy))
+        if (!expr.empty() && !itemTexts.count(normalizedText(expr))) check(expr);
 }
 
 void StatementTranslator::checkDistinctOrder(Items list, Items orderBy) const {

@@ -160,8 +160,12 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
             if (p.clause == Clause::GroupBy) groupBy = &p;
             if (p.clause == Clause::Having) having = &p;
         }
+        const Part *orderBy = nullptr;
+        for (const Part &p : parts)
+            if (p.clause == Clause::OrderBy && !compoundMember_) orderBy = &p;
         checkGrouping(bodyOf(parts.front()), groupBy ? bodyOf(*groupBy) : Items(), groupBy != nullptr,
-                      having ? bodyOf(*having) : Items());
+                      having ? bodyOf(*having) : Items(), orderBy ? bodyOf(*orderBy) : Items(),
+                      from ? bodyOf(*from) : Items());
         for (const Part &p : parts)
             if (p.clause == Clause::OrderBy && !compoundMember_) checkDistinctOrder(bodyOf(parts.front()), bodyOf(p));
     }

@@ -7,6 +7,7 @@
 // expression_translation.cpp (operands, names, parameters) and
 // builtin_functions.cpp (Oracle's own functions).
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -114,6 +115,20 @@ private:
     std::vector<std::size_t> blankPadding(const std::vector<Items> &runs,
                                           const std::vector<const Item *> &boundaries) const;
     void paddedLiteral(Items run, std::size_t length, std::string &out) const;
+    // --- blank padding of literals compared with literals or USER (padded_comparison.cpp)
+    const Item *textLiteralOf(Items run) const;
+    bool isUserRun(Items run) const;
+    /// A literal compared with USER (`ordered`: by <, >, BETWEEN ...).
+    void padAgainstUser(const Item &literal, bool ordered);
+    /// The literals among `members` compared for equality with `subject`.
+    void padMembers(Items subject, const std::vector<const Item *> &members);
+    /// BETWEEN, IN lists and comparisons with USER among `runs`.
+    void padComparedLiterals(const std::vector<Items> &runs, const std::vector<const Item *> &boundaries);
+    void padDecodeSearches(const std::vector<Items> &arguments);
+    void padCaseValues(const Item &caseItem);
+    /// Writes a literal token registered for padding; false for any other.
+    bool paddedLiteralToken(const Item &item, std::string &out) const;
+    std::map<std::uint32_t, std::string> paddedLiterals_;  // literal token: the text it is written as
     std::map<const Item *, std::vector<Conversion>> listConversions_;
     std::size_t setSubqueries_ = 0;
     std::string dateLiteral(const Item &keyword, const Item &literal) const;
@@ -212,7 +227,19 @@ private:
     std::string normalizedText(Items items) const;
     /// ORA-00979 / ORA-00937 for a column of the select list neither grouped
     /// nor aggregated; `grouped` when the query has GROUP BY `groupBy`.
-    void checkGrouping(Items list, Items groupBy, bool grouped, Items having) const;
+    void checkGrouping(Items list, Items groupBy, bool grouped, Items having, Items orderBy = {},
+                       Items from = {}) const;
+    // --- the grouping check inside subqueries and ORDER BY (grouping_scopes.cpp)
+    /// The names a FROM clause gives at its own level (tables, their parts, aliases).
+    std::set<std::string, std::less<>> fromNames(Items from) const;
+    /// Every name of every FROM clause inside `items`, at any depth.
+    void nestedFromNames(Items items, std::set<std::string, std::less<>> &names) const;
+    /// True when `subquery` takes a column "q.c" of the grouped query (q one of
+    /// `outerNames`, named by no FROM of the subquery) that `grouped` refuses.
+    bool ungroupedOuterColumn(const Item &subquery, const std::set<std::string, std::less<>> &outerNames,
+                              const std::function<bool(Items chain, std::uint32_t column)> &grouped) const;
+    /// ORDER BY's entries without ASC, DESC and NULLS FIRST|LAST.
+    std::vector<Items> orderByExpressions(Items orderBy) const;
     /// ORA-01791 for a bare column of ORDER BY that a SELECT DISTINCT does not select.
     void checkDistinctOrder(Items list, Items orderBy) const;
     /// ORA-00904 for a select list's alias used in WHERE, GROUP BY or HAVING where no table has that column.

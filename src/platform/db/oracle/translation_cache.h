@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/db/oracle/server_catalog.h"
+#include "platform/db/oracle/syntax_errors.h"
 #include "platform/db/oracle/translator.h"
 #include "platform/secrets/secret_memory.h"
 
@@ -19,12 +20,16 @@ namespace conferencia::oracle {
 class TranslationCache {
 public:
     /// The translation of `statement` against `catalog`, from the cache when
-    /// it is there. Throws what the translation throws; nothing is kept then.
+    /// it is there. Throws what the translation throws, or Oracle's syntax
+    /// error where the statement has one; nothing is kept then.
     std::shared_ptr<const TranslatedStatement> translated(const std::string &statement, const ServerCatalog &catalog) {
         if (auto it = index_.find(statement); it != index_.end()) {
             order_.splice(order_.begin(), order_, it->second);
             return it->second->second;
         }
+        // Oracle parses first: a malformed statement is its syntax error,
+        // whatever the translation or the engine would make of it.
+        if (auto error = syntaxError(statement)) throw *error;
         TranslatedStatement translation = translate(statement, catalog);
         // A role's statement holds its password: never kept, wiped once run.
         if (!translation.rolePassword.empty()) {

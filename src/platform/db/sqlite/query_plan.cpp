@@ -3,8 +3,9 @@
 #include <map>
 #include <regex>
 
-#include "connection_catalog.h"
 #include "platform/db/db_error.h"
+#include "catalog_runner.h"
+#include "platform/db/oracle/connection_catalog.h"
 #include "platform/db/oracle/translator.h"
 #include "sqlite_connection.h"
 #include "sqlite_errors.h"
@@ -114,8 +115,8 @@ std::optional<std::vector<std::string>> queryPlan(DriverConnection &connection, 
     auto *embedded = dynamic_cast<SqliteConnection *>(&connection);
     if (!embedded) return std::nullopt;
     auto *db = static_cast<sqlite3 *>(embedded->nativeHandle());
-    ConnectionCatalog catalog;
-    catalog.load(db);
+    oracle::ConnectionCatalog catalog;
+    catalog.load(catalogRunner(db));
     const oracle::TranslatedStatement t = oracle::translate(statement, catalog);
     if (t.kind != oracle::TranslatedStatement::Kind::Query && t.kind != oracle::TranslatedStatement::Kind::Dml)
         throw DbError::usage("só SELECT, INSERT, UPDATE e DELETE têm plano de execução");

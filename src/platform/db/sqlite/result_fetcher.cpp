@@ -14,7 +14,7 @@ namespace conferencia::db::sqlite {
 namespace {
 
 struct ColumnSeen {
-    ColumnTyping typing = ColumnTyping::ByValue;
+    oracle::ColumnTyping typing = oracle::ColumnTyping::ByValue;
     bool number = false;
     bool dateText = false;
     bool otherText = false;
@@ -43,7 +43,7 @@ void readCell(sqlite3_stmt *stmt, int c, Cell &cell, ColumnSeen &s, Storage &sto
         default: {
             const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
             const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
-            if (textMayBeDate(s.typing)) {
+            if (oracle::textMayBeDate(s.typing)) {
                 // The stored form is the only 19-character form parseIso accepts.
                 if (text.size() == 19) {
                     if (const auto parsed = parseIso(text)) {
@@ -62,7 +62,7 @@ void readCell(sqlite3_stmt *stmt, int c, Cell &cell, ColumnSeen &s, Storage &sto
 }
 
 // The columns' names and how each is typed.
-std::vector<ColumnInfo> describeColumns(sqlite3_stmt *stmt, const std::vector<ColumnTyping> &statement,
+std::vector<ColumnInfo> describeColumns(sqlite3_stmt *stmt, const std::vector<oracle::ColumnTyping> &statement,
                                         std::vector<ColumnSeen> &seen) {
     const int n = sqlite3_column_count(stmt);
     std::vector<ColumnInfo> columns(static_cast<size_t>(n));
@@ -71,15 +71,15 @@ std::vector<ColumnInfo> describeColumns(sqlite3_stmt *stmt, const std::vector<Co
         const auto column = static_cast<size_t>(c);
         const char *name = sqlite3_column_name(stmt, c);
         columns[column].name = oracle::withoutLetterMarks(name ? name : "");
-        seen[column].typing = columnTyping(declaredTyping(sqlite3_column_decltype(stmt, c)), statement, column);
-        columns[column].type = announcedType(seen[column].typing);
+        seen[column].typing = oracle::columnTyping(oracle::declaredTyping(sqlite3_column_decltype(stmt, c)), statement, column);
+        columns[column].type = oracle::announcedType(seen[column].typing);
     }
     return columns;
 }
 
 }  // namespace
 
-void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows, const std::vector<ColumnTyping> &statement) {
+void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows, const std::vector<oracle::ColumnTyping> &statement) {
     const int n = sqlite3_column_count(stmt);
     std::vector<ColumnSeen> seen;
     rows.setColumns(describeColumns(stmt, statement, seen));
@@ -96,7 +96,7 @@ void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows, const std::vect
     const size_t rowCount = rows.rowCount();
     for (size_t c = 0; c < cols.size(); ++c) {
         const ColumnSeen &s = seen[c];
-        const FieldType type = decidedType(s.typing, s.number, s.dateText, s.otherText);
+        const FieldType type = oracle::decidedType(s.typing, s.number, s.dateText, s.otherText);
         cols[c].type = type;
 
         // A date column that holds other texts too gives its dates back as text.
@@ -113,7 +113,7 @@ void fetchAllRows(sqlite3 *db, sqlite3_stmt *stmt, RowSet &rows, const std::vect
 
 namespace conferencia::db::sqlite {
 
-void fetchRowsForward(sqlite3 *db, sqlite3_stmt *stmt, RowReceiver &receiver, const std::vector<ColumnTyping> &statement) {
+void fetchRowsForward(sqlite3 *db, sqlite3_stmt *stmt, RowReceiver &receiver, const std::vector<oracle::ColumnTyping> &statement) {
     std::vector<ColumnSeen> seen;
     receiver.columns(describeColumns(stmt, statement, seen));
     const int n = sqlite3_column_count(stmt);

@@ -155,7 +155,7 @@ ExecutionResult SqliteConnection::runStep(const std::string &sql, const oracle::
             }
         } counting(*this, *rows);
         const auto typings =
-            statementTypings(t, static_cast<std::size_t>(sqlite3_column_count(guard.stmt)), params);
+            oracle::statementTypings(t, static_cast<std::size_t>(sqlite3_column_count(guard.stmt)), params);
         if (forwardReceiver_) fetchRowsForward(db_, guard.stmt, *forwardReceiver_, typings);
         else fetchAllRows(db_, guard.stmt, *rows, typings);
         result.hasRows = true;

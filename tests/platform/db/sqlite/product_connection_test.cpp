@@ -246,7 +246,8 @@ TEST_F(ProductConnectionTest, EngineMessagesNameObjectsAsWritten) {
         const char *sql;
         const char *error;
     } cases[] = {
-        {"select * norva_fin.titulo_receber", "ORA-00900: invalid SQL statement (near \"NORVA_FIN.TITULO_RECEBER\": syntax error)"},
+        // Oracle's parser answers first: the FROM it expected after the select list.
+        {"select * norva_fin.titulo_receber", "ORA-00923: FROM keyword not found where expected"},
         {"insert into norva_fis.empresa values (99)", "ORA-00947: not enough values"},
         {"insert into norva_fin.cliente (codigo_cliente) values (99, 'x')", "ORA-00913: too many values"},
         {"insert into norva_fin.cliente (codigo_cliente, uf) values (99)", "ORA-00947: not enough values"},

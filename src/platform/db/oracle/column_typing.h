@@ -11,7 +11,7 @@
 #include "platform/db/driver.h"
 #include "platform/db/oracle/translator.h"
 
-namespace conferencia::db::sqlite {
+namespace conferencia::oracle {
 
 enum class ColumnTyping : unsigned char {
     ByValue,       // nothing tells: numbers are numbers, texts texts
@@ -27,8 +27,8 @@ ColumnTyping declaredTyping(const char *declared);
 
 /// The statement's word on each of `count` result columns; binds on their
 /// own take the type of the value bound (`params`).
-std::vector<ColumnTyping> statementTypings(const oracle::TranslatedStatement &statement, std::size_t count,
-                                           const NamedParams &params);
+std::vector<ColumnTyping> statementTypings(const TranslatedStatement &statement, std::size_t count,
+                                           const db::NamedParams &params);
 
 /// The declaration decides where there is one, the statement elsewhere.
 inline ColumnTyping columnTyping(ColumnTyping declared, const std::vector<ColumnTyping> &statement, std::size_t column) {
@@ -39,10 +39,10 @@ inline ColumnTyping columnTyping(ColumnTyping declared, const std::vector<Column
 inline bool textMayBeDate(ColumnTyping t) { return t == ColumnTyping::Date || t == ColumnTyping::NumberOrDate; }
 
 /// The type a column is announced with before its values are read.
-FieldType announcedType(ColumnTyping t);
+db::FieldType announcedType(ColumnTyping t);
 
 /// The column's type once every value has been seen: whether numbers, dates
 /// (stored-form texts read as dates) and other texts came.
-FieldType decidedType(ColumnTyping t, bool sawNumber, bool sawDate, bool sawOtherText);
+db::FieldType decidedType(ColumnTyping t, bool sawNumber, bool sawDate, bool sawOtherText);
 
-}  // namespace conferencia::db::sqlite
+}  // namespace conferencia::oracle

@@ -1,8 +1,8 @@
-#include "column_typing.h"
+#include "platform/db/oracle/column_typing.h"
 
 #include <string>
 
-namespace conferencia::db::sqlite {
+namespace conferencia::oracle {
 
 ColumnTyping declaredTyping(const char *declared) {
     if (!declared) return ColumnTyping::ByValue;
@@ -18,16 +18,16 @@ ColumnTyping declaredTyping(const char *declared) {
 
 namespace {
 
-ColumnTyping ofBound(const NamedParams &params, const std::string &name) {
+ColumnTyping ofBound(const db::NamedParams &params, const std::string &name) {
     for (const auto &[boundName, value] : params) {
         if (boundName != name) continue;
         switch (value.type) {
-            case FieldType::Text: return ColumnTyping::Text;
-            case FieldType::Float:
-            case FieldType::Integer: return ColumnTyping::Number;
-            case FieldType::Date:
-            case FieldType::DateTime: return ColumnTyping::Date;
-            case FieldType::Unknown: return ColumnTyping::ByValue;
+            case db::FieldType::Text: return ColumnTyping::Text;
+            case db::FieldType::Float:
+            case db::FieldType::Integer: return ColumnTyping::Number;
+            case db::FieldType::Date:
+            case db::FieldType::DateTime: return ColumnTyping::Date;
+            case db::FieldType::Unknown: return ColumnTyping::ByValue;
         }
     }
     return ColumnTyping::ByValue;
@@ -35,12 +35,12 @@ ColumnTyping ofBound(const NamedParams &params, const std::string &name) {
 
 }  // namespace
 
-std::vector<ColumnTyping> statementTypings(const oracle::TranslatedStatement &statement, std::size_t count,
-                                           const NamedParams &params) {
-    using Type = oracle::ResultColumn::Type;
+std::vector<ColumnTyping> statementTypings(const TranslatedStatement &statement, std::size_t count,
+                                           const db::NamedParams &params) {
+    using Type = ResultColumn::Type;
     std::vector<ColumnTyping> typings;
     typings.reserve(count);
-    for (const oracle::ResultColumn &c : oracle::alignedResultColumns(statement.resultColumns, count)) {
+    for (const ResultColumn &c : alignedResultColumns(statement.resultColumns, count)) {
         switch (c.type) {
             case Type::Text: typings.push_back(ColumnTyping::Text); break;
             case Type::Number: typings.push_back(ColumnTyping::Number); break;
@@ -54,29 +54,29 @@ std::vector<ColumnTyping> statementTypings(const oracle::TranslatedStatement &st
     return typings;
 }
 
-FieldType announcedType(ColumnTyping t) {
+db::FieldType announcedType(ColumnTyping t) {
     switch (t) {
-        case ColumnTyping::Text: return FieldType::Text;
-        case ColumnTyping::Number: return FieldType::Float;
-        case ColumnTyping::Date: return FieldType::DateTime;
+        case ColumnTyping::Text: return db::FieldType::Text;
+        case ColumnTyping::Number: return db::FieldType::Float;
+        case ColumnTyping::Date: return db::FieldType::DateTime;
         case ColumnTyping::ByValue:
         case ColumnTyping::NumberOrDate: break;
     }
-    return FieldType::Unknown;
+    return db::FieldType::Unknown;
 }
 
-FieldType decidedType(ColumnTyping t, bool sawNumber, bool sawDate, bool sawOtherText) {
+db::FieldType decidedType(ColumnTyping t, bool sawNumber, bool sawDate, bool sawOtherText) {
     // A text where the column holds dates or numbers (a DATE column holding
     // something else) makes the whole column text; no value is lost.
-    if (t == ColumnTyping::Text || sawOtherText) return FieldType::Text;
+    if (t == ColumnTyping::Text || sawOtherText) return db::FieldType::Text;
     switch (t) {
-        case ColumnTyping::Date: return FieldType::DateTime;
-        case ColumnTyping::Number: return FieldType::Float;
+        case ColumnTyping::Date: return db::FieldType::DateTime;
+        case ColumnTyping::Number: return db::FieldType::Float;
         default: break;
     }
-    if (sawDate) return FieldType::DateTime;
-    if (sawNumber) return FieldType::Float;
-    return FieldType::Unknown;
+    if (sawDate) return db::FieldType::DateTime;
+    if (sawNumber) return db::FieldType::Float;
+    return db::FieldType::Unknown;
 }
 
-}  // namespace conferencia::db::sqlite
+}  // namespace conferencia::oracle

@@ -1,10 +1,8 @@
-#include "connection_catalog.h"
+#include "platform/db/oracle/connection_catalog.h"
 
 #include <cstdlib>
 
-#include "platform/db/db_error.h"
-
-namespace conferencia::db {
+namespace conferencia::oracle {
 namespace {
 
 std::string textOf(const CatalogRow &row, size_t column) { return row.at(column).value_or(std::string()); }
@@ -14,38 +12,7 @@ int integerOf(const CatalogRow &row, size_t column) {
     return text ? std::atoi(text->c_str()) : 0;
 }
 
-// SQLite's own handle as a runner of the catalog statements.
-void runOnSqlite(sqlite3 *db, const char *sql, const std::string &document,
-                 const std::function<void(const CatalogRow &)> &row) {
-    sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        if (sqlite3_bind_parameter_count(stmt) > 0)
-            sqlite3_bind_text(stmt, 1, document.data(), static_cast<int>(document.size()), SQLITE_STATIC);
-        CatalogRow values(static_cast<size_t>(sqlite3_column_count(stmt)));
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            for (int c = 0; c < static_cast<int>(values.size()); ++c) {
-                auto text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-                if (sqlite3_column_type(stmt, c) == SQLITE_NULL || !text)
-                    values[static_cast<size_t>(c)].reset();
-                else
-                    values[static_cast<size_t>(c)].emplace(text, static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
-            }
-            row(values);
-        }
-    }
-    const std::string message = sqlite3_errmsg(db);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) throw DbError::connection("Cannot read the server's catalog: " + message);
-}
-
 }  // namespace
-
-void ConnectionCatalog::load(sqlite3 *db) {
-    load([db](const char *sql, const std::string &document, const std::function<void(const CatalogRow &)> &row) {
-        runOnSqlite(db, sql, document, row);
-    });
-}
 
 void ConnectionCatalog::load(const CatalogStatementRunner &run) {
     std::string document;
@@ -60,7 +27,7 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
     run("SELECT json_extract(value, '$.name'), json_extract(value, '$.min'), json_extract(value, '$.max'), "
         "json_extract(value, '$.sql') FROM json_each(?, '$.functions')",
         document, [&](const CatalogRow &r) {
-            oracle::FunctionDef def{textOf(r, 0), integerOf(r, 1), integerOf(r, 2), textOf(r, 3)};
+            FunctionDef def{textOf(r, 0), integerOf(r, 1), integerOf(r, 2), textOf(r, 3)};
             functions_[def.name] = std::move(def);
         });
     run("SELECT json_extract(p.value, '$.name'), json_extract(p.value, '$.min'), "
@@ -78,7 +45,7 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
     // Declared types of the tables and views SQL can name (the session's TEMP
     // tables included); a name declared with different types stays Unknown.
     // Views' computed columns declare no type and count for nothing.
-    std::map<std::string, oracle::ValueType, std::less<>> seen;
+    std::map<std::string, ValueType, std::less<>> seen;
     std::set<std::string, std::less<>> mixed;
     std::set<std::string, std::less<>> visible;
     for (const auto &[name, physical] : objects_) visible.insert(physical);
@@ -92,19 +59,19 @@ void ConnectionCatalog::load(const CatalogStatementRunner &run) {
             if (!visible.count(textOf(r, 2))) return;  // the server's own bookkeeping
             const std::string name = textOf(r, 0);
             const std::string declared = textOf(r, 1);
-            const oracle::ValueType type = oracle::valueTypeOfDeclared(declared);
-            if (type == oracle::ValueType::Unknown) return;  // a view's computed column
+            const ValueType type = valueTypeOfDeclared(declared);
+            if (type == ValueType::Unknown) return;  // a view's computed column
             const auto [it, inserted] = seen.emplace(name, type);
             if (!inserted && it->second != type) mixed.insert(name);
         });
     for (const auto &[name, type] : seen)
-        if (type != oracle::ValueType::Unknown && !mixed.count(name)) columnTypes_[name] = type;
+        if (type != ValueType::Unknown && !mixed.count(name)) columnTypes_[name] = type;
     loaded_ = true;
 }
 
-oracle::ValueType ConnectionCatalog::columnType(std::string_view upperColumn) const {
+ValueType ConnectionCatalog::columnType(std::string_view upperColumn) const {
     const auto it = columnTypes_.find(upperColumn);
-    return it == columnTypes_.end() ? oracle::ValueType::Unknown : it->second;
+    return it == columnTypes_.end() ? ValueType::Unknown : it->second;
 }
 
 bool ConnectionCatalog::mayHaveColumn(std::string_view upperColumn) const {
@@ -125,14 +92,14 @@ std::string ConnectionCatalog::physicalTable(std::string_view upperSchema, std::
     return it == objects_.end() ? std::string() : it->second;
 }
 
-const oracle::FunctionDef *ConnectionCatalog::function(std::string_view qualifiedUpperName) const {
+const FunctionDef *ConnectionCatalog::function(std::string_view qualifiedUpperName) const {
     auto it = functions_.find(qualifiedUpperName);
     return it == functions_.end() ? nullptr : &it->second;
 }
 
-const oracle::ProcedureDef *ConnectionCatalog::procedure(std::string_view qualifiedUpperName) const {
+const ProcedureDef *ConnectionCatalog::procedure(std::string_view qualifiedUpperName) const {
     auto it = procedures_.find(qualifiedUpperName);
     return it == procedures_.end() ? nullptr : &it->second;
 }
 
-}  // namespace conferencia::db
+}  // namespace conferencia::oracle
