@@ -42,6 +42,7 @@ bool StatementTranslator::isBoundary(const Item &item) const {
 void StatementTranslator::expression(Items items, std::string &out) {
     // Additive runs between comparison and logical operators; the operands
     // of a comparison may need Oracle's implicit conversion first.
+    if (grouping_ && groupedExpression(items, out)) return;
     std::vector<Items> runs;
     std::vector<const Item *> boundaries;
     std::size_t runStart = 0;
@@ -218,6 +219,8 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
         emitToken(first, out);
         return i + 1;
     }
+    if (grouping_)
+        if (const std::size_t end = groupedOperand(items, i, out)) return end;
     std::vector<std::uint32_t> parts;
     std::size_t next = chainAt(items, i, parts);
     // "x.*"

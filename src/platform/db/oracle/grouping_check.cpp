@@ -83,9 +83,7 @@ void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped,
     std::set<std::string> groupTexts;
     std::set<std::string> groupColumns;
     if (grouped) {
-        for (const Item &item : groupBy)
-            if (isWord(item, "ROLLUP") || isWord(item, "CUBE") || isWord(item, "GROUPING")) return;
-        for (Items g : splitTopLevel(groupBy, ",")) {
+        for (Items g : groupingExpressions(groupBy)) {
             const Items e = trimmed(g);
             if (e.empty()) continue;
             groupTexts.insert(normalizedText(e));

@@ -16,6 +16,7 @@ enum class Clause { None, Select, From, Where, GroupBy, Having, OrderBy, Offset,
 
 void StatementTranslator::query(Items items, std::string &out) {
     const bool top = std::exchange(topQuery_, false);
+    const GroupingScope ownGrouping(*this, nullptr);
     const std::size_t s = nextSignificant(items, 0);
     if (s < items.size() && isWord(items[s], "WITH")) return withQuery(items, s, out, top);
     if (s < items.size() && items[s].kind == Item::Kind::Paren) fail(items[s], "consulta entre parênteses não suportada");
@@ -166,6 +167,11 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
             if (p.clause == Clause::OrderBy && !compoundMember_) checkDistinctOrder(bodyOf(parts.front()), bodyOf(p));
     }
     if (memberColumns_) memberColumns_->push_back(selectListColumns(bodyOf(parts.front())));
+    // ROLLUP, CUBE, GROUPING SETS and GROUPING (grouping_sets.cpp).
+    std::optional<GroupingPlan> groupingPlan;
+    for (const Part &p : parts)
+        if (p.clause == Clause::GroupBy) groupingPlan = groupingPlanOf(bodyOf(p), items);
+    const std::string groupingSets = groupingSetsTable(groupingPlan ? &*groupingPlan : nullptr);
 
     // ROWNUM <= n and its kin in WHERE become a row limit: LIMIT when
     // nothing reorders or combines the rows, else a limited source.
@@ -188,6 +194,8 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
     bool joinsRebuilt = false;
     bool callsServer = false;
     for (const Part &p : parts) {
+        const bool groupedPart = p.clause == Clause::Select || p.clause == Clause::Having || p.clause == Clause::OrderBy;
+        const GroupingScope grouping(*this, groupingPlan && groupedPart ? &*groupingPlan : nullptr);
         if (joinsRebuilt && (p.clause == Clause::From || p.clause == Clause::Where)) continue;
         if (p.clause == Clause::Offset || p.clause == Clause::Fetch) continue;
         if (rownumLimit && p.clause == Clause::From && !rownumWrap && !whereRest.empty()) {
@@ -206,6 +214,7 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         if (rownumLimit && p.clause == Clause::From && rownumWrap) {
             for (std::size_t k = p.keyword; k < p.body; ++k) emitToken(items[k], out);
             rownumSource(bodyOf(p), whereRest, rownumCount, out);
+            if (!groupingSets.empty()) out += ", " + groupingSets + ' ';
             continue;
         }
         if (rownumLimit && p.clause == Clause::Where) {
@@ -222,6 +231,7 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
             const bool rebuilt = outerJoins(bodyOf(*from), bodyOf(*where), joined);
             rownumRefused_ = false;
             if (rebuilt) {
+                if (!groupingSets.empty()) joined.insert(4, ' ' + groupingSets + ',');  // after "FROM"
                 out += joined;
                 joinsRebuilt = true;
                 continue;
@@ -245,6 +255,9 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         } else if (p.clause == Clause::From) {
             const FlagScope tables(tableSources_, true);
             expression(bodyOf(p), out);
+            if (!groupingSets.empty()) out += ", " + groupingSets + ' ';
+        } else if (p.clause == Clause::GroupBy && !groupingSets.empty()) {
+            groupingSetsGroupBy(*groupingPlan, out);
         } else expression(bodyOf(p), out);
     }
     // SQLite flattens a subquery of FROM into the query around it, and each

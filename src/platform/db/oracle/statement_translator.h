@@ -8,12 +8,14 @@
 // builtin_functions.cpp (Oracle's own functions).
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/db/oracle/grouping_sets.h"
 #include "platform/db/oracle/item_tree.h"
 #include "platform/db/oracle/server_catalog.h"
 #include "platform/db/oracle/sql_text.h"
@@ -220,6 +222,36 @@ private:
     static bool isAnalyticOnly(std::string_view upperName);
     void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);
     void rownumSource(Items from, const std::vector<Items> &where, const std::string &count, std::string &out);
+
+    // --- GROUP BY ROLLUP, CUBE and GROUPING SETS (grouping_sets.cpp)
+    bool hasGroupingExtension(Items groupBy) const;
+    void parseGroupBy(Items groupBy, GroupingPlan &plan) const;
+    /// The plan of a GROUP BY with an extension, or of one whose SELECT
+    /// names GROUPING; none otherwise.
+    std::optional<GroupingPlan> groupingPlanOf(Items groupBy, Items select) const;
+    /// The set table to join to FROM's sources ("" without an extension).
+    static std::string groupingSetsTable(const GroupingPlan *plan);
+    void groupingSetsGroupBy(const GroupingPlan &plan, std::string &out);
+    void groupingFunction(std::string_view upper, const Item &args, std::string &out);
+    /// A grouped name or call at `i`, an aggregate or GROUPING(...); returns the index after it, 0 when it is none.
+    std::size_t groupedOperand(Items items, std::size_t i, std::string &out);
+    /// A whole expression that is a grouping expression; false when it is not.
+    bool groupedExpression(Items items, std::string &out);
+    /// The grouping expressions, each once, for the grouping check.
+    std::vector<Items> groupingExpressions(Items groupBy) const;
+    /// The plan in force while a select list, HAVING or ORDER BY is translated.
+    const GroupingPlan *grouping_ = nullptr;
+    class GroupingScope {
+    public:
+        GroupingScope(StatementTranslator &t, const GroupingPlan *plan) : t_(t), saved_(t.grouping_) { t_.grouping_ = plan; }
+        ~GroupingScope() { t_.grouping_ = saved_; }
+        GroupingScope(const GroupingScope &) = delete;
+        GroupingScope &operator=(const GroupingScope &) = delete;
+
+    private:
+        StatementTranslator &t_;
+        const GroupingPlan *saved_;
+    };
 
     // --- sequences (sequence_references.cpp)
     bool isSequenceReference(const std::vector<std::uint32_t> &parts) const;
