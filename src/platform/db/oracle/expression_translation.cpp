@@ -47,6 +47,10 @@ void StatementTranslator::expression(Items items, std::string &out) {
     std::vector<const Item *> boundaries;
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (isWord(items[i], "WITHIN")) {
+            i = nextSignificant(items, i + 1);  // LISTAGG's GROUP ends nothing
+            continue;
+        }
         if (!isBoundary(items[i])) continue;
         runs.push_back(items.subspan(runStart, i - runStart));
         boundaries.push_back(&items[i]);
@@ -236,6 +240,7 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
             identifierChain(parts, out);
             return n + 1;
         }
+        if (const std::size_t end = orderedAggregate(items, i, n, parts.size() == 1, out)) return end;
         // An analytic call: f(...) OVER (...).
         const std::size_t over = nextSignificant(items, n + 1);
         const std::size_t window = over < items.size() && isWord(items[over], "OVER") ? nextSignificant(items, over + 1) : items.size();

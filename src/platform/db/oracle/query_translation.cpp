@@ -101,9 +101,8 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         else if (isWord(item, "FROM")) clause = Clause::From;
         else if (isWord(item, "WHERE")) clause = Clause::Where;
         else if (isWord(item, "HAVING")) clause = Clause::Having;
-        else if (isWord(item, "WITHIN")) {
-            fail(item, "WITHIN GROUP (LISTAGG e agregados ordenados) não suportado");
-        } else if (isWord(item, "GROUP") || isWord(item, "ORDER")) {
+        else if (isWord(item, "WITHIN")) i = nextSignificant(items, i + 1);  // LISTAGG's WITHIN GROUP: no clause
+        else if (isWord(item, "GROUP") || isWord(item, "ORDER")) {
             const std::size_t by = nextSignificant(items, i + 1);
             if (by >= items.size() || !isWord(items[by], "BY")) fail(item, "esperado BY");
             clause = isWord(item, "GROUP") ? Clause::GroupBy : Clause::OrderBy;

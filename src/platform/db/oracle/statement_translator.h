@@ -253,6 +253,12 @@ private:
         const GroupingPlan *saved_;
     };
 
+    // --- LISTAGG ... WITHIN GROUP (listagg.cpp)
+    /// The index after the WITHIN GROUP (...) that follows the call at `call`, or after the call.
+    std::size_t afterWithinGroup(Items items, std::size_t call) const;
+    /// LISTAGG at `i`, its arguments at `call`; the index after it, 0 for another call.
+    std::size_t orderedAggregate(Items items, std::size_t i, std::size_t call, bool oneName, std::string &out);
+
     // --- sequences (sequence_references.cpp)
     bool isSequenceReference(const std::vector<std::uint32_t> &parts) const;
     /// Records every NEXTVAL and CURRVAL reference of the statement, by sequence.

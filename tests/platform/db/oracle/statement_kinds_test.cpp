@@ -146,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnsupportedCase{"RownumUnderOr", "select 1 from dual where rownum = 1 or 1 = 1", "linha 1, coluna 26", "rownum = 1 or"},
         UnsupportedCase{"UnknownFunction", "select\n  soundex('a') from dual", "linha 2, coluna 3", "soundex('a'"},
         UnsupportedCase{"Merge", "merge into x using y on (1=1)", "linha 1, coluna 1", "merge into"},
-        UnsupportedCase{"ListaggWithinGroup", "select listagg(x, ',') within group (order by x) from dual", "linha 1, coluna 24",
-                        "within group"},
+        // LISTAGG takes WITHIN GROUP now; the other ordered aggregates do not.
+        UnsupportedCase{"OrderedAggregateWithinGroup", "select percentile_cont(0.5) within group (order by x) from dual",
+                        "linha 1, coluna 29", "within group"},
         UnsupportedCase{"UnbalancedBracket", "select (1 from dual", "linha 1, coluna 8", "(1 from"},
         UnsupportedCase{"UnterminatedText", "select 'abc from dual", "linha 1, coluna 8", "'abc"},
         UnsupportedCase{"PositionalParameter", "select ? from dual", "linha 1, coluna 8", "? from"},
