@@ -82,6 +82,7 @@ void StatementTranslator::query(Items items, std::string &out) {
 }
 
 void StatementTranslator::select(Items items, std::string &out, bool fromSource) {
+    const std::size_t selectStart = out.size();
     // Find where each clause starts at this level.
     struct Part {
         Clause clause;
@@ -189,6 +190,8 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         if (!rownumWrap) limit = " LIMIT " + rownumCount;
     }
     if (offset || fetch) limit = rowLimit(fetch ? bodyOf(*fetch) : Items{}, offset ? bodyOf(*offset) : Items{});
+    const std::optional<ExtendedLimit> extendedLimit = std::exchange(extendedLimit_, std::nullopt);
+    std::size_t selectListEnd = 0;
 
     bool joinsRebuilt = false;
     bool callsServer = false;
@@ -244,6 +247,7 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
             const FlagScope sequences(sequencesAllowed_, depth_ == 0 && !compoundMember_ && !grouped && !distinct);
             const std::size_t callsBefore = serverCalls_;
             selectList(list, out);
+            selectListEnd = out.size();
             callsServer = serverCalls_ != callsBefore;
         }
         else if (p.clause == Clause::OrderBy) orderBy(bodyOf(p), out);
@@ -265,6 +269,13 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
     // per row. A subquery with a LIMIT is never flattened (nor are outer
     // WHERE terms pushed into it); LIMIT -1 limits nothing.
     if (fromSource && callsServer && limit.empty() && !compoundMember_) limit = " LIMIT -1 OFFSET 0";
+    if (extendedLimit) {
+        Items order;
+        for (const Part &p : parts)
+            if (p.clause == Clause::OrderBy) order = bodyOf(p);
+        limit = extendedRowLimit(*extendedLimit, items[fetch->keyword], out, selectStart, selectListEnd,
+                                 bodyOf(parts.front()), order, groupingPlan ? &*groupingPlan : nullptr);
+    }
     out += limit;
 }
 

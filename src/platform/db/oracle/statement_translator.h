@@ -259,6 +259,21 @@ private:
     /// LISTAGG at `i`, its arguments at `call`; the index after it, 0 for another call.
     std::size_t orderedAggregate(Items items, std::size_t i, std::size_t call, bool oneName, std::string &out);
 
+    // --- FETCH ... PERCENT and WITH TIES (row_limiting.cpp)
+    struct ExtendedLimit {
+        bool percent = false;
+        bool ties = false;
+        std::string amount;  // the percentage as written, or the clamped row count
+        std::string offset;  // the clamped OFFSET count, "0" without one
+    };
+    /// Left by rowLimit for a PERCENT or WITH TIES; select() takes it at once.
+    std::optional<ExtendedLimit> extendedLimit_;
+    /// The LIMIT of that row limit, once the SELECT (from `selectStart` in
+    /// `out`, its select list ending at `selectListEnd`) is written.
+    std::string extendedRowLimit(const ExtendedLimit &limit, const Item &fetch, const std::string &out,
+                                 std::size_t selectStart, std::size_t selectListEnd, Items list, Items orderBy,
+                                 const GroupingPlan *grouping);
+
     // --- sequences (sequence_references.cpp)
     bool isSequenceReference(const std::vector<std::uint32_t> &parts) const;
     /// Records every NEXTVAL and CURRVAL reference of the statement, by sequence.
