@@ -66,15 +66,15 @@ std::string GroupingPlan::setsWith(std::size_t e) const {
 }
 
 bool StatementTranslator::hasGroupingExtension(Items groupBy) const {
-    for (std::size_t i = 0; i < groupBy.size(); ++i) {
-        const std::size_t n = nextSignificant(groupBy, i + 1);
-        if ((isWord(groupBy[i], "ROLLUP") || isWord(groupBy[i], "CUBE")) && n < groupBy.size() &&
-            groupBy[n].kind == Item::Kind::Paren)
-            return true;
-        if (isWord(groupBy[i], "GROUPING") && n < groupBy.size() && isWord(groupBy[n], "SETS")) return true;
-        // GROUP BY (a, b), c: a composite column is a set of its own.
-        if (groupBy[i].kind == Item::Kind::Paren && !isSubquery(groupBy[i]) &&
-            (trimmed(groupBy[i].children).empty() || splitTopLevel(groupBy[i].children, ",").size() > 1))
+    for (Items element : splitTopLevel(groupBy, ",")) {
+        const Items e = trimmed(element);
+        if (e.empty()) continue;
+        const std::size_t n = nextSignificant(e, 1);
+        if ((isWord(e[0], "ROLLUP") || isWord(e[0], "CUBE")) && n < e.size() && e[n].kind == Item::Kind::Paren) return true;
+        if (isWord(e[0], "GROUPING") && n < e.size() && isWord(e[n], "SETS")) return true;
+        // GROUP BY (a, b), c: a composite column is a set of its own (not a call's arguments).
+        if (e.size() == 1 && e[0].kind == Item::Kind::Paren && !isSubquery(e[0]) &&
+            (trimmed(e[0].children).empty() || splitTopLevel(e[0].children, ",").size() > 1))
             return true;
     }
     return false;

@@ -97,6 +97,10 @@ TEST_F(GroupingSetsTest, SubtotalRowsCarryNullInTheRolledUpColumns) {
         {"select conta, filial, sum(valor) from lanc group by grouping sets ((conta, filial), (conta), ())"
          " order by conta, filial, grouping(filial)",
          "1.1|RJ|5;1.1|SP|12.5;1.1|<null>|17.5;2.1|SP|7;2.1|<null>|1;2.1|<null>|8;<null>|<null>|25.5"},
+        // ROLLUP inside GROUPING SETS gives its sets among the others.
+        {"select conta, filial, sum(valor) from lanc group by grouping sets (rollup(conta), filial)"
+         " order by grouping(conta), grouping(filial), conta, filial",
+         "1.1|<null>|17.5;2.1|<null>|8;<null>|RJ|5;<null>|SP|19.5;<null>|<null>|1;<null>|<null>|25.5"},
         // A plain column beside ROLLUP is in every set.
         {"select conta, natureza, sum(valor) from lanc group by conta, rollup(natureza) order by conta, natureza",
          "1.1|C|5;1.1|D|12.5;1.1|<null>|17.5;2.1|C|7;2.1|D|1;2.1|<null>|8"},
