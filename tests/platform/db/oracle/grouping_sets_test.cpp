@@ -141,7 +141,10 @@ TEST_F(GroupingSetsTest, HavingDistinctAndAggregatesSeeEachSet) {
         {"select conta, sum(valor), sum(sum(valor)) over (partition by grouping(conta)) from lanc"
          " group by rollup(conta) order by conta",
          "1.1|17.5|25.5;2.1|8|25.5;<null>|25.5|25.5"},
-        // No row for no input, not even the grand total.
+        // The empty set alone is the grand total; for no input there is no
+        // row, not even the grand total (a GROUP BY is there).
+        {"select count(*), sum(valor) from lanc group by ()", "5|25.5"},
+        {"select count(*) from lanc where 1 = 0 group by ()", ""},
         {"select count(*) from lanc where 1 = 0 group by rollup(conta)", ""},
     });
 }
