@@ -91,16 +91,19 @@ std::string StatementTranslator::rowLimit(Items fetch, Items offset) {
         expression(e, text);
         return "COALESCE(MAX(0, ORA_FLOOR(" + text + ")), 0)";
     };
-    // The count ends at ROW or ROWS.
+    // The count ends at ROW or ROWS (a percentage at PERCENT ROWS).
+    std::size_t percentAt = 0;
     auto upToRows = [&](Items body, std::size_t from, std::size_t &rowsAt) {
         rowsAt = from;
         while (rowsAt < body.size() && !isWord(body[rowsAt], "ROW") && !isWord(body[rowsAt], "ROWS")) {
-            if (isWord(body[rowsAt], "PERCENT")) fail(body[rowsAt], "FETCH ... PERCENT não é suportado");
+            if (isWord(body[rowsAt], "PERCENT") && !percentAt) percentAt = rowsAt;
             ++rowsAt;
         }
         if (rowsAt >= body.size()) fail(body.empty() ? Item{} : body.back(), "esperado ROW ou ROWS");
-        return body.subspan(from, rowsAt - from);
+        return body.subspan(from, (percentAt ? percentAt : rowsAt) - from);
     };
+    bool ties = false;
+    std::string amount;
     std::string limit = std::string(kUnlimited);
     if (!fetch.empty()) {
         const Items body = trimmed(fetch);
@@ -108,21 +111,34 @@ std::string StatementTranslator::rowLimit(Items fetch, Items offset) {
             fail(fetch.empty() ? Item{} : fetch[0], "esperado FIRST ou NEXT depois de FETCH");
         std::size_t rowsAt = 0;
         const Items n = upToRows(body, 1, rowsAt);
+        if (percentAt && (trimmed(n).empty() || nextSignificant(body, percentAt + 1) != rowsAt))
+            fail(body[percentAt], "esperado FETCH FIRST n PERCENT ROWS");
         limit = trimmed(n).empty() ? std::string("1") : count(n);
-        const std::size_t after = nextSignificant(body, rowsAt + 1);
-        if (after >= body.size() || !isWord(body[after], "ONLY"))
-            fail(body[std::min(after, body.size() - 1)], "só FETCH ... ROWS ONLY é suportado (WITH TIES não)");
-        if (nextSignificant(body, after + 1) < body.size()) fail(body[nextSignificant(body, after + 1)], "texto inesperado depois de ONLY");
+        if (percentAt) expression(n, amount);
+        std::size_t after = nextSignificant(body, rowsAt + 1);
+        // WITH TIES (row_limiting.cpp).
+        ties = after < body.size() && isWord(body[after], "WITH") && nextSignificant(body, after + 1) < body.size() &&
+               isWord(body[nextSignificant(body, after + 1)], "TIES");
+        if (ties) after = nextSignificant(body, after + 1);
+        if (after >= body.size() || !(ties || isWord(body[after], "ONLY")))
+            fail(body[std::min(after, body.size() - 1)], "esperado ONLY ou WITH TIES depois de FETCH ... ROWS");
+        if (nextSignificant(body, after + 1) < body.size())
+            fail(body[nextSignificant(body, after + 1)], "texto inesperado depois de ONLY ou WITH TIES");
     }
     std::string out = " LIMIT " + limit;
+    std::string skipped = "0";
     if (!offset.empty()) {
         const Items body = trimmed(offset);
         std::size_t rowsAt = 0;
+        percentAt = 0;
         const Items n = upToRows(body, 0, rowsAt);
+        if (percentAt) fail(body[percentAt], "OFFSET em PERCENT não é suportado (só FETCH conta em PERCENT)");
         if (trimmed(n).empty()) fail(body.empty() ? offset[0] : body[0], "OFFSET sem o número de linhas");
         if (nextSignificant(body, rowsAt + 1) < body.size()) fail(body[nextSignificant(body, rowsAt + 1)], "texto inesperado depois de OFFSET ... ROWS");
-        out += " OFFSET " + count(n);
+        skipped = count(n);
+        out += " OFFSET " + skipped;
     }
+    if (!amount.empty() || ties) extendedLimit_ = ExtendedLimit{!amount.empty(), ties, amount.empty() ? limit : amount, skipped};
     return out;
 }
 

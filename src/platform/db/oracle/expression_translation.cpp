@@ -42,10 +42,15 @@ bool StatementTranslator::isBoundary(const Item &item) const {
 void StatementTranslator::expression(Items items, std::string &out) {
     // Additive runs between comparison and logical operators; the operands
     // of a comparison may need Oracle's implicit conversion first.
+    if (grouping_ && groupedExpression(items, out)) return;
     std::vector<Items> runs;
     std::vector<const Item *> boundaries;
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (isWord(items[i], "WITHIN")) {
+            i = nextSignificant(items, i + 1);  // LISTAGG's GROUP ends nothing
+            continue;
+        }
         if (!isBoundary(items[i])) continue;
         runs.push_back(items.subspan(runStart, i - runStart));
         boundaries.push_back(&items[i]);
@@ -220,6 +225,8 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
         emitToken(first, out);
         return i + 1;
     }
+    if (grouping_)
+        if (const std::size_t end = groupedOperand(items, i, out)) return end;
     std::vector<std::uint32_t> parts;
     std::size_t next = chainAt(items, i, parts);
     // "x.*"
@@ -235,6 +242,7 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
             identifierChain(parts, out);
             return n + 1;
         }
+        if (const std::size_t end = orderedAggregate(items, i, n, parts.size() == 1, out)) return end;
         // An analytic call: f(...) OVER (...).
         const std::size_t over = nextSignificant(items, n + 1);
         const std::size_t window = over < items.size() && isWord(items[over], "OVER") ? nextSignificant(items, over + 1) : items.size();

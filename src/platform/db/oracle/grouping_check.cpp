@@ -80,15 +80,13 @@ std::string StatementTranslator::normalizedText(Items items) const {
 
 void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped, Items having, Items orderBy,
                                         Items from) const {
-    // KEEP (...) and WITHIN GROUP (...) are refused by name later.
+    // KEEP (...) is refused by name later.
     for (const Item &item : list)
-        if (isWord(item, "KEEP") || isWord(item, "WITHIN")) return;
+        if (isWord(item, "KEEP")) return;
     std::set<std::string> groupTexts;
     std::set<std::string> groupColumns;
     if (grouped) {
-        for (const Item &item : groupBy)
-            if (isWord(item, "ROLLUP") || isWord(item, "CUBE") || isWord(item, "GROUPING")) return;
-        for (Items g : splitTopLevel(groupBy, ",")) {
+        for (Items g : groupingExpressions(groupBy)) {
             const Items e = trimmed(g);
             if (e.empty()) continue;
             groupTexts.insert(normalizedText(e));
@@ -114,7 +112,7 @@ void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped,
                 if (!isName(item) || !isAggregate(toUpper(text(item)))) continue;
                 const std::size_t args = nextSignificant(items, i + 1);
                 if (args >= items.size() || items[args].kind != Item::Kind::Paren) continue;
-                const std::size_t over = nextSignificant(items, args + 1);
+                const std::size_t over = nextSignificant(items, afterWithinGroup(items, args));
                 if (over < items.size() && isWord(items[over], "OVER")) continue;
                 aggregate = true;
             }
@@ -151,9 +149,10 @@ void StatementTranslator::checkGrouping(Items list, Items groupBy, bool grouped,
             if (next < items.size() && items[next].kind == Item::Kind::Paren && !isJoinMark(items[next])) {
                 // A call: an aggregate or an analytic call is whole; another's
                 // arguments are checked in turn, unless the call is grouped.
-                const std::size_t over = nextSignificant(items, next + 1);
+                const std::size_t within = afterWithinGroup(items, next);  // LISTAGG's order is the group's own
+                const std::size_t over = nextSignificant(items, within);
                 const bool analytic = over < items.size() && isWord(items[over], "OVER");
-                std::size_t after = next + 1;
+                std::size_t after = within;
                 if (analytic) after = nextSignificant(items, over + 1) + 1;
                 const bool whole = grouped && groupTexts.count(normalizedText(items.subspan(i, next + 1 - i)));
                 if (!analytic && !whole && !(parts.size() == 1 && isAggregate(toUpper(text(parts[0])))))

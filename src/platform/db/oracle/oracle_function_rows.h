@@ -16,6 +16,8 @@
 // - home: sqlite (SQLite's own), translated (written by the translation or
 //   registered with the date and NLS functions), core (oracle_functions.cpp)
 //   or text (text_functions.cpp): where the implementation is registered.
+// - aggregate: an aggregate (and window) function of listagg_function.cpp,
+//   the implementation its AggregateFunction; the translation writes the call.
 
 ORACLE_FUNCTION("NVL", "COALESCE", 2, 2, "*", First, false, sqlite, nullptr)
 ORACLE_FUNCTION("COALESCE", "COALESCE", 2, 99, "*", First, false, sqlite, nullptr)
@@ -74,3 +76,9 @@ ORACLE_FUNCTION("LAG", "LAG", 1, 3, "*", Unknown, false, sqlite, nullptr)
 ORACLE_FUNCTION("LEAD", "LEAD", 1, 3, "*", Unknown, false, sqlite, nullptr)
 ORACLE_FUNCTION("FIRST_VALUE", "FIRST_VALUE", 1, 1, "*", Unknown, false, sqlite, nullptr)
 ORACLE_FUNCTION("LAST_VALUE", "LAST_VALUE", 1, 1, "*", Unknown, false, sqlite, nullptr)
+// The grouping functions of GROUP BY ROLLUP / CUBE / GROUPING SETS (grouping_sets.cpp).
+ORACLE_FUNCTION("GROUPING", "", 1, 1, "*", Number, false, translated, nullptr)
+ORACLE_FUNCTION("GROUPING_ID", "", 1, 255, "*", Number, false, translated, nullptr)
+ORACLE_FUNCTION("GROUP_ID", "", 0, 0, "*", Number, false, translated, nullptr)
+// LISTAGG(...) WITHIN GROUP (ORDER BY ...) (listagg.cpp).
+ORACLE_FUNCTION("LISTAGG", "ORA_LISTAGG", 1, 2, "T", Text, false, aggregate, kListagg)

@@ -12,6 +12,7 @@
 #include "platform/db/oracle/date_format.h"
 #include "platform/db/oracle/date_functions.h"
 #include "platform/db/oracle/decimal_arithmetic.h"
+#include "platform/db/oracle/listagg_function.h"
 #include "platform/db/oracle/nls_settings.h"
 #include "platform/db/oracle/number_format.h"
 #include "platform/db/oracle/single_row.h"
@@ -229,6 +230,7 @@ void registerOracleFunctions(sqlite3 *db) {
 #define ORACLE_FUNCTION_text(...)
 #define ORACLE_FUNCTION_sqlite(...)
 #define ORACLE_FUNCTION_translated(...)
+#define ORACLE_FUNCTION_aggregate(...)
 #define ORACLE_FUNCTION(oracle, sql, minArgs, maxArgs, arguments, result, emptyIsNull, home, implementation) \
     ORACLE_FUNCTION_##home(sql, minArgs, maxArgs, implementation)
     static constexpr Definition kFunctions[] = {
@@ -242,6 +244,7 @@ void registerOracleFunctions(sqlite3 *db) {
 #undef ORACLE_FUNCTION_core
 #undef ORACLE_FUNCTION_sqlite
 #undef ORACLE_FUNCTION_translated
+#undef ORACLE_FUNCTION_aggregate
     // The session's settings first: numbers these functions turn into text
     // take the session's decimal character.
     NlsSettings *nls = registerDateFunctions(db);
@@ -258,6 +261,7 @@ void registerOracleFunctions(sqlite3 *db) {
     registerTextFunctions(db, nls);
     registerWriteChecks(db, nls);
     registerSingleRow(db);
+    registerAggregateFunctions(db);
 }
 
 }  // namespace conferencia::oracle

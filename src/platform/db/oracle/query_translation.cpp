@@ -16,6 +16,7 @@ enum class Clause { None, Select, From, Where, GroupBy, Having, OrderBy, Offset,
 
 void StatementTranslator::query(Items items, std::string &out) {
     const bool top = std::exchange(topQuery_, false);
+    const GroupingScope ownGrouping(*this, nullptr);
     const std::size_t s = nextSignificant(items, 0);
     if (s < items.size() && isWord(items[s], "WITH")) return withQuery(items, s, out, top);
     if (s < items.size() && items[s].kind == Item::Kind::Paren) fail(items[s], "consulta entre parênteses não suportada");
@@ -81,6 +82,7 @@ void StatementTranslator::query(Items items, std::string &out) {
 }
 
 void StatementTranslator::select(Items items, std::string &out, bool fromSource) {
+    const std::size_t selectStart = out.size();
     // Find where each clause starts at this level.
     struct Part {
         Clause clause;
@@ -100,9 +102,8 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         else if (isWord(item, "FROM")) clause = Clause::From;
         else if (isWord(item, "WHERE")) clause = Clause::Where;
         else if (isWord(item, "HAVING")) clause = Clause::Having;
-        else if (isWord(item, "WITHIN")) {
-            fail(item, "WITHIN GROUP (LISTAGG e agregados ordenados) não suportado");
-        } else if (isWord(item, "GROUP") || isWord(item, "ORDER")) {
+        else if (isWord(item, "WITHIN")) i = nextSignificant(items, i + 1);  // LISTAGG's WITHIN GROUP: no clause
+        else if (isWord(item, "GROUP") || isWord(item, "ORDER")) {
             const std::size_t by = nextSignificant(items, i + 1);
             if (by >= items.size() || !isWord(items[by], "BY")) fail(item, "esperado BY");
             clause = isWord(item, "GROUP") ? Clause::GroupBy : Clause::OrderBy;
@@ -170,6 +171,11 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
             if (p.clause == Clause::OrderBy && !compoundMember_) checkDistinctOrder(bodyOf(parts.front()), bodyOf(p));
     }
     if (memberColumns_) memberColumns_->push_back(selectListColumns(bodyOf(parts.front())));
+    // ROLLUP, CUBE, GROUPING SETS and GROUPING (grouping_sets.cpp).
+    std::optional<GroupingPlan> groupingPlan;
+    for (const Part &p : parts)
+        if (p.clause == Clause::GroupBy) groupingPlan = groupingPlanOf(bodyOf(p), items);
+    const std::string groupingSets = groupingSetsTable(groupingPlan ? &*groupingPlan : nullptr);
 
     // ROWNUM <= n and its kin in WHERE become a row limit: LIMIT when
     // nothing reorders or combines the rows, else a limited source.
@@ -188,10 +194,14 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         if (!rownumWrap) limit = " LIMIT " + rownumCount;
     }
     if (offset || fetch) limit = rowLimit(fetch ? bodyOf(*fetch) : Items{}, offset ? bodyOf(*offset) : Items{});
+    const std::optional<ExtendedLimit> extendedLimit = std::exchange(extendedLimit_, std::nullopt);
+    std::size_t selectListEnd = 0;
 
     bool joinsRebuilt = false;
     bool callsServer = false;
     for (const Part &p : parts) {
+        const bool groupedPart = p.clause == Clause::Select || p.clause == Clause::Having || p.clause == Clause::OrderBy;
+        const GroupingScope grouping(*this, groupingPlan && groupedPart ? &*groupingPlan : nullptr);
         if (joinsRebuilt && (p.clause == Clause::From || p.clause == Clause::Where)) continue;
         if (p.clause == Clause::Offset || p.clause == Clause::Fetch) continue;
         if (rownumLimit && p.clause == Clause::From && !rownumWrap && !whereRest.empty()) {
@@ -210,6 +220,7 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         if (rownumLimit && p.clause == Clause::From && rownumWrap) {
             for (std::size_t k = p.keyword; k < p.body; ++k) emitToken(items[k], out);
             rownumSource(bodyOf(p), whereRest, rownumCount, out);
+            if (!groupingSets.empty()) out += ", " + groupingSets + ' ';
             continue;
         }
         if (rownumLimit && p.clause == Clause::Where) {
@@ -226,6 +237,7 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
             const bool rebuilt = outerJoins(bodyOf(*from), bodyOf(*where), joined);
             rownumRefused_ = false;
             if (rebuilt) {
+                if (!groupingSets.empty()) joined.insert(4, ' ' + groupingSets + ',');  // after "FROM"
                 out += joined;
                 joinsRebuilt = true;
                 continue;
@@ -239,6 +251,7 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
             const FlagScope sequences(sequencesAllowed_, depth_ == 0 && !compoundMember_ && !grouped && !distinct);
             const std::size_t callsBefore = serverCalls_;
             selectList(list, out);
+            selectListEnd = out.size();
             callsServer = serverCalls_ != callsBefore;
         }
         else if (p.clause == Clause::OrderBy) orderBy(bodyOf(p), out);
@@ -249,6 +262,9 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         } else if (p.clause == Clause::From) {
             const FlagScope tables(tableSources_, true);
             expression(bodyOf(p), out);
+            if (!groupingSets.empty()) out += ", " + groupingSets + ' ';
+        } else if (p.clause == Clause::GroupBy && !groupingSets.empty()) {
+            groupingSetsGroupBy(*groupingPlan, out);
         } else expression(bodyOf(p), out);
     }
     // SQLite flattens a subquery of FROM into the query around it, and each
@@ -257,6 +273,13 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
     // per row. A subquery with a LIMIT is never flattened (nor are outer
     // WHERE terms pushed into it); LIMIT -1 limits nothing.
     if (fromSource && callsServer && limit.empty() && !compoundMember_) limit = " LIMIT -1 OFFSET 0";
+    if (extendedLimit) {
+        Items order;
+        for (const Part &p : parts)
+            if (p.clause == Clause::OrderBy) order = bodyOf(p);
+        limit = extendedRowLimit(*extendedLimit, items[fetch->keyword], out, selectStart, selectListEnd,
+                                 bodyOf(parts.front()), order, groupingPlan ? &*groupingPlan : nullptr);
+    }
     out += limit;
 }
 

@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/db/oracle/grouping_sets.h"
 #include "platform/db/oracle/item_tree.h"
 #include "platform/db/oracle/server_catalog.h"
 #include "platform/db/oracle/sql_text.h"
@@ -247,6 +249,57 @@ private:
     static bool isAnalyticOnly(std::string_view upperName);
     void whereConjuncts(const std::vector<Items> &conjuncts, std::string &out);
     void rownumSource(Items from, const std::vector<Items> &where, const std::string &count, std::string &out);
+
+    // --- GROUP BY ROLLUP, CUBE and GROUPING SETS (grouping_sets.cpp)
+    bool hasGroupingExtension(Items groupBy) const;
+    void parseGroupBy(Items groupBy, GroupingPlan &plan) const;
+    /// The plan of a GROUP BY with an extension, or of one whose SELECT
+    /// names GROUPING; none otherwise.
+    std::optional<GroupingPlan> groupingPlanOf(Items groupBy, Items select) const;
+    /// The set table to join to FROM's sources ("" without an extension).
+    static std::string groupingSetsTable(const GroupingPlan *plan);
+    void groupingSetsGroupBy(const GroupingPlan &plan, std::string &out);
+    void groupingFunction(std::string_view upper, const Item &args, std::string &out);
+    /// A grouped name or call at `i`, an aggregate or GROUPING(...); returns the index after it, 0 when it is none.
+    std::size_t groupedOperand(Items items, std::size_t i, std::string &out);
+    /// A whole expression that is a grouping expression; false when it is not.
+    bool groupedExpression(Items items, std::string &out);
+    /// The grouping expressions, each once, for the grouping check.
+    std::vector<Items> groupingExpressions(Items groupBy) const;
+    /// The plan in force while a select list, HAVING or ORDER BY is translated.
+    const GroupingPlan *grouping_ = nullptr;
+    class GroupingScope {
+    public:
+        GroupingScope(StatementTranslator &t, const GroupingPlan *plan) : t_(t), saved_(t.grouping_) { t_.grouping_ = plan; }
+        ~GroupingScope() { t_.grouping_ = saved_; }
+        GroupingScope(const GroupingScope &) = delete;
+        GroupingScope &operator=(const GroupingScope &) = delete;
+
+    private:
+        StatementTranslator &t_;
+        const GroupingPlan *saved_;
+    };
+
+    // --- LISTAGG ... WITHIN GROUP (listagg.cpp)
+    /// The index after the WITHIN GROUP (...) that follows the call at `call`, or after the call.
+    std::size_t afterWithinGroup(Items items, std::size_t call) const;
+    /// LISTAGG at `i`, its arguments at `call`; the index after it, 0 for another call.
+    std::size_t orderedAggregate(Items items, std::size_t i, std::size_t call, bool oneName, std::string &out);
+
+    // --- FETCH ... PERCENT and WITH TIES (row_limiting.cpp)
+    struct ExtendedLimit {
+        bool percent = false;
+        bool ties = false;
+        std::string amount;  // the percentage as written, or the clamped row count
+        std::string offset;  // the clamped OFFSET count, "0" without one
+    };
+    /// Left by rowLimit for a PERCENT or WITH TIES; select() takes it at once.
+    std::optional<ExtendedLimit> extendedLimit_;
+    /// The LIMIT of that row limit, once the SELECT (from `selectStart` in
+    /// `out`, its select list ending at `selectListEnd`) is written.
+    std::string extendedRowLimit(const ExtendedLimit &limit, const Item &fetch, const std::string &out,
+                                 std::size_t selectStart, std::size_t selectListEnd, Items list, Items orderBy,
+                                 const GroupingPlan *grouping);
 
     // --- sequences (sequence_references.cpp)
     bool isSequenceReference(const std::vector<std::uint32_t> &parts) const;

@@ -250,7 +250,7 @@ private:
                 ++p_;
                 if (!word("BY")) errorHere(924, "missing BY keyword");
                 ++p_;
-                expressionList();
+                expressionList(true);
             } else if (word("HAVING")) {
                 ++p_;
                 expression();
@@ -342,9 +342,12 @@ private:
     }
 
     // ---- expressions and conditions, one flat chain of operands and operators
-    void expressionList() {
+    // In GROUP BY, "()" is the grand total's empty set.
+    void expressionList(bool groupBy = false) {
         for (;;) {
-            if (word("GROUPING") && isWord(p_ + 1, "SETS")) {
+            if (groupBy && sym("(") && isSymbol(p_ + 1, ")")) {
+                p_ += 2;
+            } else if (word("GROUPING") && isWord(p_ + 1, "SETS")) {
                 p_ += 2;
                 if (!sym("(")) throw Unsure{};
                 skipParen();

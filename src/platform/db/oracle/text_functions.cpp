@@ -311,6 +311,7 @@ void registerTextFunctions(sqlite3 *db, NlsSettings *nls) {
 #define ORACLE_FUNCTION_core(...)
 #define ORACLE_FUNCTION_sqlite(...)
 #define ORACLE_FUNCTION_translated(...)
+#define ORACLE_FUNCTION_aggregate(...)
 #define ORACLE_FUNCTION(oracle, sql, minArgs, maxArgs, arguments, result, emptyIsNull, home, implementation) \
     ORACLE_FUNCTION_##home(sql, minArgs, maxArgs, implementation)
     static constexpr Definition kFunctions[] = {
@@ -322,6 +323,7 @@ void registerTextFunctions(sqlite3 *db, NlsSettings *nls) {
 #undef ORACLE_FUNCTION_core
 #undef ORACLE_FUNCTION_sqlite
 #undef ORACLE_FUNCTION_translated
+#undef ORACLE_FUNCTION_aggregate
     for (const Definition &d : kFunctions) {
         for (int argc = d.minArgs; argc <= d.maxArgs; ++argc) {
             const int rc = sqlite3_create_function_v2(db, d.name, argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nls, d.fn,
