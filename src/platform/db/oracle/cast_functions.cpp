@@ -22,6 +22,9 @@ void oraCastNumber(sqlite3_context *ctx, int, sqlite3_value **argv) {
     const bool hasPrecision = sqlite3_value_type(argv[1]) != SQLITE_NULL;
     const bool hasScale = sqlite3_value_type(argv[2]) != SQLITE_NULL;
     if (type == SQLITE_INTEGER && !hasPrecision) return sqlite3_result_value(ctx, v);
+    // A value typed only at run time that holds a date (the stored form).
+    if (type == SQLITE_TEXT && parseStoredDate(textOf(v)))
+        return sqlite3_result_error(ctx, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE", -1);
     std::optional<double> n;
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) n = sqlite3_value_double(v);
     else n = parseSessionNumber(textOf(v), nlsOf(ctx));
@@ -58,6 +61,23 @@ void oraCastText(sqlite3_context *ctx, int, sqlite3_value **argv) {
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
+void oraCastDate(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    sqlite3_value *v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return sqlite3_result_error(ctx, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER", -1);
+    // A bound date arrives in the stored form; other text is read in the session's date format.
+    std::optional<DateTimeFields> date = parseStoredDate(textOf(v));
+    if (!date) {
+        const NlsSettings &nls = nlsOf(ctx);
+        std::string error;
+        date = parseDate(textOf(v), nls.dateFormat, nls.language, localNow(), error);
+        if (!date) return sqlite3_result_error(ctx, error.c_str(), -1);
+    }
+    const std::string s = storedDate(*date);
+    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
 void oraAddYmInterval(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     constexpr const char *kDateRange = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
@@ -91,6 +111,7 @@ void registerCastFunctions(sqlite3 *db, NlsSettings *nls) {
     static constexpr Definition kFunctions[] = {
         {"ORA_CAST_NUMBER", 3, oraCastNumber},
         {"ORA_CAST_TEXT", 4, oraCastText},
+        {"ORA_CAST_DATE", 1, oraCastDate},
         {"ORA_ADD_YM_INTERVAL", 2, oraAddYmInterval},
         {"ORA_NVL", 2, oraNvl},
     };

@@ -169,15 +169,16 @@ void StatementTranslator::castFunction(const Item &args, std::string &out) {
         }
         case ValueType::Text:
             if (from == ValueType::Number) value = wrapped("ORA_TO_CHAR", value);
-            else if (from == ValueType::Date) value = wrapped("ORA_DATE_TEXT", value);
+            // A value typed at run time in the stored form of a date is a date, as ORA_PLUS takes it.
+            else if (from == ValueType::Date || from == ValueType::Unknown) value = wrapped("ORA_DATE_TEXT", value);
             out += "ORA_CAST_TEXT(" + value + ", " + std::to_string(target.length) + ", " +
                    (target.characters ? "1" : "0") + ", " + (target.pad ? "1" : "0") + ")";
             return;
         case ValueType::Date:
             if (from == ValueType::Number) inconsistentTypes(ValueType::Date, ValueType::Number);
-            // A value typed only at run time may be a bound date or a text: not told apart here.
-            if (from == ValueType::Unknown) fail(operand[0], "CAST para DATE de um valor de tipo desconhecido não suportado");
-            out += from == ValueType::Text ? wrapped("ORA_TO_DATE", value) : wrapped("", value);
+            out += from == ValueType::Text      ? wrapped("ORA_TO_DATE", value)
+                   : from == ValueType::Unknown ? wrapped("ORA_CAST_DATE", value)
+                                                : wrapped("", value);
             return;
         default:
             fail(args, "CAST não suportado");

@@ -9,6 +9,7 @@
 
 #include "demo_fixture.h"
 #include "platform/db/database.h"
+#include "platform/db/date_time.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 
@@ -162,6 +163,31 @@ TEST_F(CastIntervalTest, CastToDateReadsTheSessionFormat) {
     brazilianSession();
     expectCases({{"select to_char(cast('28/02/2026' as date), 'YYYY-MM-DD') from dual", "2026-02-28"},
                  {"select count(*)" + title + " and data_emissao < cast('01/02/2026' as date)", "1"}});
+}
+
+// A bind has the bound value's type ("CAST" of a bound DATE, a bound text).
+TEST_F(CastIntervalTest, CastOfBindsTakesTheBoundValuesType) {
+    auto bound = [&](const std::string &sql, db::ParamValue value) {
+        db::Query q("cast_interval");
+        q.setSqlText(sql);
+        q.bind("v", std::move(value));
+        try {
+            q.open();
+        } catch (const db::DbError &e) {
+            return e.message();
+        }
+        return q.field(0).isNull() ? std::string("<null>") : q.field(0).asString();
+    };
+    const db::ParamValue date = db::ParamValue::ofDate(db::toDateTime(2026, 2, 28));
+    EXPECT_EQ(bound("select cast(:v as varchar2(9)) from dual", date), "28-FEB-26");
+    EXPECT_EQ(bound("select to_char(cast(:v as date), 'YYYY-MM-DD') from dual", date), "2026-02-28");
+    EXPECT_EQ(bound("select to_char(cast(:v as date), 'YYYY-MM-DD') from dual", db::ParamValue::ofText("28-FEB-26")),
+              "2026-02-28");
+    EXPECT_EQ(bound("select cast(:v as number(4,1)) from dual", db::ParamValue::ofText("2.25")), "2.3");
+    EXPECT_EQ(bound("select cast(:v as number) from dual", date),
+              "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+    EXPECT_EQ(bound("select cast(:v as date) from dual", db::ParamValue::ofInteger(1)),
+              "ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
 }
 
 // What stays refused, by name, with line and column: other target types, and
