@@ -96,6 +96,7 @@ TEST_F(CastIntervalTest, CastToNumberRoundsToTheScaleAndChecksThePrecision) {
         {"select cast(2.5 as integer) from dual", "3"},
         {"select cast(-2.5 as int) from dual", "-3"},
         {"select cast(1.005 as number(4, 2)) from dual", "1.01"},
+        {"select cast(2.345 as number(*, 1)) from dual", "2.3"},
         {"select cast(' 12.5 ' as number) + 1 from dual", "13.5"},
         {"select cast(valor as number(5,1)) / 4" + title, "2.5"},
         {"select cast(null as number) from dual", "<null>"},
