@@ -3,6 +3,7 @@
 // second argument to the first's type. Other target types are refused by name.
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/db/db_error.h"
@@ -19,11 +20,13 @@ std::string wrapped(std::string_view function, const std::string &value) {
     return std::string(function) + "(" + value + ")";
 }
 
+constexpr int kNone = std::numeric_limits<int>::min();
+
 // What CAST converts to, as its type's words say.
 struct CastTarget {
     ValueType type = ValueType::Unknown;
-    int precision = -1;  // NUMBER(p ...); -1 for none
-    int scale = -1;      // NUMBER(p, s), 0 for INTEGER; -1 for none
+    int precision = kNone;  // NUMBER(p ...)
+    int scale = kNone;      // NUMBER(p, s), 0 for INTEGER
     int length = 0;      // VARCHAR2(n), CHAR(n)
     bool characters = false;
     bool pad = false;    // CHAR
@@ -97,9 +100,9 @@ CastTarget castTarget(const StatementTranslator &t, const std::vector<Token> &to
             target.type = ValueType::Unknown;
             return target;
         }
-        if (strict && target.precision != -1 && (target.precision < 1 || target.precision > 38))
+        if (strict && target.precision != kNone && (target.precision < 1 || target.precision > 38))
             throw db::DbError::server(1727, "numeric precision specifier is out of range (1 to 38)");
-        if (strict && target.scale != -1 && (target.scale < -84 || target.scale > 127))
+        if (strict && target.scale != kNone && (target.scale < -84 || target.scale > 127))
             throw db::DbError::server(1728, "numeric scale specifier is out of range (-84 to 127)");
         return target;
     }
@@ -158,13 +161,13 @@ void StatementTranslator::castFunction(const Item &args, std::string &out) {
             // Table "Casting Built-In Data Types": no DATE to NUMBER.
             if (from == ValueType::Date) inconsistentTypes(ValueType::Number, ValueType::Date);
             if (from == ValueType::Text) value = wrapped("ORA_TO_NUMBER", value);
-            if (target.precision == -1 && target.scale == -1 && from != ValueType::Unknown) {
+            if (target.precision == kNone && target.scale == kNone && from != ValueType::Unknown) {
                 out += wrapped("", value);
                 return;
             }
             out += "ORA_CAST_NUMBER(" + value + ", " +
-                   (target.precision == -1 ? std::string("NULL") : std::to_string(target.precision)) + ", " +
-                   (target.scale == -1 ? std::string("NULL") : std::to_string(target.scale)) + ")";
+                   (target.precision == kNone ? std::string("NULL") : std::to_string(target.precision)) + ", " +
+                   (target.scale == kNone ? std::string("NULL") : std::to_string(target.scale)) + ")";
             return;
         }
         case ValueType::Text:

@@ -107,6 +107,9 @@ TEST_F(CastIntervalTest, CastToNumberRoundsToTheScaleAndChecksThePrecision) {
         {"select cast('12a' as number) from dual", "ORA-01722: invalid number"},
         {"select cast(data_emissao as number)" + title, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
         {"select cast(1 as number(39)) from dual", "ORA-01727"},
+        {"select cast(1 as number(0)) from dual", "ORA-01727"},
+        {"select cast(1235 as number(5, -1)) from dual", "1240"},
+        {"select cast(1 as number(5, 128)) from dual", "ORA-01728"},
     });
     // A number to the translation: compared and added as one, typed for the driver.
     expectCases({{"select count(*) from dual where cast('10' as number) > 9", "1"},
