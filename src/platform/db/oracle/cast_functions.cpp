@@ -83,7 +83,11 @@ void oraAddYmInterval(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     constexpr const char *kDateRange = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
     const auto d = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? parseStoredDate(textOf(argv[0])) : std::nullopt;
     if (!d) return sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
-    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    const double amount = sqlite3_value_double(argv[1]);
+    if (amount != std::trunc(amount))
+        return sqlite3_result_error(ctx, "NUMTOYMINTERVAL de uma fração de mês não é suportado", -1);
+    if (!(std::fabs(amount) <= 120000)) return sqlite3_result_error(ctx, kDateRange, -1);
+    const auto n = static_cast<long long>(amount);
     if (n > 120000 || n < -120000) return sqlite3_result_error(ctx, kDateRange, -1);
     const long long months = static_cast<long long>(d->year) * 12 + (d->month - 1) + n;
     DateTimeFields r = *d;
@@ -92,6 +96,21 @@ void oraAddYmInterval(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (!withinDateRange(r)) return sqlite3_result_error(ctx, kDateRange, -1);
     if (r.day > daysInMonth(r.year, r.month))
         return sqlite3_result_error(ctx, "ORA-01839: date not valid for month specified", -1);
+    const std::string s = storedDate(r);
+    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+void oraAddDsSeconds(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    const auto d = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? parseStoredDate(textOf(argv[0])) : std::nullopt;
+    if (!d) return sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
+    const double seconds = sqlite3_value_double(argv[1]);
+    // A DATE holds whole seconds.
+    if (seconds != std::trunc(seconds))
+        return sqlite3_result_error(ctx, "NUMTODSINTERVAL com frações de segundo não é suportado", -1);
+    const DateTimeFields r = std::fabs(seconds) < 1e12 ? fromSeconds(secondsOf(*d) + static_cast<long long>(seconds)) : DateTimeFields{};
+    if (!withinDateRange(r))
+        return sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
     const std::string s = storedDate(r);
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
@@ -113,6 +132,7 @@ void registerCastFunctions(sqlite3 *db, NlsSettings *nls) {
         {"ORA_CAST_TEXT", 4, oraCastText},
         {"ORA_CAST_DATE", 1, oraCastDate},
         {"ORA_ADD_YM_INTERVAL", 2, oraAddYmInterval},
+        {"ORA_ADD_DS_SECONDS", 2, oraAddDsSeconds},
         {"ORA_NVL", 2, oraNvl},
     };
     for (const Definition &d : kFunctions) {

@@ -22,7 +22,10 @@ struct NlsSettings;
 ///   form of a bound date, or text in the session's date format (TO_DATE's
 ///   error otherwise); a number is ORA-00932.
 /// - ORA_ADD_YM_INTERVAL(date, months): the date that many months on, same
-///   day and time; a day the month lacks is ORA-01839 (not ADD_MONTHS' rule).
+///   day and time; a day the month lacks is ORA-01839 (not ADD_MONTHS' rule);
+///   a fraction of a month is refused.
+/// - ORA_ADD_DS_SECONDS(date, seconds): the date moved by whole seconds
+///   (a fraction is refused: a DATE holds none).
 /// - ORA_NVL(a, b): a, or b when a is NULL; both always evaluated, so b's
 ///   conversion fails even where a is not NULL.
 /// `nls` is the connection's settings (owned by the connection).

@@ -163,6 +163,7 @@ ValueType StatementTranslator::typeOfPrimary(Items items, std::size_t i) const {
 
 ValueType StatementTranslator::typeOfCall(std::string_view upperName, const Item &args) const {
     if (upperName == "CAST") return castType(args);
+    if (upperName == "NUMTODSINTERVAL" || upperName == "NUMTOYMINTERVAL") return ValueType::Number;  // as an interval literal
     const OracleFunction *function = oracleFunction(upperName);
     if (!function) return ValueType::Unknown;
     if (function->result != ValueType::Unknown) return function->result;
@@ -449,6 +450,7 @@ void StatementTranslator::typedArithmetic(Items items, std::string &out) {
             acc = movedByInterval(acc, *interval, minus);
             continue;
         }
+        if (accType == ValueType::Date && movedByIntervalCall(terms[k], minus, acc)) continue;
         std::string term;
         operand(terms[k], term);
         const ValueType t = types[k];

@@ -4,7 +4,9 @@
 // interval, interval + date), and in EXTRACT; its value is worked out here,
 // so it never becomes a value of the engine. Anywhere else operand() refuses it.
 
+#include <span>
 #include <string>
+#include <utility>
 
 #include "platform/db/db_error.h"
 #include "platform/db/oracle/sql_text.h"
@@ -131,7 +133,41 @@ std::string StatementTranslator::movedByInterval(const std::string &date, const 
         return "ORA_ADD_YM_INTERVAL(" + date + ", " + std::to_string(minus ? -interval.months : interval.months) + ")";
     const long long seconds = minus ? -interval.seconds : interval.seconds;
     if (seconds % 86400 == 0) return "ORA_DATE_ADD(" + date + ", " + std::to_string(seconds / 86400) + ")";
-    return "ORA_DATE_ADD(" + date + ", " + std::to_string(seconds) + " / 86400.0)";
+    return "ORA_ADD_DS_SECONDS(" + date + ", " + std::to_string(seconds) + ")";
+}
+
+bool StatementTranslator::movedByIntervalCall(Items term, bool minus, std::string &acc) {
+    // "NUMTODSINTERVAL", "NUMTOYMINTERVAL": n units, the unit a text in any
+    // letter case. The amount is known only at run time: whole seconds and
+    // whole months, or refused there.
+    const Items t = trimmed(term);
+    if (t.empty() || (!isWord(t[0], "NUMTODSINTERVAL") && !isWord(t[0], "NUMTOYMINTERVAL"))) return false;
+    const std::size_t p = nextSignificant(t, 1);
+    if (p >= t.size() || t[p].kind != Item::Kind::Paren || nextSignificant(t, p + 1) < t.size()) return false;
+    const bool yearMonth = isWord(t[0], "NUMTOYMINTERVAL");
+    const std::vector<Items> args = splitTopLevel(t[p].children, ",");
+    if (args.size() != 2) throw db::DbError::server(909, "invalid number of arguments");
+    const Items unitItems = trimmed(args[1]);
+    const bool literal = unitItems.size() == 1 && unitItems[0].kind == Item::Kind::Token &&
+                         tokens_[unitItems[0].first].kind == TokenKind::String && text(unitItems[0]).front() == '\'';
+    const std::string unit = literal ? toUpper(text(unitItems[0])) : std::string();
+    static constexpr std::pair<std::string_view, int> kDaySecond[] = {
+        {"'DAY'", 86400}, {"'HOUR'", 3600}, {"'MINUTE'", 60}, {"'SECOND'", 1}};
+    static constexpr std::pair<std::string_view, int> kYearMonth[] = {{"'YEAR'", 12}, {"'MONTH'", 1}};
+    int factor = 0;
+    using Units = std::span<const std::pair<std::string_view, int>>;
+    for (const auto &[name, f] : yearMonth ? Units(kYearMonth) : Units(kDaySecond))
+        if (unit == name) factor = f;
+    if (factor == 0)
+        fail(unitItems.empty() ? t[p] : unitItems[0],
+             yearMonth ? "unidade de NUMTOYMINTERVAL que não seja o texto 'YEAR' ou 'MONTH' não suportada"
+                       : "unidade de NUMTODSINTERVAL que não seja o texto 'DAY', 'HOUR', 'MINUTE' ou 'SECOND' não suportada");
+    if (typeOfExpression(args[0]) == ValueType::Date) inconsistentTypes(ValueType::Number, ValueType::Date);
+    std::string amount;
+    expression(args[0], amount);
+    amount = "ORA_MUL(" + amount + ", " + std::to_string(minus ? -factor : factor) + ")";
+    acc = std::string(yearMonth ? "ORA_ADD_YM_INTERVAL(" : "ORA_ADD_DS_SECONDS(") + acc + ", " + amount + ")";
+    return true;
 }
 
 bool StatementTranslator::endsIntervalQualifier(Items items) const {

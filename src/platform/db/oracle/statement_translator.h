@@ -268,6 +268,9 @@ private:
     std::optional<IntervalValue> intervalOf(Items term) const;
     /// `date` (translated) moved forwards, or back with `minus`, by `interval`.
     static std::string movedByInterval(const std::string &date, const IntervalValue &interval, bool minus);
+    /// `acc` (a date) moved by `term` when it is NUMTODSINTERVAL(n, unit) or
+    /// NUMTOYMINTERVAL(n, unit) and nothing else; false otherwise.
+    bool movedByIntervalCall(Items term, bool minus, std::string &acc);
     /// True when `items` end in an interval literal's qualifier ("... '1' DAY TO SECOND"): no alias there.
     bool endsIntervalQualifier(Items items) const;
     /// EXTRACT(field FROM interval literal) as a number; false when `source` is no interval literal.

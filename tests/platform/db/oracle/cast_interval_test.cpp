@@ -264,6 +264,29 @@ TEST_F(CastIntervalTest, YearToMonthIntervalsKeepTheDay) {
     });
 }
 
+// "NUMTODSINTERVAL" and "NUMTOYMINTERVAL": n units (the unit in any letter
+// case) as an interval, which moves a date as the literal does.
+TEST_F(CastIntervalTest, NumToIntervalFunctionsMoveDates) {
+    const std::string f = "'YYYY-MM-DD HH24:MI:SS')";
+    expectCases({
+        {"select to_char(date '2026-01-31' + numtodsinterval(36, 'HOUR'), " + f + " from dual", "2026-02-01 12:00:00"},
+        {"select to_char(date '2026-01-01' - numtodsinterval(1.5, 'day'), " + f + " from dual", "2025-12-30 12:00:00"},
+        {"select to_char(data_emissao + numtodsinterval(valor, 'MINUTE'), " + f + title, "2026-01-31 00:10:00"},
+        {"select to_char(date '2026-01-15' + numtoyminterval(1.5, 'YEAR'), " + f + " from dual", "2027-07-15 00:00:00"},
+        {"select to_char(date '2026-03-15' - numtoyminterval(3, 'Month'), " + f + " from dual", "2025-12-15 00:00:00"},
+        {"select data_emissao + numtoyminterval(1, 'MONTH')" + title, "ORA-01839: date not valid for month specified"},
+        {"select to_char(date '2026-01-01' + numtodsinterval(null, 'DAY'), " + f + " from dual", "<null>"},
+    });
+    const std::string week = errorOf("select sysdate + numtodsinterval(1, 'WEEK') from dual");
+    EXPECT_NE(week.find("unidade de NUMTODSINTERVAL"), std::string::npos) << week;
+    EXPECT_NE(week.find("linha 1, coluna 37"), std::string::npos) << week;
+    // A DATE holds whole seconds and an interval whole months: fractions are refused by name.
+    const std::string second = errorOf("select sysdate + numtodsinterval(0.5, 'SECOND') from dual");
+    EXPECT_NE(second.find("NUMTODSINTERVAL com frações de segundo"), std::string::npos) << second;
+    const std::string month = errorOf("select sysdate + numtoyminterval(0.5, 'MONTH') from dual");
+    EXPECT_NE(month.find("NUMTOYMINTERVAL de uma fração de mês"), std::string::npos) << month;
+}
+
 // "EXTRACT (datetime)" of an interval's fields; YEAR of a DAY TO SECOND
 // interval is ORA-30076. An interval shown as a column, or beside anything but
 // a date, is refused by name with line and column.
