@@ -225,6 +225,13 @@ void StatementTranslator::checkCharComparisons(const std::vector<Items> &runs,
     };
     static constexpr std::string_view kComparisons[] = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
     for (std::size_t b = 0; b + 1 < runs.size(); ++b) {
+        // "x [NOT] IN (...)" and "x BETWEEN a AND b" compare x with literals too.
+        if (isWord(*boundaries[b], "IN") || isWord(*boundaries[b], "BETWEEN")) {
+            const std::size_t left = b > 0 && isWord(*boundaries[b - 1], "NOT") && trimmed(runs[b]).empty() ? b - 1 : b;
+            if (charCast(runs[left]))
+                fail(*boundaries[b], "CAST(... AS CHAR) com IN ou BETWEEN não suportado");
+            continue;
+        }
         bool comparison = false;
         for (std::string_view s : kComparisons) comparison = comparison || isSymbol(*boundaries[b], s);
         if (!comparison) continue;

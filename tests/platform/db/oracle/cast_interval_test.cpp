@@ -206,6 +206,15 @@ TEST_F(CastIntervalTest, CastsNotTranslatedAreRefusedByName) {
     }
     const std::string padded = errorOf("select count(*) from dual where cast('a' as char(3)) = 'a'");
     EXPECT_NE(padded.find("CAST(... AS CHAR)"), std::string::npos) << padded;
+    for (const char *sql : {"select count(*) from dual where cast('a' as char(3)) in ('a', 'b')",
+                            "select count(*) from dual where cast('a' as char(3)) not in ('b')",
+                            "select count(*) from dual where cast('b' as char(3)) between 'a' and 'c'"}) {
+        const std::string error = errorOf(sql);
+        EXPECT_NE(error.find("CAST(... AS CHAR) com IN ou BETWEEN"), std::string::npos) << sql << ": " << error;
+    }
+    // Beside a VARCHAR2 value the comparison is nonpadded on Oracle too.
+    expectCases({{"select count(*)" + title + " and cast(numero_titulo as char(3)) = numero_titulo", "0"},
+                 {"select count(*)" + title + " and cast(numero_titulo as char(3)) = numero_titulo || ' '", "1"}});
 }
 
 // "Interval Literals" and "Datetime/Interval Arithmetic": a DAY TO SECOND
