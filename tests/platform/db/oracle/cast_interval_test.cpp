@@ -239,6 +239,12 @@ TEST_F(CastIntervalTest, DayToSecondIntervalsMoveDates) {
         {"select to_char(interval '1' day + date '2026-01-31', " + f, "2026-02-01 00:00:00"},
         {"select to_char(data_emissao + interval '2' day + 1, 'YYYY-MM-DD')" + title, "2026-02-03"},
         {"select count(*) from dual where date '2026-01-02' > date '2026-01-01' + interval '12' hour", "1"},
+        {"select count(*)" + title + " and data_emissao between date '2026-02-01' - interval '1' day and date '2026-02-01'",
+         "1"},
+        // An alias after the qualifier names the column, typed a date.
+        {"select to_char(amanha, 'YYYY-MM-DD') from (select data_emissao + interval '1' day amanha" + title +
+             " order by data_emissao + interval '2' day)",
+         "2026-02-01"},
         // date - date stays a number of days ("Datetime/Interval Arithmetic").
         {"select date '2026-03-01' - date '2026-02-01' from dual", "28"},
         {"select date '2026-01-01' + interval '123' day from dual", "ORA-01873: the leading precision of the interval is too small"},
