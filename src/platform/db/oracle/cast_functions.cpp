@@ -108,7 +108,8 @@ void oraAddDsSeconds(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     // A DATE holds whole seconds.
     if (seconds != std::trunc(seconds))
         return sqlite3_result_error(ctx, "NUMTODSINTERVAL com frações de segundo não é suportado", -1);
-    const DateTimeFields r = std::fabs(seconds) < 1e12 ? fromSeconds(secondsOf(*d) + static_cast<long long>(seconds)) : DateTimeFields{};
+    const DateTimeFields r =
+        std::fabs(seconds) < 1e12 ? fromSeconds(secondsOf(*d) + static_cast<long long>(seconds)) : DateTimeFields{};
     if (!withinDateRange(r))
         return sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
     const std::string s = storedDate(r);

@@ -98,7 +98,9 @@ std::optional<StatementTranslator::IntervalValue> StatementTranslator::intervalO
     long long parts[6] = {0, 0, 0, 0, 0, 0};
     for (int f = static_cast<int>(leading); f <= static_cast<int>(trailing); ++f) {
         if (f != static_cast<int>(leading)) {
-            const char separator = f == static_cast<int>(Field::Month) ? '-' : f == static_cast<int>(Field::Hour) ? ' ' : ':';
+            const char separator = f == static_cast<int>(Field::Month)  ? '-'
+                                   : f == static_cast<int>(Field::Hour) ? ' '
+                                                                        : ':';
             if (pos >= value.size() || value[pos] != separator) invalidInterval();
             ++pos;
         }
@@ -138,7 +140,7 @@ std::string StatementTranslator::movedByInterval(const std::string &date, const 
 
 bool StatementTranslator::movedByIntervalCall(Items term, bool minus, std::string &acc) {
     // "NUMTODSINTERVAL", "NUMTOYMINTERVAL": n units, the unit a text in any
-    // letter case. The amount is known only at run time: whole seconds and
+    // letter case, blanks around it ignored. The amount is known only at run time: whole seconds and
     // whole months, or refused there.
     const Items t = trimmed(term);
     if (t.empty() || (!isWord(t[0], "NUMTODSINTERVAL") && !isWord(t[0], "NUMTOYMINTERVAL"))) return false;
@@ -150,10 +152,13 @@ bool StatementTranslator::movedByIntervalCall(Items term, bool minus, std::strin
     const Items unitItems = trimmed(args[1]);
     const bool literal = unitItems.size() == 1 && unitItems[0].kind == Item::Kind::Token &&
                          tokens_[unitItems[0].first].kind == TokenKind::String && text(unitItems[0]).front() == '\'';
-    const std::string unit = literal ? toUpper(text(unitItems[0])) : std::string();
+    // Blanks around the unit are ignored.
+    std::string unit = literal ? toUpper(text(unitItems[0]).substr(1, text(unitItems[0]).size() - 2)) : std::string();
+    unit.erase(0, unit.find_first_not_of(' '));
+    unit.erase(unit.find_last_not_of(' ') + 1);
     static constexpr std::pair<std::string_view, int> kDaySecond[] = {
-        {"'DAY'", 86400}, {"'HOUR'", 3600}, {"'MINUTE'", 60}, {"'SECOND'", 1}};
-    static constexpr std::pair<std::string_view, int> kYearMonth[] = {{"'YEAR'", 12}, {"'MONTH'", 1}};
+        {"DAY", 86400}, {"HOUR", 3600}, {"MINUTE", 60}, {"SECOND", 1}};
+    static constexpr std::pair<std::string_view, int> kYearMonth[] = {{"YEAR", 12}, {"MONTH", 1}};
     int factor = 0;
     using Units = std::span<const std::pair<std::string_view, int>>;
     for (const auto &[name, f] : yearMonth ? Units(kYearMonth) : Units(kDaySecond))
@@ -161,7 +166,8 @@ bool StatementTranslator::movedByIntervalCall(Items term, bool minus, std::strin
     if (factor == 0)
         fail(unitItems.empty() ? t[p] : unitItems[0],
              yearMonth ? "unidade de NUMTOYMINTERVAL que não seja o texto 'YEAR' ou 'MONTH' não suportada"
-                       : "unidade de NUMTODSINTERVAL que não seja o texto 'DAY', 'HOUR', 'MINUTE' ou 'SECOND' não suportada");
+                       : "unidade de NUMTODSINTERVAL que não seja o texto 'DAY', 'HOUR', 'MINUTE' ou 'SECOND'"
+                         " não suportada");
     if (typeOfExpression(args[0]) == ValueType::Date) inconsistentTypes(ValueType::Number, ValueType::Date);
     std::string amount;
     expression(args[0], amount);

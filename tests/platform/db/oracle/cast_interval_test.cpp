@@ -280,7 +280,7 @@ TEST_F(CastIntervalTest, YearToMonthIntervalsKeepTheDay) {
 }
 
 // "NUMTODSINTERVAL" and "NUMTOYMINTERVAL": n units (the unit in any letter
-// case) as an interval, which moves a date as the literal does.
+// case, blanks around it ignored) as an interval, which moves a date as the literal does.
 TEST_F(CastIntervalTest, NumToIntervalFunctionsMoveDates) {
     const std::string f = "'YYYY-MM-DD HH24:MI:SS')";
     expectCases({
@@ -288,7 +288,7 @@ TEST_F(CastIntervalTest, NumToIntervalFunctionsMoveDates) {
         {"select to_char(date '2026-01-01' - numtodsinterval(1.5, 'day'), " + f + " from dual", "2025-12-30 12:00:00"},
         {"select to_char(data_emissao + numtodsinterval(valor, 'MINUTE'), " + f + title, "2026-01-31 00:10:00"},
         {"select to_char(date '2026-01-15' + numtoyminterval(1.5, 'YEAR'), " + f + " from dual", "2027-07-15 00:00:00"},
-        {"select to_char(date '2026-03-15' - numtoyminterval(3, 'Month'), " + f + " from dual", "2025-12-15 00:00:00"},
+        {"select to_char(date '2026-03-15' - numtoyminterval(3, ' Month '), " + f + " from dual", "2025-12-15 00:00:00"},
         {"select data_emissao + numtoyminterval(1, 'MONTH')" + title, "ORA-01839: date not valid for month specified"},
         {"select to_char(date '2026-01-01' + numtodsinterval(null, 'DAY'), " + f + " from dual", "<null>"},
     });
