@@ -18,6 +18,8 @@ constexpr std::string_view kAggregates[] = {"COUNT", "SUM", "MAX", "MIN", "AVG"}
 void StatementTranslator::builtinFunction(std::string_view upperName, const Item &nameItem, const Item &args,
                                           std::string &out) {
     if (typedFunction(upperName, args, out)) return;
+    if (upperName == "CAST") return castFunction(args, out);
+    if (upperName == "NVL" && nvlConversion(args, out)) return;
     for (std::string_view aggregate : kAggregates) {
         if (upperName != aggregate) continue;
         // SUM and AVG add in decimal (decimal_arithmetic.h).

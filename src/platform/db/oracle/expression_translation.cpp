@@ -70,6 +70,7 @@ void StatementTranslator::expression(Items items, std::string &out) {
         additiveRun(items, out);
         return;
     }
+    checkCharComparisons(runs, boundaries);
     std::vector<Conversion> conversions = comparisonConversions(runs, boundaries);
     inConversions(runs, boundaries, conversions);
     const std::vector<std::size_t> padTo = blankPadding(runs, boundaries);
@@ -180,7 +181,8 @@ void StatementTranslator::operand(Items items, std::string &out) {
                    nextSignificant(items, i + 1) < items.size() &&
                    items[nextSignificant(items, i + 1)].kind == Item::Kind::Token &&
                    tokens_[items[nextSignificant(items, i + 1)].first].kind == TokenKind::String) {
-            if (isWord(item, "INTERVAL")) fail(item, "literal INTERVAL não suportado");
+            if (isWord(item, "INTERVAL"))
+                fail(item, "literal INTERVAL fora de data + INTERVAL, data - INTERVAL ou EXTRACT não suportado");
             const std::size_t literal = nextSignificant(items, i + 1);
             out += dateLiteral(item, items[literal]);
             i = literal + 1;

@@ -130,6 +130,10 @@ ValueType StatementTranslator::typeOfPrimary(Items items, std::size_t i) const {
     if ((isWord(item, "DATE") || isWord(item, "TIMESTAMP")) && n < items.size() &&
         items[n].kind == Item::Kind::Token && tokens_[items[n].first].kind == TokenKind::String)
         return ValueType::Date;
+    // An interval literal stands only beside a date, which it moves as days would.
+    if (isWord(item, "INTERVAL") && n < items.size() && items[n].kind == Item::Kind::Token &&
+        tokens_[items[n].first].kind == TokenKind::String)
+        return ValueType::Number;
     std::vector<std::uint32_t> parts;
     const std::size_t next = chainAt(items, i, parts);
     const std::size_t call = nextSignificant(items, next);
@@ -158,6 +162,8 @@ ValueType StatementTranslator::typeOfPrimary(Items items, std::size_t i) const {
 }
 
 ValueType StatementTranslator::typeOfCall(std::string_view upperName, const Item &args) const {
+    if (upperName == "CAST") return castType(args);
+    if (upperName == "NUMTODSINTERVAL" || upperName == "NUMTOYMINTERVAL") return ValueType::Number;  // as an interval literal
     const OracleFunction *function = oracleFunction(upperName);
     if (!function) return ValueType::Unknown;
     if (function->result != ValueType::Unknown) return function->result;
@@ -427,13 +433,27 @@ void StatementTranslator::typedArithmetic(Items items, std::string &out) {
     }
     auto asNumber = [](ValueType t, const std::string &s) { return t == ValueType::Text ? wrapped("ORA_TO_NUMBER", s) : s; };
     std::string acc;
-    operand(terms[0], acc);
     ValueType accType = types[0];
-    for (std::size_t k = 1; k < terms.size(); ++k) {
+    std::size_t next = 1;
+    // interval + date
+    if (const auto interval = intervalOf(terms[0]); interval && types[1] == ValueType::Date && isSymbol(items[ops[0]], "+")) {
+        operand(terms[1], acc);
+        acc = movedByInterval(acc, *interval, false);
+        accType = ValueType::Date;
+        next = 2;
+    } else {
+        operand(terms[0], acc);
+    }
+    for (std::size_t k = next; k < terms.size(); ++k) {
+        const bool minus = isSymbol(items[ops[k - 1]], "-");
+        if (const auto interval = intervalOf(terms[k]); interval && accType == ValueType::Date) {
+            acc = movedByInterval(acc, *interval, minus);
+            continue;
+        }
+        if (accType == ValueType::Date && movedByIntervalCall(terms[k], minus, acc)) continue;
         std::string term;
         operand(terms[k], term);
         const ValueType t = types[k];
-        const bool minus = isSymbol(items[ops[k - 1]], "-");
         const bool accNumeric = accType == ValueType::Number || accType == ValueType::Null || accType == ValueType::Text;
         const bool termNumeric = t == ValueType::Number || t == ValueType::Null || t == ValueType::Text;
         if (accType == ValueType::Date && t == ValueType::Date) {
@@ -603,6 +623,7 @@ bool StatementTranslator::typedFunction(std::string_view upperName, const Item &
         if (std::find(std::begin(kFields), std::end(kFields), field) == std::end(kFields))
             fail(inner[0], "EXTRACT deste campo não suportado");
         const Items source = inner.subspan(from + 1);
+        if (intervalExtract(field, source, out)) return true;
         if (typeOfExpression(source) == ValueType::Number || typeOfExpression(source) == ValueType::Text)
             throw db::DbError::server(30076, "invalid extract field for extract source");
         out += "ORA_EXTRACT('" + field + "', ";

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/db/db_error.h"
+#include "platform/db/oracle/cast_functions.h"
 #include "platform/db/oracle/date_format.h"
 #include "platform/db/oracle/date_functions.h"
 #include "platform/db/oracle/decimal_arithmetic.h"
@@ -260,6 +261,7 @@ void registerOracleFunctions(sqlite3 *db) {
     registerDecimalArithmetic(db, nls);
     registerTextFunctions(db, nls);
     registerWriteChecks(db, nls);
+    registerCastFunctions(db, nls);
     registerSingleRow(db);
     registerAggregateFunctions(db);
 }

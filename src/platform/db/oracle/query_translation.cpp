@@ -302,7 +302,7 @@ std::size_t StatementTranslator::selectItemExpressionEnd(Items core) const {
     // "expr alias" or "expr AS alias": the alias is a last name that follows
     // an operand (not a "." nor an operator).
     std::size_t exprEnd = core.size();
-    if (core.size() > 1 && isName(core.back())) {
+    if (core.size() > 1 && isName(core.back()) && !endsIntervalQualifier(core)) {
         std::size_t prev = core.size() - 2;
         while (prev > 0 && isTriviaItem(core[prev])) --prev;
         const Item &before = core[prev];

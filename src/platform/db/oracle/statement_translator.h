@@ -329,6 +329,32 @@ private:
         bool saved_;
     };
 
+    // --- CAST and NVL's conversion (cast_translation.cpp)
+    /// The type CAST(x AS type) gives; Unknown when the type is not one CAST translates.
+    ValueType castType(const Item &args) const;
+    void castFunction(const Item &args, std::string &out);
+    /// NVL whose second argument Oracle converts to the first's type; false for any other NVL.
+    bool nvlConversion(const Item &args, std::string &out);
+    /// Refuses a comparison of CAST(x AS CHAR(n)) with a literal or another CHAR (blank-padded on Oracle).
+    void checkCharComparisons(const std::vector<Items> &runs, const std::vector<const Item *> &boundaries) const;
+    // --- INTERVAL literals (interval_translation.cpp)
+    struct IntervalValue {
+        bool yearMonth = false;
+        long long months = 0;   // YEAR TO MONTH
+        long long seconds = 0;  // DAY TO SECOND
+    };
+    /// The value of `term` when it is an interval literal and nothing else.
+    std::optional<IntervalValue> intervalOf(Items term) const;
+    /// `date` (translated) moved forwards, or back with `minus`, by `interval`.
+    static std::string movedByInterval(const std::string &date, const IntervalValue &interval, bool minus);
+    /// `acc` (a date) moved by `term` when it is NUMTODSINTERVAL(n, unit) or
+    /// NUMTOYMINTERVAL(n, unit) and nothing else; false otherwise.
+    bool movedByIntervalCall(Items term, bool minus, std::string &acc);
+    /// True when `items` end in an interval literal's qualifier ("... '1' DAY TO SECOND"): no alias there.
+    bool endsIntervalQualifier(Items items) const;
+    /// EXTRACT(field FROM interval literal) as a number; false when `source` is no interval literal.
+    bool intervalExtract(std::string_view field, Items source, std::string &out) const;
+
     // --- helpers (statement_translator.cpp)
 public:
     std::string_view text(std::uint32_t token) const { return sql_.substr(tokens_[token].offset, tokens_[token].length); }

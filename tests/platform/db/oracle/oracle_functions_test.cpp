@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Others, FunctionTest,
-    ::testing::Values(FunctionCase{"ToDateNull", "nvl(to_date(null), 'nulo')", "nulo"},
-                      FunctionCase{"ToDateDefaultModel", "to_date('31-DEC-23')", "2023-12-31 00:00:00"},
+    ::testing::Values(FunctionCase{"ToDateDefaultModel", "to_date('31-DEC-23')", "2023-12-31 00:00:00"},
                       FunctionCase{"ToNumber", "to_number(' 12.50 ') + 1", "13.5"},
                       FunctionCase{"ToNumberInteger", "to_number('12')", "12"},
                       FunctionCase{"ModSignOfDividend", "mod(-7, 3)", "-1"},
@@ -100,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"DivisionByZero", "5 / 0", "ORA-01476: divisor is equal to zero"},
                       FailureCase{"DivisionByZeroText", "5 / '0'", "ORA-01476: divisor is equal to zero"},
                       FailureCase{"ToNumberOfText", "to_number('12a')", "ORA-01722: invalid number"},
+                      // NVL reads 'nulo' as a DATE in DD-MON-RR, as expr1 is one.
+                      FailureCase{"ToDateNull", "nvl(to_date(null), 'nulo')",
+                                  "ORA-01858: a non-numeric character was found where a numeric was expected"},
                       FailureCase{"RoundOfText", "round('x')", "ORA-01722: invalid number"},
                       FailureCase{"ToDateMonth13", "to_date('2024/13/01', 'YYYY/MM/DD')",
                                   "ORA-01843: not a valid month"},

@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"NumberMinusDate", D, "select 1 - date '2024-03-05' from dual", "ORA-00932"},
         TypedCase{"TextLikeDateStaysText", D, "select '2024-03-05 00:00:00' + 1 from dual", "ORA-01722"},
         TypedCase{"BadDateLiteral", D, "select date '2024-02-30' from dual", "ORA-01861"},
-        TypedCase{"IntervalRefused", D, "select sysdate - interval '1' day from dual",
-                  "não é possível traduzir a instrução: literal INTERVAL não suportado na linha 1, coluna 18"},
+        TypedCase{"IntervalRefused", D, "select interval '1' day from dual",
+                  "não é possível traduzir a instrução: literal INTERVAL fora de data + INTERVAL, data - INTERVAL ou"
+                  " EXTRACT não suportado na linha 1, coluna 8"},
         TypedCase{"TimestampLiteral", D,
                   "select to_char(timestamp '2024-03-05 10:20:30', 'HH24:MI:SS') from dual", "10:20:30"},
         TypedCase{"Systimestamp", D, "select count(*) from dual where trunc(systimestamp) = trunc(sysdate)", "1"},
