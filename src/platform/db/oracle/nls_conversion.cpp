@@ -9,6 +9,7 @@
 #include "platform/db/oracle/number_format.h"
 #include "platform/db/oracle/number_picture.h"
 #include "platform/db/oracle/sqlite_values.h"
+#include "platform/text/utf8.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -54,46 +55,28 @@ bool callSettings(sqlite3_context *ctx, int argc, sqlite3_value **argv, NlsSetti
     return true;
 }
 
-// A number picture written with G and D uses the session's characters.
-bool usesNlsCharacters(std::string_view picture) {
-    for (char c : picture)
-        if (c == 'G' || c == 'g' || c == 'D' || c == 'd') return true;
-    return false;
+NumberCharacters numberCharacters(const NlsSettings &nls) {
+    return NumberCharacters{nls.decimal, nls.group, nls.currency, nls.isoCurrency, nls.dualCurrency};
 }
 
-// A text read by a number picture: group characters where the picture has
-// them, its decimal character, a currency sign, a trailing MI or <> for PR.
-std::optional<double> parsePictureNumber(std::string_view text, std::string_view picture, const NlsSettings &nls) {
-    const std::string upper = upperAscii(picture);
-    const bool nlsChars = usesNlsCharacters(picture);
-    const char group = nlsChars ? nls.group : ',';
-    const char decimal = nlsChars ? nls.decimal : '.';
-    std::string s(trimmedView(text));
-    bool negative = false;
-    if (upper.find("PR") != std::string::npos && s.size() >= 2 && s.front() == '<' && s.back() == '>') {
-        negative = true;
-        s = s.substr(1, s.size() - 2);
-    }
-    if (upper.find("MI") != std::string::npos && !s.empty() && (s.back() == '-' || s.back() == '+')) {
-        negative = s.back() == '-';
-        s.pop_back();
-    }
-    std::string digits;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == group && upper.find_first_of(nlsChars ? "G" : ",") != std::string::npos) continue;
-        if (c == '$' && upper.find('$') != std::string::npos) continue;
-        if (upper.find('L') != std::string::npos && s.compare(i, nls.currency.size(), nls.currency) == 0) {
-            i += nls.currency.size() - 1;
-            continue;
-        }
-        if (c == decimal) digits += '.';
-        else if (c == '.' || c == ',') return std::nullopt;
-        else digits += c;
-    }
-    auto n = parseNumber(digits);
-    if (n && negative) *n = -*n;
-    return n;
+// The number model of argument `index`, taken apart once per statement: a
+// statement calls TO_CHAR and TO_NUMBER once per row with the same model.
+struct CachedModel {
+    std::optional<NumberModel> model;
+    std::string error;
+};
+
+const CachedModel &numberModelOf(sqlite3_context *ctx, sqlite3_value **argv, int index) {
+    if (auto *cached = static_cast<CachedModel *>(sqlite3_get_auxdata(ctx, index))) return *cached;
+    auto *made = new CachedModel;
+    made->model = parseNumberModel(textOf(argv[index]), made->error);
+    sqlite3_set_auxdata(ctx, index, made, [](void *p) { delete static_cast<CachedModel *>(p); });
+    // SQLite may drop it at once (a model that is not constant): read it again then.
+    if (auto *kept = static_cast<CachedModel *>(sqlite3_get_auxdata(ctx, index))) return *kept;
+    static thread_local CachedModel uncached;
+    uncached.error.clear();
+    uncached.model = parseNumberModel(textOf(argv[index]), uncached.error);
+    return uncached;
 }
 
 void oraNlsSet(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -134,10 +117,9 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         if (isNumber) n = sqlite3_value_double(x);
         else n = parseSessionNumber(textOf(x), nls);
         if (!n) return sqlite3_result_error(ctx, kInvalidNumber, -1);
-        std::string error;
-        const auto s = formatNumberModel(*n, format, NumberCharacters{nls.decimal, nls.group, nls.currency}, error);
-        if (!s) return resultError(ctx, error);
-        return resultText(ctx, *s);
+        const CachedModel &model = numberModelOf(ctx, argv, 1);
+        if (!model.model) return resultError(ctx, model.error);
+        return resultText(ctx, formatNumber(*n, *model.model, numberCharacters(nls)));
     }
     std::string error;
     const auto s = formatDate(*date, format, nls.language, error);
@@ -168,7 +150,14 @@ void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     const std::string text = type == SQLITE_INTEGER   ? std::to_string(sqlite3_value_int64(x))
                              : type == SQLITE_FLOAT ? plainNumberText(sqlite3_value_double(x), nlsOf(ctx).decimal)
                                                     : std::string(textOf(x));
-    const auto n = argc >= 2 ? parsePictureNumber(text, textOf(argv[1]), nls) : parseSessionNumber(text, nls);
+    std::optional<double> n;
+    if (argc >= 2) {
+        const CachedModel &model = numberModelOf(ctx, argv, 1);
+        if (!model.model) return resultError(ctx, model.error);
+        n = readNumber(text, *model.model, numberCharacters(nls));
+    } else {
+        n = parseSessionNumber(text, nls);
+    }
     if (!n) return sqlite3_result_error(ctx, kInvalidNumber, -1);
     if (!withinNumberRange(*n)) return sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
     resultNumber(ctx, *n);
@@ -216,13 +205,22 @@ std::optional<std::string> NlsSettings::set(std::string_view name, std::string_v
         return std::nullopt;
     }
     if (upperName == "NLS_TERRITORY") {
-        if (upperValue == "AMERICA") currency = std::string(1, '$');
-        else if (upperValue == "BRAZIL") currency = std::string("R$");
+        if (upperValue == "AMERICA") currency = dualCurrency = std::string(1, '$'), isoCurrency = "USD";
+        else if (upperValue == "BRAZIL") currency = dualCurrency = std::string("R$"), isoCurrency = "BRL";
         else return "ORA-12705: Cannot access NLS data files or invalid environment specified";
         return std::nullopt;
     }
-    if (upperName == "NLS_CURRENCY") {
-        currency = std::string(value);
+    if (upperName == "NLS_ISO_CURRENCY") {
+        // Named by its territory; C writes the territory's ISO 4217 code.
+        if (upperValue == "AMERICA") isoCurrency = "USD";
+        else if (upperValue == "BRAZIL") isoCurrency = "BRL";
+        else return "ORA-12705: Cannot access NLS data files or invalid environment specified";
+        return std::nullopt;
+    }
+    if (upperName == "NLS_CURRENCY" || upperName == "NLS_DUAL_CURRENCY") {
+        if (value.empty() || text::characterCount(value) > 10)
+            return "ORA-12705: Cannot access NLS data files or invalid environment specified";
+        (upperName == "NLS_CURRENCY" ? currency : dualCurrency) = std::string(value);
         return std::nullopt;
     }
     return "ORA-12705: Cannot access NLS data files or invalid environment specified";
@@ -249,7 +247,8 @@ std::optional<std::string> NlsSettings::applyArgument(std::string_view argument)
             rest = trimmedView(rest.substr(end));
         }
         const std::string upperName = upperAscii(name);
-        if (upperName != "NLS_NUMERIC_CHARACTERS" && upperName != "NLS_DATE_LANGUAGE" && upperName != "NLS_CURRENCY")
+        if (upperName != "NLS_NUMERIC_CHARACTERS" && upperName != "NLS_DATE_LANGUAGE" && upperName != "NLS_CURRENCY" &&
+            upperName != "NLS_ISO_CURRENCY" && upperName != "NLS_DUAL_CURRENCY")
             return "ORA-12702: invalid NLS parameter string used in SQL function";
         if (auto error = set(name, value)) return "ORA-12702: invalid NLS parameter string used in SQL function";
     }

@@ -22,12 +22,15 @@ struct NlsSettings {
     char group = ',';
     DateLanguage language = DateLanguage::American;
     std::string currency = "$";
+    std::string isoCurrency = "USD";  // the code of NLS_ISO_CURRENCY's territory
+    std::string dualCurrency = "$";
 
     /// Applies one parameter ("NLS_DATE_FORMAT", "DD/MM/YYYY"); the error
     /// text when the name or the value is not accepted.
     std::optional<std::string> set(std::string_view name, std::string_view value);
     /// Applies the optional NLS argument of TO_CHAR / TO_DATE / TO_NUMBER
-    /// ("NLS_NUMERIC_CHARACTERS = ',.'", "NLS_DATE_LANGUAGE = AMERICAN").
+    /// ("NLS_NUMERIC_CHARACTERS = ',.'", "NLS_DATE_LANGUAGE = AMERICAN",
+    /// NLS_CURRENCY, NLS_ISO_CURRENCY, NLS_DUAL_CURRENCY).
     std::optional<std::string> applyArgument(std::string_view argument);
 };
 

@@ -281,9 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"Dollar", D, "select to_char(-12, '$99') from dual", "-$12"},
         TypedCase{"ScaledByV", D, "select to_char(12.34, '99V99') from dual", " 1234"},
         TypedCase{"LocalCurrency", BR, "select to_char(1234.5, 'FML9G999D00') from dual", "R$1.234,50"},
-        TypedCase{"LocalCurrencyPadded", D, "select to_char(12, 'L99') from dual", "ORA-01481"},
-        TypedCase{"RomanNumerals", D, "select to_char(12, 'RN') from dual",
-                  "ORA-01481: invalid number format model: \"RN\" is not supported"},
+        // Without FM, L takes the ten places NLS_CURRENCY may fill, after the sign's place.
+        TypedCase{"LocalCurrencyPadded", D, "select to_char(12, 'L99') from dual", "          $12"},
+        TypedCase{"RomanNumerals", D, "select to_char(12, 'RN') from dual", "            XII"},
         TypedCase{"NumberWithDateModel", D, "select to_char(12, 'DD') from dual", "ORA-01481"},
         TypedCase{"UnsupportedDateElement", D, "select to_char(date '2024-03-05', 'DD TZH') from dual",
                   "ORA-01821: date format not recognized: element \"TZH\" is not supported"},
