@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/db/oracle/number_format.h"
+#include "platform/db/oracle/number_words.h"
 #include "platform/text/number_text.h"
 #include "platform/text/utf8.h"
 
@@ -11,8 +12,6 @@ namespace conferencia::oracle {
 namespace {
 
 constexpr const char *kBadModel = "ORA-01481: invalid number format model";
-// NLS_CURRENCY holds up to ten characters: without FM, L and U take that width.
-constexpr std::size_t kCurrencyWidth = 10;
 // RN writes Roman numerals right-aligned in fifteen places.
 constexpr std::size_t kRomanWidth = 15;
 // TM writes fixed notation up to this many characters, scientific beyond.
@@ -24,18 +23,6 @@ std::string upperAscii(std::string_view s) {
     std::string out(s);
     for (char &c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return out;
-}
-
-std::string roman(long long n) {
-    static constexpr struct {
-        int value;
-        const char *text;
-    } kNumerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-                     {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
-    std::string out;
-    for (const auto &r : kNumerals)
-        for (; n >= r.value; n -= r.value) out += r.text;
     return out;
 }
 
@@ -85,14 +72,6 @@ std::string_view moneyText(NumberModel::Money money, const NumberCharacters &cha
     return {};
 }
 
-std::string moneyField(const NumberModel &m, const NumberCharacters &chars) {
-    std::string text(moneyText(m.money, chars));
-    const bool padded = m.money == NumberModel::Money::Local || m.money == NumberModel::Money::Dual;
-    if (padded && !m.fill)
-        for (std::size_t n = text::characterCount(text); n < kCurrencyWidth; ++n) text.insert(text.begin(), ' ');
-    return text;
-}
-
 bool isMoney(char c) { return c == '$' || c == 'L' || c == 'C' || c == 'U'; }
 NumberModel::Money moneyOf(char c) {
     return c == '$' ? NumberModel::Money::Dollar
@@ -105,7 +84,7 @@ std::string formatDigits(double value, const NumberModel &m, const NumberCharact
     const std::string overflow(static_cast<std::size_t>(m.width) + 1, '#');
     const double scaled = m.scale ? value * std::pow(10.0, m.scale) : value;
     double magnitude = std::fabs(scaled);
-    std::string exponent;
+    std::string exponent, exponentBlank;
     if (m.scientific) {
         // One digit before the point; the mantissa rounded to the model.
         int e = magnitude == 0 ? 0 : static_cast<int>(std::floor(std::log10(magnitude)));
@@ -120,6 +99,8 @@ std::string formatDigits(double value, const NumberModel &m, const NumberCharact
         std::string digits = std::to_string(e < 0 ? -e : e);
         if (digits.size() < 2) digits.insert(digits.begin(), '0');
         exponent = std::string("E") + (e < 0 ? '-' : '+') + digits;
+        // The exponent has three places: a two-digit one leaves a blank before the number.
+        if (!m.fill && digits.size() == 2) exponentBlank = " ";
     }
     const auto core = formatNumberPicture(magnitude, (m.fill ? "FM" : "") + m.digits);
     if (!core || core->find('#') != std::string::npos) return overflow;
@@ -154,8 +135,9 @@ std::string formatDigits(double value, const NumberModel &m, const NumberCharact
         case NumberModel::Sign::Brackets: left = negative ? "<" : blank, right = negative ? ">" : blank; break;
         case NumberModel::Sign::Default: left = negative ? "-" : blank; break;
     }
-    const std::string money = moneyField(m, chars);
-    std::string out = m.moneyTrailing ? blanks + left + body + money + right : blanks + left + money + body + right;
+    const std::string money(moneyText(m.money, chars));
+    std::string out = exponentBlank + blanks;
+    out += m.moneyTrailing ? left + body + money + right : left + money + body + right;
     if (m.blankZero && !nonZero) out.assign(m.fill ? 0 : text::characterCount(out), ' ');
     return out;
 }
@@ -254,6 +236,13 @@ std::optional<NumberModel> parseNumberModel(std::string_view model, std::string 
         else if (rest == "S") m.sign = NumberModel::Sign::TrailingS, rest = {};
     }
     if (!rest.empty()) return bad();
+    // Without FM, Oracle pads L, C and U to widths of its own: refused rather than guessed.
+    if (!m.fill && m.money != NumberModel::Money::None && m.money != NumberModel::Money::Dollar) {
+        const char letter = m.money == NumberModel::Money::Local ? 'L' : m.money == NumberModel::Money::Iso ? 'C' : 'U';
+        error = std::string(kBadModel) + ": \"" + std::string(model) + "\" is not supported (" + letter +
+                " needs FM here)";
+        return std::nullopt;
+    }
     return m;
 }
 
@@ -268,7 +257,7 @@ std::string formatNumber(double value, const NumberModel &m, const NumberCharact
             const DecimalDigits d = decimalDigits(value, 0);
             const long long n = d.integer.size() > 4 ? 0 : std::atoll(d.integer.c_str());
             if (d.negative || n < 1 || n > 3999) return std::string(kRomanWidth, '#');
-            std::string out = roman(n);
+            std::string out = romanNumeral(static_cast<int>(n));
             if (m.lowerCase)
                 for (char &c : out) c = static_cast<char>(c + 32);
             if (!m.fill) out.insert(out.begin(), kRomanWidth - out.size(), ' ');
