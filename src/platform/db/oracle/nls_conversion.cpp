@@ -64,18 +64,21 @@ NumberCharacters numberCharacters(const NlsSettings &nls) {
 struct CachedModel {
     std::optional<NumberModel> model;
     std::string error;
+    std::optional<std::string> writeError;  // TO_CHAR's refusal of the model
 };
 
 const CachedModel &numberModelOf(sqlite3_context *ctx, sqlite3_value **argv, int index) {
     if (auto *cached = static_cast<CachedModel *>(sqlite3_get_auxdata(ctx, index))) return *cached;
     auto *made = new CachedModel;
     made->model = parseNumberModel(textOf(argv[index]), made->error);
+    if (made->model) made->writeError = refusedForWriting(*made->model, textOf(argv[index]));
     sqlite3_set_auxdata(ctx, index, made, [](void *p) { delete static_cast<CachedModel *>(p); });
     // SQLite may drop it at once (a model that is not constant): read it again then.
     if (auto *kept = static_cast<CachedModel *>(sqlite3_get_auxdata(ctx, index))) return *kept;
     static thread_local CachedModel uncached;
     uncached.error.clear();
     uncached.model = parseNumberModel(textOf(argv[index]), uncached.error);
+    uncached.writeError = uncached.model ? refusedForWriting(*uncached.model, textOf(argv[index])) : std::nullopt;
     return uncached;
 }
 
@@ -119,6 +122,7 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         if (!n) return sqlite3_result_error(ctx, kInvalidNumber, -1);
         const CachedModel &model = numberModelOf(ctx, argv, 1);
         if (!model.model) return resultError(ctx, model.error);
+        if (model.writeError) return resultError(ctx, *model.writeError);
         return resultText(ctx, formatNumber(*n, *model.model, numberCharacters(nls)));
     }
     std::string error;

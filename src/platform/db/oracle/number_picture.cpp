@@ -236,14 +236,14 @@ std::optional<NumberModel> parseNumberModel(std::string_view model, std::string 
         else if (rest == "S") m.sign = NumberModel::Sign::TrailingS, rest = {};
     }
     if (!rest.empty()) return bad();
-    // Without FM, Oracle pads L, C and U to widths of its own: refused rather than guessed.
-    if (!m.fill && m.money != NumberModel::Money::None && m.money != NumberModel::Money::Dollar) {
-        const char letter = m.money == NumberModel::Money::Local ? 'L' : m.money == NumberModel::Money::Iso ? 'C' : 'U';
-        error = std::string(kBadModel) + ": \"" + std::string(model) + "\" is not supported (" + letter +
-                " needs FM here)";
-        return std::nullopt;
-    }
     return m;
+}
+
+std::optional<std::string> refusedForWriting(const NumberModel &m, std::string_view model) {
+    // Without FM, Oracle pads L, C and U to widths of its own: refused rather than guessed.
+    if (m.fill || m.money == NumberModel::Money::None || m.money == NumberModel::Money::Dollar) return std::nullopt;
+    const char letter = m.money == NumberModel::Money::Local ? 'L' : m.money == NumberModel::Money::Iso ? 'C' : 'U';
+    return std::string(kBadModel) + ": \"" + std::string(model) + "\" is not supported (" + letter + " needs FM here)";
 }
 
 std::string formatNumber(double value, const NumberModel &m, const NumberCharacters &chars) {
@@ -373,6 +373,7 @@ std::optional<std::string> formatNumberModel(double value, std::string_view pict
                                              std::string &error) {
     const auto model = parseNumberModel(picture, error);
     if (!model) return std::nullopt;
+    if (auto refusal = refusedForWriting(*model, picture)) return error = *refusal, std::nullopt;
     return formatNumber(value, *model, chars);
 }
 

@@ -44,6 +44,10 @@ struct NumberModel {
 /// ORA-01481 for a model that is not one.
 std::optional<NumberModel> parseNumberModel(std::string_view model, std::string &error);
 
+/// Oracle's message when TO_CHAR cannot write by the model here (L, C or U
+/// without FM, padded by Oracle to widths of its own).
+std::optional<std::string> refusedForWriting(const NumberModel &model, std::string_view text);
+
 /// TO_CHAR(value, model).
 std::string formatNumber(double value, const NumberModel &model, const NumberCharacters &chars);
 
