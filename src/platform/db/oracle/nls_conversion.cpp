@@ -158,6 +158,8 @@ void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (argc >= 2) {
         const CachedModel &model = numberModelOf(ctx, argv, 1);
         if (!model.model) return resultError(ctx, model.error);
+        if (model.model->kind == NumberModel::Kind::Roman)
+            return sqlite3_result_error(ctx, "ORA-01481: invalid number format model: \"RN\" is not supported in TO_NUMBER", -1);
         n = readNumber(text, *model.model, numberCharacters(nls));
     } else {
         n = parseSessionNumber(text, nls);

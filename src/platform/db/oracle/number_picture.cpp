@@ -1,5 +1,6 @@
 #include "platform/db/oracle/number_picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -109,22 +110,19 @@ std::string formatDigits(double value, const NumberModel &m, const NumberCharact
     while (start < core->size() && (*core)[start] == ' ') ++start;
     std::string blanks = m.fill || start == 0 ? std::string() : core->substr(0, start - 1);
     std::string body = core->substr(start);
-    if (m.digits.find_first_of("GD") != std::string::npos)
-        for (char &c : body) c = c == ',' ? chars.group : c == '.' ? chars.decimal : c;
-
     // The sign shows only for a value that is not zero as written.
     const bool nonZero = body.find_first_of("123456789") != std::string::npos;
     const bool negative = scaled < 0 && nonZero;
     if (m.blankZero && !m.scientific) {
-        // B: blanks for an integer part of zero.
-        const char point = m.digits.find('D') != std::string::npos ? chars.decimal : '.';
-        const bool hasPoint = m.digits.find_first_of(".D") != std::string::npos;
-        const std::size_t end = hasPoint ? body.find(point) : body.size();
+        // B: blanks for an integer part of zero (the core writes '.' for the point).
+        const std::size_t end = std::min(body.find('.'), body.size());
         if (body.substr(0, end).find_first_of("123456789") == std::string::npos) {
             if (!m.fill) blanks.append(end, ' ');
             body.erase(0, end);
         }
     }
+    if (m.digits.find_first_of("GD") != std::string::npos)
+        for (char &c : body) c = c == ',' ? chars.group : c == '.' ? chars.decimal : c;
     body += exponent;
     const std::string blank = m.fill ? "" : " ";
     std::string left, right;

@@ -371,6 +371,7 @@ TEST_F(FormatModelsTest, ToNumberByModel) {
                                  {"'1.234'", "9.99", nullptr, "ORA-01722"},
                                  {"'FFF'", "XX", nullptr, "ORA-01722"},
                                  {"'12'", "99.99.99", nullptr, "ORA-01481"},
+                                 {"'XII'", "RN", nullptr, "ORA-01481: invalid number format model: \"RN\" is not supported"},
                              });
 }
 
