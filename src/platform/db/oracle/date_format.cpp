@@ -462,11 +462,17 @@ std::optional<DateTimeFields> parseDate(std::string_view text, std::string_view 
         pos += best;
         return found;
     };
+    // Without FX, Oracle ignores extra blanks.
+    auto skipBlanks = [&] {
+        while (!exact && pos < text.size() && text[pos] == ' ') ++pos;
+    };
     while (!model.empty()) {
         std::size_t length = 0;
         const Element e = nextElement(model, length);
         const std::string_view elementText = model.substr(0, length);
         long long v = 0;
+        if (e != Element::Literal && e != Element::Quoted && e != Element::FillMode && e != Element::Exact)
+            skipBlanks();
         switch (e) {
             case Element::Year4:
             case Element::RoundYear4:
@@ -647,10 +653,13 @@ std::optional<DateTimeFields> parseDate(std::string_view text, std::string_view 
                     if (pos >= text.size() || text[pos] != model[0])
                         return fail("ORA-01861: literal does not match format string");
                     ++pos;
-                } else if (pos < text.size() && !(text[pos] >= '0' && text[pos] <= '9') &&
-                           !((text[pos] | 0x20) >= 'a' && (text[pos] | 0x20) <= 'z')) {
-                    // Any punctuation or blank of the text stands for the model's.
-                    ++pos;
+                } else {
+                    // Any punctuation of the text stands for the model's, blanks around it ignored.
+                    skipBlanks();
+                    if (pos < text.size() && !(text[pos] >= '0' && text[pos] <= '9') &&
+                        !((text[pos] | 0x20) >= 'a' && (text[pos] | 0x20) <= 'z'))
+                        ++pos;
+                    skipBlanks();
                 }
                 break;
             case Element::Quoted: {

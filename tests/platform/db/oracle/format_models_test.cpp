@@ -208,6 +208,16 @@ TEST_F(FormatModelsTest, ToDateLenientUnlessFx) {
         {"'05-FEV-2024'", "DD-MON-YYYY", "NLS_DATE_LANGUAGE = 'BRAZILIAN PORTUGUESE'", "2024-02-05 00:00:00"},
         {"'05/03/2024'", "FXDD/MM/YYYY", nullptr, "2024-03-05 00:00:00"},
         {"'5/3/2024'", "FXFMDD/MM/YYYY", nullptr, "2024-03-05 00:00:00"},
+        // "Format Model Modifiers", matching character data with and without FX:
+        // without FX extra blanks are ignored and punctuation stands for punctuation.
+        {"'15/ JAN /1998'", "DD-MON-YYYY", nullptr, "1998-01-15 00:00:00"},
+        {"' 15! JAN % /1998'", "DD-MON-YYYY", nullptr, "ORA-"},
+        {"'15/JAN/1998'", "FXDD-MON-YYYY", nullptr, "ORA-01861"},
+        {"'15-JAN-1998'", "FXDD-MON-YYYY", nullptr, "1998-01-15 00:00:00"},
+        {"'1-JAN-1998'", "FXDD-MON-YYYY", nullptr, "ORA-01862"},
+        {"'01-JAN-1998'", "FXDD-MON-YYYY", nullptr, "1998-01-01 00:00:00"},
+        {"'1-JAN-1998'", "FXFMDD-MON-YYYY", nullptr, "1998-01-01 00:00:00"},
+        {"' 05 / 03 / 2024 '", "DD/MM/YYYY", nullptr, "2024-03-05 00:00:00"},
         // FX: digits of the exact length, the very punctuation, no name for MM.
         {"'5/3/2024'", "FXDD/MM/YYYY", nullptr, "ORA-01862"},
         {"'05-03-2024'", "FXDD/MM/YYYY", nullptr, "ORA-01861"},
