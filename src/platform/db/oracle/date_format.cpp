@@ -280,14 +280,63 @@ std::string storedDate(const DateTimeFields &f) {
     return buf;
 }
 
+namespace {
+
+// The elements that write a number, and so may take a suffix.
+bool isNumberElement(Element e) {
+    switch (e) {
+        case Element::Year4: case Element::IsoYear4: case Element::RoundYear4: case Element::Year3:
+        case Element::Year2: case Element::RoundYear2: case Element::Year1: case Element::Month:
+        case Element::DayOfYear: case Element::Day: case Element::DayOfWeek: case Element::Hour24:
+        case Element::Hour12: case Element::Minute: case Element::Second: case Element::SecondsOfDay:
+        case Element::Quarter: case Element::IsoWeek: case Element::Week: case Element::WeekOfMonth:
+        case Element::Julian: case Element::SignedYear4: case Element::IsoYear3: case Element::IsoYear2:
+        case Element::IsoYear1: case Element::Century: case Element::SignedCentury:
+            return true;
+        default:
+            return false;
+    }
+}
+
+enum Suffix : unsigned char { NoSuffix, Ordinal, Spelled, SpelledOrdinal };
+
+}  // namespace
+
+DateModel parseDateModel(std::string_view model) {
+    DateModel parsed;
+    parsed.text = std::string(model);
+    while (!model.empty()) {
+        std::size_t length = 0;
+        const Element e = nextElement(model, length);
+        DateModel::Part part;
+        part.element = static_cast<unsigned char>(e);
+        part.length = static_cast<std::uint32_t>(length);
+        model.remove_prefix(length);
+        if (isNumberElement(e)) {
+            if (startsWithUpper(model, "SPTH") || startsWithUpper(model, "THSP")) part.suffix = SpelledOrdinal;
+            else if (startsWithUpper(model, "SP")) part.suffix = Spelled;
+            else if (startsWithUpper(model, "TH")) part.suffix = Ordinal;
+            model.remove_prefix(part.suffix == SpelledOrdinal ? 4 : part.suffix ? 2 : 0);
+        }
+        parsed.parts.push_back(part);
+    }
+    return parsed;
+}
+
 std::optional<std::string> formatDate(const DateTimeFields &f, std::string_view model, DateLanguage language,
+                                      std::string &error) {
+    return formatDate(f, parseDateModel(model), language, error);
+}
+
+std::optional<std::string> formatDate(const DateTimeFields &f, const DateModel &parsed, DateLanguage language,
                                       std::string &error) {
     std::string out;
     bool fill = false;
     const int hour12 = f.hour % 12 == 0 ? 12 : f.hour % 12;
-    while (!model.empty()) {
-        std::size_t length = 0;
-        const Element e = nextElement(model, length);
+    std::string_view model = parsed.text;  // from the part at hand on
+    for (const DateModel::Part &part : parsed.parts) {
+        const std::size_t length = part.length;
+        const auto e = static_cast<Element>(part.element);
         const std::string_view elementText = model.substr(0, length);
         long long number = -1;
         int width = 0;
@@ -381,8 +430,8 @@ std::optional<std::string> formatDate(const DateTimeFields &f, std::string_view 
         // SP (spelled), SPTH / THSP (spelled ordinal) and TH (ordinal) suffixes
         // of a number element, always in English; the words take the case of
         // the element (of its letter and the suffix's first for one letter).
-        const bool ordinalWords = startsWithUpper(model, "SPTH") || startsWithUpper(model, "THSP");
-        if (ordinalWords || startsWithUpper(model, "SP")) {
+        const bool ordinalWords = part.suffix == SpelledOrdinal;
+        if (ordinalWords || part.suffix == Spelled) {
             std::string caseKey(elementText);
             if (caseKey.size() == 1) caseKey += model[0];
             out += inCase(ordinalWords ? spelledOrdinal(number) : spelledNumber(number), caseOf(caseKey));
@@ -396,7 +445,7 @@ std::optional<std::string> formatDate(const DateTimeFields &f, std::string_view 
             std::snprintf(buf, sizeof buf, "%0*lld", width, number);
             out += buf;
         }
-        if (startsWithUpper(model, "TH")) {
+        if (part.suffix == Ordinal) {
             out += inCase(ordinalSuffix(number), caseOf(model.substr(0, 2)));
             model.remove_prefix(2);
         }

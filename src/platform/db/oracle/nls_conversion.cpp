@@ -44,42 +44,58 @@ void resultNumber(sqlite3_context *ctx, double n) {
     else sqlite3_result_double(ctx, n);
 }
 
-// The settings of a call: the session's, changed by an NLS argument.
-bool callSettings(sqlite3_context *ctx, int argc, sqlite3_value **argv, NlsSettings &settings) {
-    settings = nlsOf(ctx);
-    if (argc < 3) return true;
-    if (auto error = settings.applyArgument(textOf(argv[2]))) {
+// The settings of a call: the session's, or a copy changed by the NLS
+// argument; null after reporting a bad argument.
+const NlsSettings *callSettings(sqlite3_context *ctx, int argc, sqlite3_value **argv, NlsSettings &changed) {
+    const NlsSettings &session = nlsOf(ctx);
+    if (argc < 3) return &session;
+    changed = session;
+    if (auto error = changed.applyArgument(textOf(argv[2]))) {
         resultError(ctx, *error);
-        return false;
+        return nullptr;
     }
-    return true;
+    return &changed;
 }
 
 NumberCharacters numberCharacters(const NlsSettings &nls) {
     return NumberCharacters{nls.decimal, nls.group, nls.currency, nls.isoCurrency, nls.dualCurrency};
 }
 
-// The number model of argument `index`, taken apart once per statement: a
-// statement calls TO_CHAR and TO_NUMBER once per row with the same model.
+// The model of argument `index`, taken apart once per statement: a
+// statement calls TO_CHAR and TO_NUMBER once per row with the same model,
+// as a number model or a date model by the value it is given.
 struct CachedModel {
-    std::optional<NumberModel> model;
+    bool numberParsed = false;
+    std::optional<NumberModel> number;
     std::string error;
-    std::optional<std::string> writeError;  // TO_CHAR's refusal of the model
+    std::optional<std::string> writeError;  // TO_CHAR's refusal of the number model
+    std::optional<DateModel> date;
 };
 
-const CachedModel &numberModelOf(sqlite3_context *ctx, sqlite3_value **argv, int index) {
+CachedModel &cachedModelOf(sqlite3_context *ctx, int index) {
     if (auto *cached = static_cast<CachedModel *>(sqlite3_get_auxdata(ctx, index))) return *cached;
-    auto *made = new CachedModel;
-    made->model = parseNumberModel(textOf(argv[index]), made->error);
-    if (made->model) made->writeError = refusedForWriting(*made->model, textOf(argv[index]));
-    sqlite3_set_auxdata(ctx, index, made, [](void *p) { delete static_cast<CachedModel *>(p); });
-    // SQLite may drop it at once (a model that is not constant): read it again then.
+    sqlite3_set_auxdata(ctx, index, new CachedModel, [](void *p) { delete static_cast<CachedModel *>(p); });
+    // SQLite drops it at once for a model that is not constant: taken apart each call then.
     if (auto *kept = static_cast<CachedModel *>(sqlite3_get_auxdata(ctx, index))) return *kept;
     static thread_local CachedModel uncached;
-    uncached.error.clear();
-    uncached.model = parseNumberModel(textOf(argv[index]), uncached.error);
-    uncached.writeError = uncached.model ? refusedForWriting(*uncached.model, textOf(argv[index])) : std::nullopt;
+    uncached = CachedModel{};
     return uncached;
+}
+
+const CachedModel &numberModelOf(sqlite3_context *ctx, sqlite3_value **argv, int index) {
+    CachedModel &m = cachedModelOf(ctx, index);
+    if (!m.numberParsed) {
+        m.number = parseNumberModel(textOf(argv[index]), m.error);
+        if (m.number) m.writeError = refusedForWriting(*m.number, textOf(argv[index]));
+        m.numberParsed = true;
+    }
+    return m;
+}
+
+const DateModel &dateModelOf(sqlite3_context *ctx, sqlite3_value **argv, int index) {
+    CachedModel &m = cachedModelOf(ctx, index);
+    if (!m.date) m.date = parseDateModel(textOf(argv[index]));
+    return *m.date;
 }
 
 void oraNlsSet(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -93,7 +109,7 @@ void oraDateText(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (!date) return sqlite3_result_value(ctx, argv[0]);
     const NlsSettings &nls = nlsOf(ctx);
     std::string error;
-    const auto s = formatDate(*date, nls.dateFormat, nls.language, error);
+    const auto s = formatDate(*date, nls.dateModel, nls.language, error);
     if (!s) return resultError(ctx, error);
     resultText(ctx, *s);
 }
@@ -111,9 +127,10 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         return resultText(ctx, type == SQLITE_INTEGER ? std::to_string(sqlite3_value_int64(x))
                                                       : plainNumberText(d, nlsOf(ctx).decimal));
     }
-    NlsSettings nls;
-    if (!callSettings(ctx, argc, argv, nls)) return;
-    const std::string_view format = textOf(argv[1]);
+    NlsSettings changed;
+    const NlsSettings *settings = callSettings(ctx, argc, argv, changed);
+    if (!settings) return;
+    const NlsSettings &nls = *settings;
     const auto date = isNumber ? std::nullopt : parseStoredDate(textOf(x));
     if (!date) {
         std::optional<double> n;
@@ -121,12 +138,12 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         else n = parseSessionNumber(textOf(x), nls);
         if (!n) return sqlite3_result_error(ctx, kInvalidNumber, -1);
         const CachedModel &model = numberModelOf(ctx, argv, 1);
-        if (!model.model) return resultError(ctx, model.error);
+        if (!model.number) return resultError(ctx, model.error);
         if (model.writeError) return resultError(ctx, *model.writeError);
-        return resultText(ctx, formatNumber(*n, *model.model, numberCharacters(nls)));
+        return resultText(ctx, formatNumber(*n, *model.number, numberCharacters(nls)));
     }
     std::string error;
-    const auto s = formatDate(*date, format, nls.language, error);
+    const auto s = formatDate(*date, dateModelOf(ctx, argv, 1), nls.language, error);
     if (!s) return resultError(ctx, error);
     resultText(ctx, *s);
 }
@@ -134,8 +151,10 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 void oraToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    NlsSettings nls;
-    if (!callSettings(ctx, argc, argv, nls)) return;
+    NlsSettings changed;
+    const NlsSettings *settings = callSettings(ctx, argc, argv, changed);
+    if (!settings) return;
+    const NlsSettings &nls = *settings;
     const std::string_view model = argc >= 2 ? textOf(argv[1]) : std::string_view(nls.dateFormat);
     std::string error;
     const auto date = parseDate(textOf(argv[0]), model, nls.language, localNow(), error);
@@ -149,18 +168,20 @@ void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     sqlite3_value *x = argv[0];
     const int type = sqlite3_value_type(x);
     if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && argc == 1) return sqlite3_result_value(ctx, x);
-    NlsSettings nls;
-    if (!callSettings(ctx, argc, argv, nls)) return;
+    NlsSettings changed;
+    const NlsSettings *settings = callSettings(ctx, argc, argv, changed);
+    if (!settings) return;
+    const NlsSettings &nls = *settings;
     const std::string text = type == SQLITE_INTEGER   ? std::to_string(sqlite3_value_int64(x))
                              : type == SQLITE_FLOAT ? plainNumberText(sqlite3_value_double(x), nlsOf(ctx).decimal)
                                                     : std::string(textOf(x));
     std::optional<double> n;
     if (argc >= 2) {
         const CachedModel &model = numberModelOf(ctx, argv, 1);
-        if (!model.model) return resultError(ctx, model.error);
-        if (model.model->kind == NumberModel::Kind::Roman)
+        if (!model.number) return resultError(ctx, model.error);
+        if (model.number->kind == NumberModel::Kind::Roman)
             return sqlite3_result_error(ctx, "ORA-01481: invalid number format model: \"RN\" is not supported in TO_NUMBER", -1);
-        n = readNumber(text, *model.model, numberCharacters(nls));
+        n = readNumber(text, *model.number, numberCharacters(nls));
     } else {
         n = parseSessionNumber(text, nls);
     }
@@ -191,8 +212,10 @@ std::optional<std::string> NlsSettings::set(std::string_view name, std::string_v
     const std::string upperValue = upperAscii(trimmedView(value));
     if (upperName == "NLS_DATE_FORMAT") {
         std::string error;
-        if (!formatDate(DateTimeFields{2000, 1, 1, 0, 0, 0}, value, language, error)) return error;
+        DateModel parsed = parseDateModel(value);
+        if (!formatDate(DateTimeFields{2000, 1, 1, 0, 0, 0}, parsed, language, error)) return error;
         dateFormat = std::string(value);
+        dateModel = std::move(parsed);
         return std::nullopt;
     }
     if (upperName == "NLS_NUMERIC_CHARACTERS") {

@@ -18,6 +18,7 @@ namespace conferencia::oracle {
 /// territory, until the session sets its own.
 struct NlsSettings {
     std::string dateFormat = "DD-MON-RR";
+    DateModel dateModel = parseDateModel("DD-MON-RR");  // dateFormat taken apart
     char decimal = '.';
     char group = ',';
     DateLanguage language = DateLanguage::American;
