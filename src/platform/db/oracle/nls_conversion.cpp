@@ -46,15 +46,16 @@ void resultNumber(sqlite3_context *ctx, double n) {
 
 // The settings of a call: the session's, or a copy changed by the NLS
 // argument; null after reporting a bad argument.
-const NlsSettings *callSettings(sqlite3_context *ctx, int argc, sqlite3_value **argv, NlsSettings &changed) {
+const NlsSettings *callSettings(sqlite3_context *ctx, int argc, sqlite3_value **argv,
+                                std::optional<NlsSettings> &changed) {
     const NlsSettings &session = nlsOf(ctx);
     if (argc < 3) return &session;
-    changed = session;
-    if (auto error = changed.applyArgument(textOf(argv[2]))) {
+    changed.emplace(session);
+    if (auto error = changed->applyArgument(textOf(argv[2]))) {
         resultError(ctx, *error);
         return nullptr;
     }
-    return &changed;
+    return &*changed;
 }
 
 NumberCharacters numberCharacters(const NlsSettings &nls) {
@@ -109,7 +110,7 @@ void oraDateText(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (!date) return sqlite3_result_value(ctx, argv[0]);
     const NlsSettings &nls = nlsOf(ctx);
     std::string error;
-    const auto s = formatDate(*date, nls.dateModel, nls.language, error);
+    const auto s = formatDate(*date, *nls.dateModel, nls.language, error);
     if (!s) return resultError(ctx, error);
     resultText(ctx, *s);
 }
@@ -127,7 +128,7 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         return resultText(ctx, type == SQLITE_INTEGER ? std::to_string(sqlite3_value_int64(x))
                                                       : plainNumberText(d, nlsOf(ctx).decimal));
     }
-    NlsSettings changed;
+    std::optional<NlsSettings> changed;
     const NlsSettings *settings = callSettings(ctx, argc, argv, changed);
     if (!settings) return;
     const NlsSettings &nls = *settings;
@@ -151,7 +152,7 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 void oraToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    NlsSettings changed;
+    std::optional<NlsSettings> changed;
     const NlsSettings *settings = callSettings(ctx, argc, argv, changed);
     if (!settings) return;
     const NlsSettings &nls = *settings;
@@ -168,7 +169,7 @@ void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     sqlite3_value *x = argv[0];
     const int type = sqlite3_value_type(x);
     if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && argc == 1) return sqlite3_result_value(ctx, x);
-    NlsSettings changed;
+    std::optional<NlsSettings> changed;
     const NlsSettings *settings = callSettings(ctx, argc, argv, changed);
     if (!settings) return;
     const NlsSettings &nls = *settings;
@@ -215,7 +216,7 @@ std::optional<std::string> NlsSettings::set(std::string_view name, std::string_v
         DateModel parsed = parseDateModel(value);
         if (!formatDate(DateTimeFields{2000, 1, 1, 0, 0, 0}, parsed, language, error)) return error;
         dateFormat = std::string(value);
-        dateModel = std::move(parsed);
+        dateModel = std::make_shared<const DateModel>(std::move(parsed));
         return std::nullopt;
     }
     if (upperName == "NLS_NUMERIC_CHARACTERS") {

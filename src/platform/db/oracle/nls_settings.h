@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,8 @@ namespace conferencia::oracle {
 /// territory, until the session sets its own.
 struct NlsSettings {
     std::string dateFormat = "DD-MON-RR";
-    DateModel dateModel = parseDateModel("DD-MON-RR");  // dateFormat taken apart
+    // dateFormat taken apart, shared by the copies an NLS argument makes.
+    std::shared_ptr<const DateModel> dateModel = std::make_shared<const DateModel>(parseDateModel("DD-MON-RR"));
     char decimal = '.';
     char group = ',';
     DateLanguage language = DateLanguage::American;

@@ -121,7 +121,7 @@ std::string formatDigits(double value, const NumberModel &m, const NumberCharact
             body.erase(0, end);
         }
     }
-    if (m.digits.find_first_of("GD") != std::string::npos)
+    if (m.nlsCharacters)
         for (char &c : body) c = c == ',' ? chars.group : c == '.' ? chars.decimal : c;
     body += exponent;
     const std::string blank = m.fill ? "" : " ";
@@ -234,6 +234,12 @@ std::optional<NumberModel> parseNumberModel(std::string_view model, std::string 
         else if (rest == "S") m.sign = NumberModel::Sign::TrailingS, rest = {};
     }
     if (!rest.empty()) return bad();
+    m.nlsCharacters = m.digits.find_first_of("GD") != std::string::npos;
+    m.grouped = m.digits.find_first_of(",G") != std::string::npos;
+    const std::size_t pointAt = m.digits.find_first_of(".D");
+    for (std::size_t k = 0; k < std::min(pointAt, m.digits.size()); ++k)
+        m.integerPlaces += m.digits[k] == '9' || m.digits[k] == '0';
+    m.fractionPlaces = pointAt == std::string::npos ? 0 : static_cast<int>(m.digits.size() - pointAt - 1);
     return m;
 }
 
@@ -295,10 +301,8 @@ std::optional<double> readNumber(std::string_view text, const NumberModel &m, co
         return v;
     }
     if (m.kind == NumberModel::Kind::Roman) return std::nullopt;
-    const char decimal = m.kind == NumberModel::Kind::TextMinimum || m.digits.find_first_of("GD") != std::string::npos
-                             ? chars.decimal
-                             : '.';
-    const char group = m.digits.find_first_of("GD") != std::string::npos ? chars.group : ',';
+    const char decimal = m.kind == NumberModel::Kind::TextMinimum || m.nlsCharacters ? chars.decimal : '.';
+    const char group = m.nlsCharacters ? chars.group : ',';
     bool negative = false;
     // The sign where the model puts it; a leading minus in any model without one.
     switch (m.sign) {
@@ -338,8 +342,7 @@ std::optional<double> readNumber(std::string_view text, const NumberModel &m, co
         } else if (c == decimal && !point) {
             digits += '.';
             point = true;
-        } else if (c == group && !point && m.kind == NumberModel::Kind::Digits &&
-                   m.digits.find_first_of(",G") != std::string::npos) {
+        } else if (c == group && !point && m.grouped) {
             continue;
         } else if ((c == 'E' || c == 'e') && (m.scientific || m.kind == NumberModel::Kind::TextMinimum)) {
             digits += 'e';
@@ -351,16 +354,10 @@ std::optional<double> readNumber(std::string_view text, const NumberModel &m, co
         }
     }
     if (integerDigits + fractionDigits == 0) return std::nullopt;
-    if (m.kind == NumberModel::Kind::Digits && !m.scientific) {
-        // The text may not hold more digits than the model has places.
-        const std::size_t pointAt = m.digits.find_first_of(".D");
-        const std::string_view intPart = std::string_view(m.digits).substr(0, pointAt);
-        int intPlaces = 0;
-        for (char c : intPart) intPlaces += c == '9' || c == '0';
-        const int fracPlaces = pointAt == std::string::npos ? 0 : static_cast<int>(m.digits.size() - pointAt - 1);
-        if (integerDigits > intPlaces || fractionDigits > fracPlaces)
-            return std::nullopt;
-    }
+    // The text may not hold more digits than the model has places.
+    if (m.kind == NumberModel::Kind::Digits && !m.scientific &&
+        (integerDigits > m.integerPlaces || fractionDigits > m.fractionPlaces))
+        return std::nullopt;
     auto n = parseNumber(digits);
     if (!n) return std::nullopt;
     if (m.scale) *n /= std::pow(10.0, m.scale);

@@ -38,6 +38,10 @@ struct NumberModel {
     int scale = 0;            // digits after V
     int width = 0;            // characters of the model: '#' fill of an overflow is one more
     std::string digits;       // 9 0 , . G D (V taken out), or the X places
+    // Of the digits, worked out once for the rows to come:
+    bool nlsCharacters = false;  // G or D: the separators of NLS_NUMERIC_CHARACTERS
+    bool grouped = false;        // , or G
+    int integerPlaces = 0, fractionPlaces = 0;
 };
 
 /// Takes a model apart; empty optional with `error` set to Oracle's
