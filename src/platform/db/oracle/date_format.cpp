@@ -515,7 +515,29 @@ std::optional<DateTimeFields> parseDate(std::string_view text, std::string_view 
     auto skipBlanks = [&] {
         while (!exact && pos < text.size() && text[pos] == ' ') ++pos;
     };
+    // A text that ends where only the time of day is left to read is a date
+    // at midnight: '2024-03-05' by 'YYYY-MM-DD HH24:MI:SS'.
+    auto onlyTimeLeft = [](std::string_view rest) {
+        while (!rest.empty()) {
+            std::size_t n = 0;
+            switch (nextElement(rest, n)) {
+                case Element::Hour24: case Element::Hour12: case Element::Minute: case Element::Second:
+                case Element::SecondsOfDay: case Element::Meridian: case Element::MeridianDots:
+                case Element::Literal: case Element::FillMode:
+                    break;
+                default:
+                    return false;
+            }
+            rest.remove_prefix(n);
+        }
+        return true;
+    };
     while (!model.empty()) {
+        if (!exact) {
+            std::size_t at = pos;
+            while (at < text.size() && text[at] == ' ') ++at;
+            if (at == text.size() && onlyTimeLeft(model)) break;
+        }
         std::size_t length = 0;
         const Element e = nextElement(model, length);
         const std::string_view elementText = model.substr(0, length);

@@ -103,7 +103,14 @@ std::string formatDigits(double value, const NumberModel &m, const NumberCharact
         // The exponent has three places: a two-digit one leaves a blank before the number.
         if (!m.fill && digits.size() == 2) exponentBlank = " ";
     }
-    const auto core = formatNumberPicture(magnitude, (m.fill ? "FM" : "") + m.digits);
+    std::string picture = (m.fill ? "FM" : "") + m.digits;
+    if (m.scientific) {
+        // The mantissa always shows its digit before the point, zero too.
+        const std::size_t point = picture.find_first_of(".D");
+        const std::size_t last = picture.find_last_of('9', point == std::string::npos ? picture.npos : point);
+        if (last != std::string::npos) picture[last] = '0';
+    }
+    const auto core = formatNumberPicture(magnitude, picture);
     if (!core || core->find('#') != std::string::npos) return overflow;
     // Without FM the core is blanks, a blank sign place and the digits.
     std::size_t start = 0;
