@@ -231,7 +231,9 @@ std::optional<std::string> NlsSettings::set(std::string_view name, std::string_v
     if (upperName == "NLS_LANGUAGE" || upperName == "NLS_DATE_LANGUAGE") {
         if (upperValue == "AMERICAN" || upperValue == "ENGLISH") language = DateLanguage::American;
         else if (upperValue == "BRAZILIAN PORTUGUESE") language = DateLanguage::BrazilianPortuguese;
-        else return "ORA-12705: Cannot access NLS data files or invalid environment specified";
+        else
+            return "ORA-12705: Cannot access NLS data files or invalid environment specified: " + upperName + " \"" +
+                   upperValue + "\" is not supported (AMERICAN, ENGLISH or BRAZILIAN PORTUGUESE)";
         return std::nullopt;
     }
     if (upperName == "NLS_TERRITORY") {
@@ -280,7 +282,13 @@ std::optional<std::string> NlsSettings::applyArgument(std::string_view argument)
         if (upperName != "NLS_NUMERIC_CHARACTERS" && upperName != "NLS_DATE_LANGUAGE" && upperName != "NLS_CURRENCY" &&
             upperName != "NLS_ISO_CURRENCY" && upperName != "NLS_DUAL_CURRENCY")
             return "ORA-12702: invalid NLS parameter string used in SQL function";
-        if (auto error = set(name, value)) return "ORA-12702: invalid NLS parameter string used in SQL function";
+        if (auto error = set(name, value)) {
+            // The detail of a language the embedded database does not have.
+            const std::size_t detail = error->find(" is not supported");
+            const std::size_t colon = error->find(": ", 10);
+            return std::string("ORA-12702: invalid NLS parameter string used in SQL function") +
+                   (detail != std::string::npos && colon != std::string::npos ? error->substr(colon) : "");
+        }
     }
     return std::nullopt;
 }

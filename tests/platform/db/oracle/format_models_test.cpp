@@ -158,6 +158,10 @@ TEST_F(FormatModelsTest, DatetimeElementsWrite) {
                                {kMonday, "fmMonth", "NLS_DATE_LANGUAGE = 'BRAZILIAN PORTUGUESE'", "Março"},
                                {kMonday, "DY", "NLS_DATE_LANGUAGE = BRAZILIAN PORTUGUESE", "SEG"},
                                {kMonday, "DD \"de\" fmMonth \"de\" YYYY", nullptr, "25 de March de 2024"},
+                               // A date language the embedded database lacks is refused by name.
+                               {kMonday, "Month", "NLS_DATE_LANGUAGE = FRENCH",
+                                "ORA-12702: invalid NLS parameter string used in SQL function: NLS_DATE_LANGUAGE "
+                                "\"FRENCH\" is not supported"},
                                {kMonday, "fmDay\"'s Special\"", nullptr, "Monday's Special"},
                                // A DATE has no fractional seconds nor time zone: not recognized.
                                {kMonday, "HH24:MI:SS.FF", nullptr, "ORA-01821: date format not recognized"},
