@@ -5,6 +5,7 @@
 // model or text is a fine answer; a crash, a sanitizer report or a date
 // outside the calendar is not.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string error;
     if (const auto number = parseNumberModel(model, error)) {
         const NumberCharacters chars{',', '.', "AusDollars", "BRL", "Cr$"};
-        for (double v : {0.0, -1.5, 123.456, 255.0, 4000.0, 1e125, -1e-120, 0.5})
+        for (double v : {0.0, -1.5, 123.456, 255.0, 4000.0, 1e125, -1e-120, 0.5, 1e308, HUGE_VAL})
             (void)formatNumber(v, *number, chars);
         (void)refusedForWriting(*number, model);
         (void)readNumber(text, *number, chars);

@@ -84,6 +84,8 @@ NumberModel::Money moneyOf(char c) {
 std::string formatDigits(double value, const NumberModel &m, const NumberCharacters &chars) {
     const std::string overflow(static_cast<std::size_t>(m.width) + 1, '#');
     const double scaled = m.scale ? value * std::pow(10.0, m.scale) : value;
+    // Infinity (and a scale past the doubles) is '#' all along, as Oracle writes it.
+    if (!std::isfinite(scaled)) return overflow;
     double magnitude = std::fabs(scaled);
     std::string exponent, exponentBlank;
     if (m.scientific) {
@@ -258,6 +260,8 @@ std::optional<std::string> refusedForWriting(const NumberModel &m, std::string_v
 }
 
 std::string formatNumber(double value, const NumberModel &m, const NumberCharacters &chars) {
+    if (!std::isfinite(value))
+        return std::string(m.kind == NumberModel::Kind::Roman ? kRomanWidth : static_cast<std::size_t>(m.width) + 1, '#');
     switch (m.kind) {
         case NumberModel::Kind::TextMinimum: {
             if (m.scientific) return textMinimumScientific(value, chars.decimal);
