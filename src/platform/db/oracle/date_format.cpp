@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/db/oracle/number_words.h"
 #include "platform/text/utf8.h"
 
 namespace conferencia::oracle {
@@ -13,6 +14,8 @@ enum class Element {
     MonthName, MonthAbbr, Month, DayName, DayAbbr, DayOfYear, Day, DayOfWeek,
     Hour24, Hour12, Minute, Second, SecondsOfDay, Meridian, MeridianDots,
     Quarter, IsoWeek, Week, WeekOfMonth, Julian, FillMode, Exact,
+    SignedYear4, YearSpelled, SignedYearSpelled, YearComma, IsoYear3, IsoYear2, IsoYear1,
+    RomanMonth, Century, SignedCentury, Era, EraDots,
     Literal, Quoted, Unsupported, Unknown
 };
 
@@ -23,25 +26,25 @@ struct Known {
 
 // Longest first wherever one element's text starts another's.
 constexpr Known kKnown[] = {
-    {"SSSSS", Element::SecondsOfDay}, {"SYYYY", Element::Unsupported}, {"SYEAR", Element::Unsupported},
-    {"MONTH", Element::MonthName},    {"HH24", Element::Hour24},       {"HH12", Element::Hour12},
-    {"YYYY", Element::Year4},         {"IYYY", Element::IsoYear4},     {"RRRR", Element::RoundYear4},
-    {"YEAR", Element::Unsupported},   {"A.M.", Element::MeridianDots}, {"P.M.", Element::MeridianDots},
-    {"A.D.", Element::Unsupported},   {"B.C.", Element::Unsupported},  {"YYY", Element::Year3},
-    {"MON", Element::MonthAbbr},      {"DAY", Element::DayName},       {"DDD", Element::DayOfYear},
-    {"SCC", Element::Unsupported},    {"IYY", Element::Unsupported},   {"TZH", Element::Unsupported},
-    {"TZM", Element::Unsupported},    {"TZR", Element::Unsupported},   {"TZD", Element::Unsupported},
-    {"YY", Element::Year2},           {"RR", Element::RoundYear2},     {"MM", Element::Month},
-    {"DY", Element::DayAbbr},         {"DD", Element::Day},            {"HH", Element::Hour12},
-    {"MI", Element::Minute},          {"SS", Element::Second},         {"AM", Element::Meridian},
-    {"PM", Element::Meridian},        {"IW", Element::IsoWeek},        {"WW", Element::Week},
-    {"FM", Element::FillMode},        {"FX", Element::Exact},          {"CC", Element::Unsupported},
-    {"RM", Element::Unsupported},     {"FF", Element::Unsupported},    {"EE", Element::Unsupported},
-    {"DS", Element::Unsupported},     {"DL", Element::Unsupported},    {"TS", Element::Unsupported},
-    {"AD", Element::Unsupported},     {"BC", Element::Unsupported},    {"IY", Element::Unsupported},
-    {"Y", Element::Year1},            {"D", Element::DayOfWeek},       {"Q", Element::Quarter},
-    {"W", Element::WeekOfMonth},      {"J", Element::Julian},          {"I", Element::Unsupported},
-    {"E", Element::Unsupported},      {"X", Element::Unsupported},
+    {"SSSSS", Element::SecondsOfDay}, {"SYYYY", Element::SignedYear4}, {"SYEAR", Element::SignedYearSpelled},
+    {"Y,YYY", Element::YearComma},    {"MONTH", Element::MonthName},   {"HH24", Element::Hour24},
+    {"HH12", Element::Hour12},        {"YYYY", Element::Year4},        {"IYYY", Element::IsoYear4},
+    {"RRRR", Element::RoundYear4},    {"YEAR", Element::YearSpelled},  {"A.M.", Element::MeridianDots},
+    {"P.M.", Element::MeridianDots},  {"A.D.", Element::EraDots},      {"B.C.", Element::EraDots},
+    {"YYY", Element::Year3},          {"MON", Element::MonthAbbr},     {"DAY", Element::DayName},
+    {"DDD", Element::DayOfYear},      {"SCC", Element::SignedCentury}, {"IYY", Element::IsoYear3},
+    {"TZH", Element::Unsupported},    {"TZM", Element::Unsupported},   {"TZR", Element::Unsupported},
+    {"TZD", Element::Unsupported},    {"YY", Element::Year2},          {"RR", Element::RoundYear2},
+    {"MM", Element::Month},           {"DY", Element::DayAbbr},        {"DD", Element::Day},
+    {"HH", Element::Hour12},          {"MI", Element::Minute},         {"SS", Element::Second},
+    {"AM", Element::Meridian},        {"PM", Element::Meridian},       {"IW", Element::IsoWeek},
+    {"WW", Element::Week},            {"FM", Element::FillMode},       {"FX", Element::Exact},
+    {"CC", Element::Century},         {"RM", Element::RomanMonth},     {"FF", Element::Unsupported},
+    {"EE", Element::Unsupported},     {"DS", Element::Unsupported},    {"DL", Element::Unsupported},
+    {"TS", Element::Unsupported},     {"AD", Element::Era},            {"BC", Element::Era},
+    {"IY", Element::IsoYear2},        {"Y", Element::Year1},           {"D", Element::DayOfWeek},
+    {"Q", Element::Quarter},          {"W", Element::WeekOfMonth},     {"J", Element::Julian},
+    {"I", Element::IsoYear1},         {"E", Element::Unsupported},     {"X", Element::Unsupported},
 };
 
 bool startsWithUpper(std::string_view text, std::string_view upper) {
@@ -180,41 +183,6 @@ std::string ordinalSuffix(long long n) {
     }
 }
 
-// English words for 0 .. 9999, as Oracle's SP suffix writes them.
-std::string spelled(long long n) {
-    static constexpr std::string_view kOnes[] = {"ZERO",    "ONE",     "TWO",       "THREE",    "FOUR",
-                                                 "FIVE",    "SIX",     "SEVEN",     "EIGHT",    "NINE",
-                                                 "TEN",     "ELEVEN",  "TWELVE",    "THIRTEEN", "FOURTEEN",
-                                                 "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
-    static constexpr std::string_view kTens[] = {"", "", "TWENTY", "THIRTY", "FORTY", "FIFTY",
-                                                 "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
-    std::string out;
-    auto add = [&](std::string_view word) {
-        if (!out.empty()) out += ' ';
-        out += word;
-    };
-    if (n >= 1000) {
-        add(kOnes[n / 1000]);
-        add("THOUSAND");
-        n %= 1000;
-        if (n == 0) return out;
-    }
-    if (n >= 100) {
-        add(kOnes[n / 100]);
-        add("HUNDRED");
-        n %= 100;
-        if (n == 0) return out;
-    }
-    if (n >= 20) {
-        std::string tens(kTens[n / 10]);
-        if (n % 10) tens += "-" + std::string(kOnes[n % 10]);
-        add(tens);
-    } else {
-        add(kOnes[n]);
-    }
-    return out;
-}
-
 bool valid(const DateTimeFields &f) {
     return withinDateRange(f) && f.month >= 1 && f.month <= 12 && f.day >= 1 &&
            f.day <= daysInMonth(f.year, f.month) && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 &&
@@ -312,14 +280,63 @@ std::string storedDate(const DateTimeFields &f) {
     return buf;
 }
 
+namespace {
+
+// The elements that write a number, and so may take a suffix.
+bool isNumberElement(Element e) {
+    switch (e) {
+        case Element::Year4: case Element::IsoYear4: case Element::RoundYear4: case Element::Year3:
+        case Element::Year2: case Element::RoundYear2: case Element::Year1: case Element::Month:
+        case Element::DayOfYear: case Element::Day: case Element::DayOfWeek: case Element::Hour24:
+        case Element::Hour12: case Element::Minute: case Element::Second: case Element::SecondsOfDay:
+        case Element::Quarter: case Element::IsoWeek: case Element::Week: case Element::WeekOfMonth:
+        case Element::Julian: case Element::SignedYear4: case Element::IsoYear3: case Element::IsoYear2:
+        case Element::IsoYear1: case Element::Century: case Element::SignedCentury:
+            return true;
+        default:
+            return false;
+    }
+}
+
+enum Suffix : unsigned char { NoSuffix, Ordinal, Spelled, SpelledOrdinal };
+
+}  // namespace
+
+DateModel parseDateModel(std::string_view model) {
+    DateModel parsed;
+    parsed.text = std::string(model);
+    while (!model.empty()) {
+        std::size_t length = 0;
+        const Element e = nextElement(model, length);
+        DateModel::Part part;
+        part.element = static_cast<unsigned char>(e);
+        part.length = static_cast<std::uint32_t>(length);
+        model.remove_prefix(length);
+        if (isNumberElement(e)) {
+            if (startsWithUpper(model, "SPTH") || startsWithUpper(model, "THSP")) part.suffix = SpelledOrdinal;
+            else if (startsWithUpper(model, "SP")) part.suffix = Spelled;
+            else if (startsWithUpper(model, "TH")) part.suffix = Ordinal;
+            model.remove_prefix(part.suffix == SpelledOrdinal ? 4 : part.suffix ? 2 : 0);
+        }
+        parsed.parts.push_back(part);
+    }
+    return parsed;
+}
+
 std::optional<std::string> formatDate(const DateTimeFields &f, std::string_view model, DateLanguage language,
+                                      std::string &error) {
+    return formatDate(f, parseDateModel(model), language, error);
+}
+
+std::optional<std::string> formatDate(const DateTimeFields &f, const DateModel &parsed, DateLanguage language,
                                       std::string &error) {
     std::string out;
     bool fill = false;
     const int hour12 = f.hour % 12 == 0 ? 12 : f.hour % 12;
-    while (!model.empty()) {
-        std::size_t length = 0;
-        const Element e = nextElement(model, length);
+    std::string_view model = parsed.text;  // from the part at hand on
+    for (const DateModel::Part &part : parsed.parts) {
+        const std::size_t length = part.length;
+        const auto e = static_cast<Element>(part.element);
         const std::string_view elementText = model.substr(0, length);
         long long number = -1;
         int width = 0;
@@ -361,6 +378,46 @@ std::optional<std::string> formatDate(const DateTimeFields &f, std::string_view 
                 break;
             }
             case Element::MeridianDots: out += inCase(f.hour < 12 ? "A.M." : "P.M.", caseOf(elementText)); break;
+            case Element::Era: out += inCase("AD", caseOf(elementText)); break;
+            case Element::EraDots: out += inCase("A.D.", caseOf(elementText)); break;
+            case Element::SignedYear4:
+                // The sign's place: blank for the years of this calendar (AD).
+                if (!fill) out += ' ';
+                number = f.year;
+                width = 4;
+                break;
+            case Element::SignedYearSpelled:
+            case Element::YearSpelled:
+                if (e == Element::SignedYearSpelled && !fill) out += ' ';
+                out += inCase(spelledYear(f.year), caseOf(elementText));
+                break;
+            case Element::YearComma: {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%d,%03d", f.year / 1000, f.year % 1000);
+                out += buf;
+                break;
+            }
+            case Element::IsoYear3:
+            case Element::IsoYear2:
+            case Element::IsoYear1: {
+                int w = 0, y = 0;
+                isoWeek(f, w, y);
+                width = e == Element::IsoYear3 ? 3 : e == Element::IsoYear2 ? 2 : 1;
+                number = y % (width == 3 ? 1000 : width == 2 ? 100 : 10);
+                break;
+            }
+            case Element::SignedCentury:
+            case Element::Century:
+                // 2000 is of the 20th century, 2001 of the 21st.
+                if (e == Element::SignedCentury && !fill) out += ' ';
+                number = (f.year + 99) / 100;
+                width = 2;
+                break;
+            case Element::RomanMonth: {
+                const std::string numeral = inCase(romanNumeral(f.month), caseOf(elementText));
+                out += fill ? numeral : padded(numeral, 4);
+                break;
+            }
             case Element::FillMode: fill = !fill; break;
             case Element::Exact: break;
             case Element::Literal: out += model[0]; break;
@@ -370,15 +427,15 @@ std::optional<std::string> formatDate(const DateTimeFields &f, std::string_view 
         }
         model.remove_prefix(length);
         if (number < 0) continue;
-        // TH (ordinal) and SP (spelled) suffixes of a number element.
-        const bool spell = startsWithUpper(model, "SP");
-        if (spell) {
-            if (startsWithUpper(model.substr(2), "TH") || number > 9999) {
-                error = badElement(std::string(elementText) + std::string(model.substr(0, 4)));
-                return std::nullopt;
-            }
-            out += inCase(spelled(number), caseOf(elementText));
-            model.remove_prefix(2);
+        // SP (spelled), SPTH / THSP (spelled ordinal) and TH (ordinal) suffixes
+        // of a number element, always in English; the words take the case of
+        // the element (of its letter and the suffix's first for one letter).
+        const bool ordinalWords = part.suffix == SpelledOrdinal;
+        if (ordinalWords || part.suffix == Spelled) {
+            std::string caseKey(elementText);
+            if (caseKey.size() == 1) caseKey += model[0];
+            out += inCase(ordinalWords ? spelledOrdinal(number) : spelledNumber(number), caseOf(caseKey));
+            model.remove_prefix(ordinalWords ? 4 : 2);
             continue;
         }
         if (fill) {
@@ -388,7 +445,7 @@ std::optional<std::string> formatDate(const DateTimeFields &f, std::string_view 
             std::snprintf(buf, sizeof buf, "%0*lld", width, number);
             out += buf;
         }
-        if (startsWithUpper(model, "TH")) {
+        if (part.suffix == Ordinal) {
             out += inCase(ordinalSuffix(number), caseOf(model.substr(0, 2)));
             model.remove_prefix(2);
         }
@@ -411,7 +468,7 @@ std::optional<DateTimeFields> parseDate(std::string_view text, std::string_view 
     f.year = today.year;
     f.month = today.month;
     f.day = 1;
-    bool pm = false, meridian = false, twelveHour = false, fill = false, exact = false;
+    bool pm = false, meridian = false, twelveHour = false, fill = false, exact = false, bc = false;
     int dayOfYearValue = 0;
     long long julian = -1;
     int secondsOfDay = -1;
@@ -454,11 +511,39 @@ std::optional<DateTimeFields> parseDate(std::string_view text, std::string_view 
         pos += best;
         return found;
     };
+    // Without FX, Oracle ignores extra blanks.
+    auto skipBlanks = [&] {
+        while (!exact && pos < text.size() && text[pos] == ' ') ++pos;
+    };
+    // A text that ends where only the time of day is left to read is a date
+    // at midnight: '2024-03-05' by 'YYYY-MM-DD HH24:MI:SS'.
+    auto onlyTimeLeft = [](std::string_view rest) {
+        while (!rest.empty()) {
+            std::size_t n = 0;
+            switch (nextElement(rest, n)) {
+                case Element::Hour24: case Element::Hour12: case Element::Minute: case Element::Second:
+                case Element::SecondsOfDay: case Element::Meridian: case Element::MeridianDots:
+                case Element::Literal: case Element::FillMode:
+                    break;
+                default:
+                    return false;
+            }
+            rest.remove_prefix(n);
+        }
+        return true;
+    };
     while (!model.empty()) {
+        if (!exact) {
+            std::size_t at = pos;
+            while (at < text.size() && text[at] == ' ') ++at;
+            if (at == text.size() && onlyTimeLeft(model)) break;
+        }
         std::size_t length = 0;
         const Element e = nextElement(model, length);
         const std::string_view elementText = model.substr(0, length);
         long long v = 0;
+        if (e != Element::Literal && e != Element::Quoted && e != Element::FillMode && e != Element::Exact)
+            skipBlanks();
         switch (e) {
             case Element::Year4:
             case Element::RoundYear4:
@@ -474,8 +559,49 @@ std::optional<DateTimeFields> parseDate(std::string_view text, std::string_view 
                 break;
             }
             case Element::Year2: {
-                if (!readNumber(2, v)) return std::nullopt;
-                f.year = today.year - today.year % 100 + static_cast<int>(v);
+                // Without FX, YY also reads a four-digit year as YYYY would.
+                const std::size_t start = pos;
+                if (!readNumber(exact ? 2 : 4, v)) return std::nullopt;
+                f.year = pos - start <= 2 ? today.year - today.year % 100 + static_cast<int>(v) : static_cast<int>(v);
+                break;
+            }
+            case Element::SignedYear4: {
+                bool beforeChrist = false;
+                if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) beforeChrist = text[pos++] == '-';
+                if (!readNumber(4, v)) return std::nullopt;
+                if (beforeChrist) bc = true;
+                f.year = static_cast<int>(v);
+                break;
+            }
+            case Element::YearComma: {
+                long long thousands = 0;
+                if (!readNumber(1, thousands)) return std::nullopt;
+                if (pos < text.size() && text[pos] == ',') ++pos;
+                else if (exact) return fail("ORA-01861: literal does not match format string");
+                if (!readNumber(3, v)) return std::nullopt;
+                f.year = static_cast<int>(thousands * 1000 + v);
+                break;
+            }
+            case Element::RomanMonth: {
+                static constexpr std::string_view kNumerals[] = {"I",   "II", "III", "IV", "V",  "VI",
+                                                                 "VII", "VIII", "IX", "X", "XI", "XII"};
+                const int m = readName({kNumerals}, 12);
+                if (m < 0) return fail("ORA-01843: not a valid month");
+                f.month = m + 1;
+                break;
+            }
+            case Element::Era:
+            case Element::EraDots: {
+                const std::string upper = upperText(text.substr(pos, 4));
+                if (upper.rfind("A.D.", 0) == 0 || upper.rfind("B.C.", 0) == 0) {
+                    bc = bc || upper[0] == 'B';
+                    pos += 4;
+                } else if (upper.rfind("AD", 0) == 0 || upper.rfind("BC", 0) == 0) {
+                    bc = bc || upper[0] == 'B';
+                    pos += 2;
+                } else {
+                    return fail("ORA-01856: BC/B.C. or AD/A.D. required");
+                }
                 break;
             }
             case Element::RoundYear2: {
@@ -583,6 +709,13 @@ std::optional<DateTimeFields> parseDate(std::string_view text, std::string_view 
             case Element::Week:
             case Element::WeekOfMonth:
             case Element::IsoYear4:
+            case Element::IsoYear3:
+            case Element::IsoYear2:
+            case Element::IsoYear1:
+            case Element::YearSpelled:
+            case Element::SignedYearSpelled:
+            case Element::Century:
+            case Element::SignedCentury:
                 return fail("ORA-01820: format code cannot appear in date input format");
             case Element::FillMode: fill = !fill; break;
             case Element::Exact: exact = !exact; break;
@@ -591,10 +724,13 @@ std::optional<DateTimeFields> parseDate(std::string_view text, std::string_view 
                     if (pos >= text.size() || text[pos] != model[0])
                         return fail("ORA-01861: literal does not match format string");
                     ++pos;
-                } else if (pos < text.size() && !(text[pos] >= '0' && text[pos] <= '9') &&
-                           !((text[pos] | 0x20) >= 'a' && (text[pos] | 0x20) <= 'z')) {
-                    // Any punctuation or blank of the text stands for the model's.
-                    ++pos;
+                } else {
+                    // Any punctuation of the text stands for the model's, blanks around it ignored.
+                    skipBlanks();
+                    if (pos < text.size() && !(text[pos] >= '0' && text[pos] <= '9') &&
+                        !((text[pos] | 0x20) >= 'a' && (text[pos] | 0x20) <= 'z'))
+                        ++pos;
+                    skipBlanks();
                 }
                 break;
             case Element::Quoted: {
@@ -617,6 +753,8 @@ std::optional<DateTimeFields> parseDate(std::string_view text, std::string_view 
     if (pos != text.size()) return fail("ORA-01830: date format picture ends before converting entire input string");
     if (f.year == 0)
         return fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    // Oracle keeps dates before Christ; the embedded database's DATE begins in year 1.
+    if (bc) return fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0: years BC are not supported");
     if (julian >= 0) {
         if (julian < 1721424 || julian > 5373484)
             return fail("ORA-01854: julian date must be between 1 and 5373484");

@@ -4,9 +4,11 @@
 // (DD/MM/YYYY HH24:MI:SS, Month, DAY, RR, IW, FM, FX ...) in the two date
 // languages a session can have.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace conferencia::oracle {
 
@@ -36,6 +38,24 @@ DateTimeFields fromSeconds(long long seconds);
 int weekday(const DateTimeFields &f);
 /// True within Oracle's DATE range, years 1 .. 9999 here.
 bool withinDateRange(const DateTimeFields &f);
+
+/// A date model taken apart once, for the many rows a statement formats
+/// with it: its text and its elements in order (their codes are the
+/// formatter's own).
+struct DateModel {
+    struct Part {
+        unsigned char element = 0;
+        unsigned char suffix = 0;  // TH, SP, SPTH or THSP after a number element
+        std::uint32_t length = 0;  // characters of the model, suffix not counted
+    };
+    std::string text;
+    std::vector<Part> parts;
+};
+DateModel parseDateModel(std::string_view model);
+
+/// formatDate by a model taken apart.
+std::optional<std::string> formatDate(const DateTimeFields &f, const DateModel &model, DateLanguage language,
+                                      std::string &error);
 
 /// Formats with a date model. Empty optional with `error` set to Oracle's
 /// message ("ORA-01821: date format not recognized ...") for a model element

@@ -9,6 +9,7 @@
 #include "platform/db/oracle/number_format.h"
 #include "platform/db/oracle/number_picture.h"
 #include "platform/db/oracle/sqlite_values.h"
+#include "platform/text/utf8.h"
 
 namespace conferencia::oracle {
 namespace {
@@ -43,57 +44,59 @@ void resultNumber(sqlite3_context *ctx, double n) {
     else sqlite3_result_double(ctx, n);
 }
 
-// The settings of a call: the session's, changed by an NLS argument.
-bool callSettings(sqlite3_context *ctx, int argc, sqlite3_value **argv, NlsSettings &settings) {
-    settings = nlsOf(ctx);
-    if (argc < 3) return true;
-    if (auto error = settings.applyArgument(textOf(argv[2]))) {
+// The settings of a call: the session's, or a copy changed by the NLS
+// argument; null after reporting a bad argument.
+const NlsSettings *callSettings(sqlite3_context *ctx, int argc, sqlite3_value **argv,
+                                std::optional<NlsSettings> &changed) {
+    const NlsSettings &session = nlsOf(ctx);
+    if (argc < 3) return &session;
+    changed.emplace(session);
+    if (auto error = changed->applyArgument(textOf(argv[2]))) {
         resultError(ctx, *error);
-        return false;
+        return nullptr;
     }
-    return true;
+    return &*changed;
 }
 
-// A number picture written with G and D uses the session's characters.
-bool usesNlsCharacters(std::string_view picture) {
-    for (char c : picture)
-        if (c == 'G' || c == 'g' || c == 'D' || c == 'd') return true;
-    return false;
+NumberCharacters numberCharacters(const NlsSettings &nls) {
+    return NumberCharacters{nls.decimal, nls.group, nls.currency, nls.isoCurrency, nls.dualCurrency};
 }
 
-// A text read by a number picture: group characters where the picture has
-// them, its decimal character, a currency sign, a trailing MI or <> for PR.
-std::optional<double> parsePictureNumber(std::string_view text, std::string_view picture, const NlsSettings &nls) {
-    const std::string upper = upperAscii(picture);
-    const bool nlsChars = usesNlsCharacters(picture);
-    const char group = nlsChars ? nls.group : ',';
-    const char decimal = nlsChars ? nls.decimal : '.';
-    std::string s(trimmedView(text));
-    bool negative = false;
-    if (upper.find("PR") != std::string::npos && s.size() >= 2 && s.front() == '<' && s.back() == '>') {
-        negative = true;
-        s = s.substr(1, s.size() - 2);
+// The model of argument `index`, taken apart once per statement: a
+// statement calls TO_CHAR and TO_NUMBER once per row with the same model,
+// as a number model or a date model by the value it is given.
+struct CachedModel {
+    bool numberParsed = false;
+    std::optional<NumberModel> number;
+    std::string error;
+    std::optional<std::string> writeError;  // TO_CHAR's refusal of the number model
+    std::optional<DateModel> date;
+};
+
+CachedModel &cachedModelOf(sqlite3_context *ctx, int index) {
+    if (auto *cached = static_cast<CachedModel *>(sqlite3_get_auxdata(ctx, index))) return *cached;
+    sqlite3_set_auxdata(ctx, index, new CachedModel, [](void *p) { delete static_cast<CachedModel *>(p); });
+    // SQLite drops it at once for a model that is not constant: taken apart each call then.
+    if (auto *kept = static_cast<CachedModel *>(sqlite3_get_auxdata(ctx, index))) return *kept;
+    static thread_local CachedModel uncached;
+    uncached = CachedModel{};
+    return uncached;
+}
+
+const CachedModel &numberModelOf(sqlite3_context *ctx, sqlite3_value **argv, int index) {
+    CachedModel &m = cachedModelOf(ctx, index);
+    if (!m.numberParsed) {
+        m.number = parseNumberModel(textOf(argv[index]), m.error);
+        if (m.number) m.writeError = refusedForWriting(*m.number, textOf(argv[index]));
+        m.numberParsed = true;
     }
-    if (upper.find("MI") != std::string::npos && !s.empty() && (s.back() == '-' || s.back() == '+')) {
-        negative = s.back() == '-';
-        s.pop_back();
-    }
-    std::string digits;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == group && upper.find_first_of(nlsChars ? "G" : ",") != std::string::npos) continue;
-        if (c == '$' && upper.find('$') != std::string::npos) continue;
-        if (upper.find('L') != std::string::npos && s.compare(i, nls.currency.size(), nls.currency) == 0) {
-            i += nls.currency.size() - 1;
-            continue;
-        }
-        if (c == decimal) digits += '.';
-        else if (c == '.' || c == ',') return std::nullopt;
-        else digits += c;
-    }
-    auto n = parseNumber(digits);
-    if (n && negative) *n = -*n;
-    return n;
+    return m;
+}
+
+const DateModel &dateModelOf(sqlite3_context *ctx, sqlite3_value **argv, int index) {
+    CachedModel &m = cachedModelOf(ctx, index);
+    if (!m.date) m.date = parseDateModel(textOf(argv[index]));
+    return *m.date;
 }
 
 void oraNlsSet(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -107,7 +110,7 @@ void oraDateText(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (!date) return sqlite3_result_value(ctx, argv[0]);
     const NlsSettings &nls = nlsOf(ctx);
     std::string error;
-    const auto s = formatDate(*date, nls.dateFormat, nls.language, error);
+    const auto s = formatDate(*date, *nls.dateModel, nls.language, error);
     if (!s) return resultError(ctx, error);
     resultText(ctx, *s);
 }
@@ -125,22 +128,23 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         return resultText(ctx, type == SQLITE_INTEGER ? std::to_string(sqlite3_value_int64(x))
                                                       : plainNumberText(d, nlsOf(ctx).decimal));
     }
-    NlsSettings nls;
-    if (!callSettings(ctx, argc, argv, nls)) return;
-    const std::string_view format = textOf(argv[1]);
+    std::optional<NlsSettings> changed;
+    const NlsSettings *settings = callSettings(ctx, argc, argv, changed);
+    if (!settings) return;
+    const NlsSettings &nls = *settings;
     const auto date = isNumber ? std::nullopt : parseStoredDate(textOf(x));
     if (!date) {
         std::optional<double> n;
         if (isNumber) n = sqlite3_value_double(x);
         else n = parseSessionNumber(textOf(x), nls);
         if (!n) return sqlite3_result_error(ctx, kInvalidNumber, -1);
-        std::string error;
-        const auto s = formatNumberModel(*n, format, NumberCharacters{nls.decimal, nls.group, nls.currency}, error);
-        if (!s) return resultError(ctx, error);
-        return resultText(ctx, *s);
+        const CachedModel &model = numberModelOf(ctx, argv, 1);
+        if (!model.number) return resultError(ctx, model.error);
+        if (model.writeError) return resultError(ctx, *model.writeError);
+        return resultText(ctx, formatNumber(*n, *model.number, numberCharacters(nls)));
     }
     std::string error;
-    const auto s = formatDate(*date, format, nls.language, error);
+    const auto s = formatDate(*date, dateModelOf(ctx, argv, 1), nls.language, error);
     if (!s) return resultError(ctx, error);
     resultText(ctx, *s);
 }
@@ -148,8 +152,10 @@ void oraToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 void oraToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    NlsSettings nls;
-    if (!callSettings(ctx, argc, argv, nls)) return;
+    std::optional<NlsSettings> changed;
+    const NlsSettings *settings = callSettings(ctx, argc, argv, changed);
+    if (!settings) return;
+    const NlsSettings &nls = *settings;
     const std::string_view model = argc >= 2 ? textOf(argv[1]) : std::string_view(nls.dateFormat);
     std::string error;
     const auto date = parseDate(textOf(argv[0]), model, nls.language, localNow(), error);
@@ -163,12 +169,23 @@ void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     sqlite3_value *x = argv[0];
     const int type = sqlite3_value_type(x);
     if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && argc == 1) return sqlite3_result_value(ctx, x);
-    NlsSettings nls;
-    if (!callSettings(ctx, argc, argv, nls)) return;
+    std::optional<NlsSettings> changed;
+    const NlsSettings *settings = callSettings(ctx, argc, argv, changed);
+    if (!settings) return;
+    const NlsSettings &nls = *settings;
     const std::string text = type == SQLITE_INTEGER   ? std::to_string(sqlite3_value_int64(x))
                              : type == SQLITE_FLOAT ? plainNumberText(sqlite3_value_double(x), nlsOf(ctx).decimal)
                                                     : std::string(textOf(x));
-    const auto n = argc >= 2 ? parsePictureNumber(text, textOf(argv[1]), nls) : parseSessionNumber(text, nls);
+    std::optional<double> n;
+    if (argc >= 2) {
+        const CachedModel &model = numberModelOf(ctx, argv, 1);
+        if (!model.number) return resultError(ctx, model.error);
+        if (model.number->kind == NumberModel::Kind::Roman)
+            return sqlite3_result_error(ctx, "ORA-01481: invalid number format model: \"RN\" is not supported in TO_NUMBER", -1);
+        n = readNumber(text, *model.number, numberCharacters(nls));
+    } else {
+        n = parseSessionNumber(text, nls);
+    }
     if (!n) return sqlite3_result_error(ctx, kInvalidNumber, -1);
     if (!withinNumberRange(*n)) return sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
     resultNumber(ctx, *n);
@@ -196,8 +213,10 @@ std::optional<std::string> NlsSettings::set(std::string_view name, std::string_v
     const std::string upperValue = upperAscii(trimmedView(value));
     if (upperName == "NLS_DATE_FORMAT") {
         std::string error;
-        if (!formatDate(DateTimeFields{2000, 1, 1, 0, 0, 0}, value, language, error)) return error;
+        DateModel parsed = parseDateModel(value);
+        if (!formatDate(DateTimeFields{2000, 1, 1, 0, 0, 0}, parsed, language, error)) return error;
         dateFormat = std::string(value);
+        dateModel = std::make_shared<const DateModel>(std::move(parsed));
         return std::nullopt;
     }
     if (upperName == "NLS_NUMERIC_CHARACTERS") {
@@ -212,17 +231,28 @@ std::optional<std::string> NlsSettings::set(std::string_view name, std::string_v
     if (upperName == "NLS_LANGUAGE" || upperName == "NLS_DATE_LANGUAGE") {
         if (upperValue == "AMERICAN" || upperValue == "ENGLISH") language = DateLanguage::American;
         else if (upperValue == "BRAZILIAN PORTUGUESE") language = DateLanguage::BrazilianPortuguese;
-        else return "ORA-12705: Cannot access NLS data files or invalid environment specified";
+        else
+            return "ORA-12705: Cannot access NLS data files or invalid environment specified: " + upperName + " \"" +
+                   upperValue + "\" is not supported (AMERICAN, ENGLISH or BRAZILIAN PORTUGUESE)";
         return std::nullopt;
     }
     if (upperName == "NLS_TERRITORY") {
-        if (upperValue == "AMERICA") currency = std::string(1, '$');
-        else if (upperValue == "BRAZIL") currency = std::string("R$");
+        if (upperValue == "AMERICA") currency = dualCurrency = std::string(1, '$'), isoCurrency = "USD";
+        else if (upperValue == "BRAZIL") currency = dualCurrency = std::string("R$"), isoCurrency = "BRL";
         else return "ORA-12705: Cannot access NLS data files or invalid environment specified";
         return std::nullopt;
     }
-    if (upperName == "NLS_CURRENCY") {
-        currency = std::string(value);
+    if (upperName == "NLS_ISO_CURRENCY") {
+        // Named by its territory; C writes the territory's ISO 4217 code.
+        if (upperValue == "AMERICA") isoCurrency = "USD";
+        else if (upperValue == "BRAZIL") isoCurrency = "BRL";
+        else return "ORA-12705: Cannot access NLS data files or invalid environment specified";
+        return std::nullopt;
+    }
+    if (upperName == "NLS_CURRENCY" || upperName == "NLS_DUAL_CURRENCY") {
+        if (value.empty() || text::characterCount(value) > 10)
+            return "ORA-12705: Cannot access NLS data files or invalid environment specified";
+        (upperName == "NLS_CURRENCY" ? currency : dualCurrency) = std::string(value);
         return std::nullopt;
     }
     return "ORA-12705: Cannot access NLS data files or invalid environment specified";
@@ -249,9 +279,16 @@ std::optional<std::string> NlsSettings::applyArgument(std::string_view argument)
             rest = trimmedView(rest.substr(end));
         }
         const std::string upperName = upperAscii(name);
-        if (upperName != "NLS_NUMERIC_CHARACTERS" && upperName != "NLS_DATE_LANGUAGE" && upperName != "NLS_CURRENCY")
+        if (upperName != "NLS_NUMERIC_CHARACTERS" && upperName != "NLS_DATE_LANGUAGE" && upperName != "NLS_CURRENCY" &&
+            upperName != "NLS_ISO_CURRENCY" && upperName != "NLS_DUAL_CURRENCY")
             return "ORA-12702: invalid NLS parameter string used in SQL function";
-        if (auto error = set(name, value)) return "ORA-12702: invalid NLS parameter string used in SQL function";
+        if (auto error = set(name, value)) {
+            // The detail of a language the embedded database does not have.
+            const std::size_t detail = error->find(" is not supported");
+            const std::size_t colon = error->find(": ", 10);
+            return std::string("ORA-12702: invalid NLS parameter string used in SQL function") +
+                   (detail != std::string::npos && colon != std::string::npos ? error->substr(colon) : "");
+        }
     }
     return std::nullopt;
 }

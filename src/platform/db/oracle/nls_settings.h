@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,16 +19,21 @@ namespace conferencia::oracle {
 /// territory, until the session sets its own.
 struct NlsSettings {
     std::string dateFormat = "DD-MON-RR";
+    // dateFormat taken apart, shared by the copies an NLS argument makes.
+    std::shared_ptr<const DateModel> dateModel = std::make_shared<const DateModel>(parseDateModel("DD-MON-RR"));
     char decimal = '.';
     char group = ',';
     DateLanguage language = DateLanguage::American;
     std::string currency = "$";
+    std::string isoCurrency = "USD";  // the code of NLS_ISO_CURRENCY's territory
+    std::string dualCurrency = "$";
 
     /// Applies one parameter ("NLS_DATE_FORMAT", "DD/MM/YYYY"); the error
     /// text when the name or the value is not accepted.
     std::optional<std::string> set(std::string_view name, std::string_view value);
     /// Applies the optional NLS argument of TO_CHAR / TO_DATE / TO_NUMBER
-    /// ("NLS_NUMERIC_CHARACTERS = ',.'", "NLS_DATE_LANGUAGE = AMERICAN").
+    /// ("NLS_NUMERIC_CHARACTERS = ',.'", "NLS_DATE_LANGUAGE = AMERICAN",
+    /// NLS_CURRENCY, NLS_ISO_CURRENCY, NLS_DUAL_CURRENCY).
     std::optional<std::string> applyArgument(std::string_view argument);
 };
 
