@@ -1,0 +1,44 @@
+#pragma once
+// What the embedded database carries of a NUMBER exactly: a 64-bit integer,
+// or a double standing for a decimal of up to 15 significant digits (the
+// double nearest it, which reads and prints back as that decimal). Oracle
+// keeps 38 digits; a literal or an exact sum or difference beyond what these
+// carry is refused, never rounded.
+
+#include <string>
+#include <string_view>
+
+#include "platform/db/oracle/decimal_arithmetic.h"
+
+struct sqlite3_context;
+
+namespace conferencia::oracle {
+
+/// Significant digits a double carries as its decimal.
+constexpr int kCarriedDigits = 15;
+
+/// The refusal of a value the embedded database cannot carry; the connection
+/// reports it in these words, not as an engine error.
+constexpr std::string_view kNotCarried = "não suportado pelo banco embutido";
+constexpr std::string_view kCarriedLimitWords =
+    ", que guarda até 15 dígitos significativos ou inteiros de até 19 dígitos (o NUMBER do Oracle guarda 38)";
+
+/// units * 10^-scale as decimal text: "-12.5", "10000000000000.01".
+std::string scaledDecimalText(WideInteger units, int scale);
+
+/// Sets the result of `ctx` to units * 10^-scale: a 64-bit integer when the
+/// value is whole, fits 64 bits and either `preferInteger` or it is 10^15 or
+/// more (printed whole, as Oracle prints it), else the double nearest it when it has at most 15
+/// significant digits; otherwise refuses the statement naming the value.
+void resultScaledDecimal(sqlite3_context *ctx, WideInteger units, int scale, bool preferInteger);
+
+/// A numeric literal as SQLite should read it so that it keeps its value:
+/// the literal itself, or the digits of a whole literal past 15 digits that
+/// fits 64 bits ("12345678901234567.0" gives "12345678901234567"). Empty when
+/// neither carries it: more than 15 significant digits, not a 64-bit integer.
+std::string carriedLiteral(std::string_view literal);
+
+/// The message refusing a literal carriedLiteral() cannot carry.
+std::string literalNotCarried(std::string_view literal);
+
+}  // namespace conferencia::oracle
