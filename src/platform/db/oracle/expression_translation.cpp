@@ -5,7 +5,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/oracle/number_format.h"
-#include "platform/db/oracle/number_precision.h"
+#include "platform/db/oracle/number_literal.h"
 #include "platform/db/oracle/quoted_names.h"
 #include "platform/db/oracle/sql_text.h"
 #include "platform/db/oracle/statement_translator.h"

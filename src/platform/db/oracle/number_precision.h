@@ -32,13 +32,4 @@ std::string scaledDecimalText(WideInteger units, int scale);
 /// significant digits; otherwise refuses the statement naming the value.
 void resultScaledDecimal(sqlite3_context *ctx, WideInteger units, int scale, bool preferInteger);
 
-/// A numeric literal as SQLite should read it so that it keeps its value:
-/// the literal itself, or the digits of a whole literal past 15 digits that
-/// fits 64 bits ("12345678901234567.0" gives "12345678901234567"). Empty when
-/// neither carries it: more than 15 significant digits, not a 64-bit integer.
-std::string carriedLiteral(std::string_view literal);
-
-/// The message refusing a literal carriedLiteral() cannot carry.
-std::string literalNotCarried(std::string_view literal);
-
 }  // namespace conferencia::oracle
