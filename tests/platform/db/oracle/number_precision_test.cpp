@@ -122,6 +122,8 @@ TEST_F(NumberPrecisionTest, LiteralsKeepTheirDigitsOrAreRefused) {
         {"select 1.50000000000000000000 from dual", "1.5"},
         {"select 123456789012345e3 - 1 from dual", "123456789012344999"},
         {"select 12345678901234567890 + 1 from dual", kLiteralRefused},
+        {"select 9223372036854775807 from dual", "9223372036854775807"},
+        {"select 9223372036854775808 from dual", kLiteralRefused},
         {"select 0.1234567890123456 from dual", kLiteralRefused},
         {"select 10000000000000.01 from dual", kLiteralRefused},
     });
