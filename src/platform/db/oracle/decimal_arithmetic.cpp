@@ -273,38 +273,36 @@ void resultDouble(sqlite3_context *ctx, double r) {
     sqlite3_result_double(ctx, r);
 }
 
-const std::string kFarApart = "soma " + std::string(kNotCarried) +
+const std::string kFarApart = "resultado da soma " + std::string(kNotCarried) +
                               ": parcelas de grandezas distantes demais (mais de 36 dígitos entre elas) para somar com"
                               " exatidão";
 
 // A text given to "+", "-" or SUM with more significant digits than a double
 // carries: read as a double, it would be rounded.
+// A whole text of 64 bits is that integer.
 bool textPastCarriedDigits(sqlite3_value *v) {
     if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
     const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    const int n = sqlite3_value_bytes(v);
-    int digits = 0, pendingZeros = 0;
-    bool started = false;
-    for (int i = 0; i < n; ++i) {
-        const char c = p[i];
-        if (c == 'e' || c == 'E') break;
-        if (c < '0' || c > '9') continue;
-        if (c == '0') {
-            if (started) ++pendingZeros;
-            continue;
-        }
-        started = true;
-        digits += pendingZeros + 1;
-        pendingZeros = 0;
+    const std::string_view text(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+    return numberTextPastCarriedDigits(text) && !wholeNumberText(text);
+}
+
+// A numeric argument's exact value added to `sum`: integers, whole texts of
+// 64 bits as integers, the rest as `number` (the double it was read as).
+void addExactly(DecimalAccumulator &sum, sqlite3_value *v, double number, int sign) {
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) return sum.add(static_cast<std::int64_t>(sqlite3_value_int64(v)), sign);
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        const std::string_view text(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+        if (numberTextPastCarriedDigits(text))
+            if (const auto whole = wholeNumberText(text)) return sum.add(*whole, sign);
     }
-    return digits > kCarriedDigits;
+    sum.add(number, sign);
 }
 
 void refuseText(sqlite3_context *ctx, sqlite3_value *v) {
-    const std::string message = "número '" + std::string(reinterpret_cast<const char *>(sqlite3_value_text(v))) + "' " +
-                                std::string(kNotCarried) +
-                                ", que lê textos de até 15 dígitos significativos (o NUMBER do Oracle guarda 38)";
-    sqlite3_result_error(ctx, message.c_str(), -1);
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    refuseNumberText(ctx, std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))));
 }
 
 }  // namespace
@@ -313,12 +311,8 @@ void resultDecimalSum(sqlite3_context *ctx, sqlite3_value *a, double aNumber, sq
     for (sqlite3_value *v : {a, b})
         if (textPastCarriedDigits(v)) return refuseText(ctx, v);
     DecimalAccumulator sum{};
-    const auto add = [&sum](sqlite3_value *v, double number, int s) {
-        if (sqlite3_value_type(v) == SQLITE_INTEGER) sum.add(static_cast<std::int64_t>(sqlite3_value_int64(v)), s);
-        else sum.add(number, s);
-    };
-    add(a, aNumber, 1);
-    add(b, bNumber, sign);
+    addExactly(sum, a, aNumber, 1);
+    addExactly(sum, b, bNumber, sign);
     WideInteger units = 0;
     int scale = 0;
     if (sum.exact(units, scale)) return resultScaledDecimal(ctx, units, scale, sum.onlyIntegers());
@@ -380,7 +374,7 @@ void step(sqlite3_context *ctx, sqlite3_value *v, int sign) {
         if (textPastCarriedDigits(v)) return refuseText(ctx, v);
         const auto n = numberOf(ctx, v);
         if (!n) return;
-        s->sum.add(*n, sign);
+        addExactly(s->sum, v, *n, sign);
     }
     s->count += sign;
 }

@@ -7,6 +7,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/oracle/nls_settings.h"
 #include "platform/db/oracle/number_format.h"
+#include "platform/db/oracle/number_precision.h"
 #include "platform/db/oracle/number_picture.h"
 #include "platform/db/oracle/sqlite_values.h"
 
@@ -168,6 +169,10 @@ void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     const std::string text = type == SQLITE_INTEGER   ? std::to_string(sqlite3_value_int64(x))
                              : type == SQLITE_FLOAT ? plainNumberText(sqlite3_value_double(x), nlsOf(ctx).decimal)
                                                     : std::string(textOf(x));
+    if (type == SQLITE_TEXT && numberTextPastCarriedDigits(text)) {
+        if (const auto whole = wholeNumberText(text); whole && argc == 1) return sqlite3_result_int64(ctx, *whole);
+        return refuseNumberText(ctx, text);
+    }
     const auto n = argc >= 2 ? parsePictureNumber(text, textOf(argv[1]), nls) : parseSessionNumber(text, nls);
     if (!n) return sqlite3_result_error(ctx, kInvalidNumber, -1);
     if (!withinNumberRange(*n)) return sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);

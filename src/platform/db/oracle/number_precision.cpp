@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstdint>
+#include <system_error>
 #include <string>
 
 #include "platform/db/oracle/number_format.h"
@@ -55,6 +57,42 @@ void resultScaledDecimal(sqlite3_context *ctx, WideInteger units, int scale, boo
     }
     const std::string message = "resultado " + scaledDecimalText(units, scale) + " " + std::string(kNotCarried) +
                                 std::string(kCarriedLimitWords);
+    sqlite3_result_error(ctx, message.c_str(), -1);
+}
+
+bool numberTextPastCarriedDigits(std::string_view text) {
+    int digits = 0, pendingZeros = 0;
+    bool started = false;
+    for (const char c : text) {
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        if (c == '0') {
+            if (started) ++pendingZeros;
+            continue;
+        }
+        started = true;
+        digits += pendingZeros + 1;
+        pendingZeros = 0;
+    }
+    return digits > kCarriedDigits;
+}
+
+std::optional<std::int64_t> wholeNumberText(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+void refuseNumberText(sqlite3_context *ctx, std::string_view text) {
+    const std::string message = "número '" + std::string(text) + "' " + std::string(kNotCarried) +
+                                ", que lê textos de até 15 dígitos significativos ou inteiros de até 19 dígitos (o"
+                                " NUMBER do Oracle guarda 38)";
     sqlite3_result_error(ctx, message.c_str(), -1);
 }
 

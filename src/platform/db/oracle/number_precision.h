@@ -5,6 +5,8 @@
 // keeps 38 digits; a literal or an exact sum or difference beyond what these
 // carry is refused, never rounded.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +33,17 @@ std::string scaledDecimalText(WideInteger units, int scale);
 /// more (printed whole, as Oracle prints it), else the double nearest it when it has at most 15
 /// significant digits; otherwise refuses the statement naming the value.
 void resultScaledDecimal(sqlite3_context *ctx, WideInteger units, int scale, bool preferInteger);
+
+/// More significant digits in the text of a number than a double carries
+/// (an exponent ends the digits counted; any character but a digit is passed
+/// over, as a decimal or group character).
+bool numberTextPastCarriedDigits(std::string_view text);
+
+/// The whole of `text` (blanks around it, an optional sign) as a 64-bit integer.
+std::optional<std::int64_t> wholeNumberText(std::string_view text);
+
+/// Refuses a text read as a number that numberTextPastCarriedDigits() finds
+/// too long, naming it.
+void refuseNumberText(sqlite3_context *ctx, std::string_view text);
 
 }  // namespace conferencia::oracle

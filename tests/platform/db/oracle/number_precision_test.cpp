@@ -23,6 +23,8 @@ namespace {
 // The starts of the two refusals.
 const std::string kResultRefused = "resultado ";
 const std::string kLiteralRefused = "não é possível traduzir a instrução: literal numérico ";
+const std::string kFarApartRefused = "resultado da soma ";
+const std::string kTextRefused = "número '";
 
 class NumberPrecisionTest : public ::testing::Test {
 protected:
@@ -54,7 +56,8 @@ protected:
         for (const Case &c : cases) {
             const std::string got = outcome(c.sql);
             const std::string expected = c.expected;
-            const bool refusal = expected == kResultRefused || expected == kLiteralRefused;
+            const bool refusal = expected == kResultRefused || expected == kLiteralRefused ||
+                                 expected == kFarApartRefused || expected == kTextRefused;
             if (refusal) {
                 EXPECT_EQ(got.substr(0, expected.size()), expected) << c.sql;
                 EXPECT_NE(got.find("não suportado pelo banco embutido"), std::string::npos) << c.sql << ": " << got;
@@ -91,6 +94,14 @@ TEST_F(NumberPrecisionTest, SumsAndDifferencesAreExactOrRefused) {
         {"select 999999999999999 + 0.5 from dual", kResultRefused},
         {"select 9223372036854775807 + 1 from dual", kResultRefused},
         {"select -9223372036854775807 - 2 from dual", kResultRefused},
+        // Oracle: 100000000000000000000.00000000000000001, its 38 digits.
+        {"select 1e20 + 1e-17 from dual", kFarApartRefused},
+        // A text read as a number ("Implicit Data Conversion", "TO_NUMBER").
+        {"select '12345678901234567' + 1 from dual", "12345678901234568"},
+        {"select to_number('-12345678901234567') from dual", "-12345678901234567"},
+        {"select '1234567890123456.7' + 0 from dual", kTextRefused},
+        {"select to_number('1234567890123456.7') from dual", kTextRefused},
+        {"select '0.10' + 0.2 from dual", "0.3"},
         // Beyond 64 bits with few digits: the double carries it whole.
         {"select case when 9000000000000000000 + 1000000000000000000 = 1e19 then 'T' else 'F' end from dual", "T"},
     });
