@@ -143,6 +143,35 @@ TEST_F(NumberPrecisionTest, LiteralsKeepTheirDigitsOrAreRefused) {
     EXPECT_NE(refusal.find("linha 2, coluna 3"), std::string::npos) << refusal;
 }
 
+// Binds, whose type only the value tells, add the same way ("Arithmetic
+// Operators").
+TEST_F(NumberPrecisionTest, BindsAddExactlyOrAreRefused) {
+    const auto withBinds = [](const std::string &sql, const db::ParamValue &a, const db::ParamValue &b) {
+        db::Query q("number_precision");
+        q.setSqlText(sql);
+        q.bind("a", a);
+        q.bind("b", b);
+        try {
+            q.open();
+            return q.field(0).asString();
+        } catch (const db::DbError &e) {
+            return e.message();
+        }
+    };
+    using db::ParamValue;
+    EXPECT_EQ(withBinds("select :a + :b from dual", ParamValue::ofInteger(12345678901234567), ParamValue::ofFloat(1)),
+              "12345678901234568");
+    // Oracle: 12345678901234566.5; the text is read whole, not as a double.
+    EXPECT_EQ(withBinds("select :a - :b from dual", ParamValue::ofText("12345678901234567"), ParamValue::ofFloat(0.5))
+                  .rfind(kResultRefused + "12345678901234566.5 não suportado pelo banco embutido", 0),
+              0u);
+    EXPECT_EQ(withBinds("select :a - :b from dual", ParamValue::ofText("12345678901234567"), ParamValue::ofInteger(7)),
+              "12345678901234560");
+    EXPECT_EQ(withBinds("select :a - :b from dual", ParamValue::ofFloat(9999999999999.99), ParamValue::ofFloat(-0.02))
+                  .rfind(kResultRefused + "10000000000000.01 não suportado pelo banco embutido", 0),
+              0u);
+}
+
 // Comparisons, DISTINCT, MAX and ORDER BY see the exact values: 17-digit
 // neighbours stay apart, where two doubles would be one.
 TEST_F(NumberPrecisionTest, ExactValuesCompareAndSortApart) {
