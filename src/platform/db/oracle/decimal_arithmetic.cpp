@@ -278,8 +278,8 @@ const std::string kFarApart = "resultado da soma " + std::string(kNotCarried) +
                               " exatidão";
 
 // A text given to "+", "-" or SUM with more significant digits than a double
-// carries: read as a double, it would be rounded.
-// A whole text of 64 bits is that integer.
+// carries, and not a whole number of 64 bits: read as a double, it would be
+// rounded.
 bool textPastCarriedDigits(sqlite3_value *v) {
     if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
     const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));

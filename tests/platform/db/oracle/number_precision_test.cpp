@@ -104,6 +104,9 @@ TEST_F(NumberPrecisionTest, SumsAndDifferencesAreExactOrRefused) {
         {"select '0.10' + 0.2 from dual", "0.3"},
         // Beyond 64 bits with few digits: the double carries it whole.
         {"select case when 9000000000000000000 + 1000000000000000000 = 1e19 then 'T' else 'F' end from dual", "T"},
+        {"select case when 1e25 + 1e25 = 2e25 then 'T' else 'F' end from dual", "T"},
+        // Oracle: 10000000000000000000000001.
+        {"select 1e25 + 1 from dual", kResultRefused},
     });
 }
 
