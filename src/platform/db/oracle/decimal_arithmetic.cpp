@@ -81,6 +81,29 @@ std::optional<Scaled> withMinScale(WideInteger whole, int minScale, bool exact) 
     return Scaled{whole * p, minScale, exact};
 }
 
+// A double below 10^-8 or so, its 15 significant digits past the powers of
+// ten a double holds: through its text, "-d.dddddddddddddde-XX".
+std::optional<Scaled> tinyDecimal(double x, int minScale) {
+    const std::string t = text::formatScientific(x, kSignificant - 1);
+    const std::size_t e = t.find('e');
+    if (e == std::string::npos) return std::nullopt;
+    WideInteger k = 0;
+    for (std::size_t i = 0; i < e; ++i)
+        if (t[i] >= '0' && t[i] <= '9') k = k * 10 + (t[i] - '0');
+    if (x < 0) k = -k;
+    const auto exponent = text::parseNumber(std::string_view(t).substr(e + 1));
+    if (!exponent) return std::nullopt;
+    int scale = kSignificant - 1 - static_cast<int>(*exponent);
+    while (scale > minScale && k % 10 == 0) {
+        k /= 10;
+        --scale;
+    }
+    if (scale > 36 || minScale > 36) return std::nullopt;
+    const bool exact = text::parseNumber(t) == x;
+    if (scale >= minScale) return Scaled{k, scale, exact};
+    return Scaled{k * pow10Wide(minScale - scale), minScale, exact};
+}
+
 std::optional<Scaled> scaledDecimal(double x, int minScale) {
     if (x == 0) return Scaled{0, minScale, true};
     const double m = std::fabs(x);
@@ -107,6 +130,7 @@ std::optional<Scaled> scaledDecimal(double x, int minScale) {
         if (k / kPow10[s] == x) return Scaled{static_cast<WideInteger>(k), s, !pastCarriedDigits(k)};
     }
     const int s = kSignificant - 1 - decimalExponent(m);
+    if (s > kExactPowers) return tinyDecimal(x, minScale);
     if (s < 0 || s > kExactPowers) return std::nullopt;
     const WideInteger k = static_cast<WideInteger>(std::round(x * kPow10[s]));
     if (s >= minScale) return Scaled{k, s, false};

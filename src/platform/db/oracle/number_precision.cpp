@@ -4,8 +4,8 @@
 
 #include <charconv>
 #include <cstdint>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include "platform/db/oracle/number_format.h"
 

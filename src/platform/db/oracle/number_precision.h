@@ -30,8 +30,9 @@ std::string scaledDecimalText(WideInteger units, int scale);
 
 /// Sets the result of `ctx` to units * 10^-scale: a 64-bit integer when the
 /// value is whole, fits 64 bits and either `preferInteger` or it is 10^15 or
-/// more (printed whole, as Oracle prints it), else the double nearest it when it has at most 15
-/// significant digits; otherwise refuses the statement naming the value.
+/// more (printed whole, as Oracle prints it); else the double nearest it
+/// when it has at most 15 significant digits; otherwise refuses the
+/// statement naming the value.
 void resultScaledDecimal(sqlite3_context *ctx, WideInteger units, int scale, bool preferInteger);
 
 /// More significant digits in the text of a number than a double carries

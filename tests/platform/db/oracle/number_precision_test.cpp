@@ -105,6 +105,8 @@ TEST_F(NumberPrecisionTest, SumsAndDifferencesAreExactOrRefused) {
         // Beyond 64 bits with few digits: the double carries it whole.
         {"select case when 9000000000000000000 + 1000000000000000000 = 1e19 then 'T' else 'F' end from dual", "T"},
         {"select case when 1e25 + 1e25 = 2e25 then 'T' else 'F' end from dual", "T"},
+        {"select case when 1.5e-25 + 2.25e-25 = 3.75e-25 then 'T' else 'F' end from dual", "T"},
+        {"select case when 1e-20 - 1.2345678901234e-22 = 9.87654321098766e-21 then 'T' else 'F' end from dual", "T"},
         // Oracle: 10000000000000000000000001.
         {"select 1e25 + 1 from dual", kResultRefused},
     });
