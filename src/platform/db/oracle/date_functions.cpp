@@ -129,9 +129,7 @@ void plusOrMinus(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool minu
         if (!(minus ? __builtin_sub_overflow(x, y, &r) : __builtin_add_overflow(x, y, &r)))
             return sqlite3_result_int64(ctx, r);
     }
-    const double r = minus ? decimalDifference(a->number, b->number) : decimalSum(a->number, b->number);
-    if (!withinNumberRange(r)) return sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
-    sqlite3_result_double(ctx, r);
+    resultDecimalSum(ctx, argv[0], a->number, argv[1], b->number, minus ? -1 : 1);
 }
 
 void oraPlus(sqlite3_context *ctx, int argc, sqlite3_value **argv) { plusOrMinus(ctx, argc, argv, false); }

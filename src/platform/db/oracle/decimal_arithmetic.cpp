@@ -13,6 +13,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/oracle/nls_settings.h"
 #include "platform/db/oracle/number_format.h"
+#include "platform/db/oracle/number_precision.h"
 #include "platform/text/number_text.h"
 
 namespace conferencia::oracle {
@@ -55,37 +56,91 @@ double roundedByText(double value, int places) {
 // A double as the decimal units * 10^-scale it stands for, at a scale of at
 // least minScale: the smallest such scale whose units give back the double,
 // else its 15 significant digits. Empty when neither fits the accumulator.
+// `exact` when that decimal has at most 15 significant digits, the digits a
+// double carries: more, and the double is an approximation already.
 struct Scaled {
     WideInteger units;
     int scale;
+    bool exact;
 };
 
+constexpr double kCarriedLimit = 1e15;
+
+// More than 15 significant digits in units (a whole number).
+bool pastCarriedDigits(double units) {
+    double u = std::fabs(units);
+    if (u < kCarriedLimit) return false;
+    while (u >= kCarriedLimit && std::fmod(u, 10) == 0) u /= 10;
+    return u >= kCarriedLimit;
+}
+
+std::optional<Scaled> withMinScale(WideInteger whole, int minScale, bool exact) {
+    if (minScale > 36) return std::nullopt;
+    const WideInteger p = pow10Wide(minScale);
+    if (whole != 0 && (whole > kUnitsLimit / p || whole < -kUnitsLimit / p)) return std::nullopt;
+    return Scaled{whole * p, minScale, exact};
+}
+
+// A double below 10^-8 or so, its 15 significant digits past the powers of
+// ten a double holds: through its text, "-d.dddddddddddddde-XX".
+std::optional<Scaled> tinyDecimal(double x, int minScale) {
+    const std::string t = text::formatScientific(x, kSignificant - 1);
+    const std::size_t e = t.find('e');
+    if (e == std::string::npos) return std::nullopt;
+    WideInteger k = 0;
+    for (std::size_t i = 0; i < e; ++i)
+        if (t[i] >= '0' && t[i] <= '9') k = k * 10 + (t[i] - '0');
+    if (x < 0) k = -k;
+    const auto exponent = text::parseNumber(std::string_view(t).substr(e + 1));
+    if (!exponent) return std::nullopt;
+    int scale = kSignificant - 1 - static_cast<int>(*exponent);
+    while (scale > minScale && k % 10 == 0) {
+        k /= 10;
+        --scale;
+    }
+    if (scale > 36 || minScale > 36) return std::nullopt;
+    const bool exact = text::parseNumber(t) == x;
+    if (scale >= minScale) return Scaled{k, scale, exact};
+    return Scaled{k * pow10Wide(minScale - scale), minScale, exact};
+}
+
 std::optional<Scaled> scaledDecimal(double x, int minScale) {
-    if (x == 0) return Scaled{0, minScale};
+    if (x == 0) return Scaled{0, minScale, true};
     const double m = std::fabs(x);
+    if (m >= kWholeDoubles) {
+        // Past 2^53 a double stands for the decimal of 15 digits that gives it
+        // back (1e25 for 1e25, not its binary 10000000000000000905969664).
+        const int shift = decimalExponent(m) - (kSignificant - 1);
+        if (shift <= kExactPowers) {
+            const double d = std::round(x / kPow10[shift]);
+            if (d * kPow10[shift] == x) {
+                if (shift + minScale > 36) return std::nullopt;
+                return withMinScale(static_cast<WideInteger>(d) * pow10Wide(shift), minScale, true);
+            }
+        }
+    }
     if (m >= kWholeDoubles || x == std::trunc(x)) {
-        if (m >= 1e30 || minScale > 36) return std::nullopt;
-        const WideInteger whole = static_cast<WideInteger>(x);
-        const WideInteger p = pow10Wide(minScale);
-        if (whole != 0 && (whole > kUnitsLimit / p || whole < -kUnitsLimit / p)) return std::nullopt;
-        return Scaled{whole * p, minScale};
+        if (m >= 1e30) return std::nullopt;
+        return withMinScale(static_cast<WideInteger>(x), minScale, m < kWholeDoubles);
     }
     for (int s = minScale; s <= kExactPowers; ++s) {
         const double v = x * kPow10[s];
         if (!(std::fabs(v) < kWholeDoubles)) break;
         const double k = std::round(v);
-        if (k / kPow10[s] == x) return Scaled{static_cast<WideInteger>(k), s};
+        if (k / kPow10[s] == x) return Scaled{static_cast<WideInteger>(k), s, !pastCarriedDigits(k)};
     }
     const int s = kSignificant - 1 - decimalExponent(m);
+    if (s > kExactPowers) return tinyDecimal(x, minScale);
     if (s < 0 || s > kExactPowers) return std::nullopt;
     const WideInteger k = static_cast<WideInteger>(std::round(x * kPow10[s]));
-    if (s >= minScale) return Scaled{k, s};
+    if (s >= minScale) return Scaled{k, s, false};
     if (minScale - s > 20) return std::nullopt;
-    return Scaled{k * pow10Wide(minScale - s), minScale};
+    return Scaled{k * pow10Wide(minScale - s), minScale, false};
 }
 
-// units * 10^-scale as the nearest double.
-double toNearestDouble(WideInteger units, int scale) {
+}  // namespace
+
+double nearestDouble(WideInteger units, int scale) {
     const WideInteger magnitude = units < 0 ? -units : units;
     if (magnitude < static_cast<WideInteger>(kWholeDoubles) && scale <= kExactPowers)
         return static_cast<double>(units) / kPow10[scale];
@@ -101,8 +156,6 @@ double toNearestDouble(WideInteger units, int scale) {
     text += "e-" + std::to_string(scale);
     return conferencia::text::parseNumber(text).value_or(0);
 }
-
-}  // namespace
 
 double decimalRounded(double value, double reference) {
     if (value == 0 || !std::isfinite(value)) return value == 0 ? 0.0 : value;
@@ -151,7 +204,7 @@ bool DecimalAccumulator::rescale(int scale) {
 
 void DecimalAccumulator::goInexact() {
     inexact_ = true;
-    binary_ = toNearestDouble(units(), scale_);
+    binary_ = nearestDouble(units(), scale_);
     compensation_ = 0;
 }
 
@@ -168,6 +221,7 @@ void DecimalAccumulator::add(double value, int sign) {
     if (!inexact_) {
         const std::optional<Scaled> d = scaledDecimal(value, scale_);
         // At the accumulator's scale or above it: rescale() brings both to one scale.
+        if (d && !d->exact) approximated_ = true;
         if (d && rescale(d->scale)) {
             const WideInteger term = d->units;
             const WideInteger sum = units() + (sign < 0 ? -term : term);
@@ -197,8 +251,15 @@ void DecimalAccumulator::add(std::int64_t value, int sign) {
 }
 
 double DecimalAccumulator::value() const {
-    if (!inexact_) return toNearestDouble(units(), scale_);
+    if (!inexact_) return nearestDouble(units(), scale_);
     return decimalRounded(binary_ + compensation_);
+}
+
+bool DecimalAccumulator::exact(WideInteger &units, int &scale) const {
+    if (inexact_ || approximated_) return false;
+    units = this->units();
+    scale = scale_;
+    return true;
 }
 
 bool DecimalAccumulator::integral(std::int64_t &sum) const {
@@ -236,6 +297,55 @@ void resultDouble(sqlite3_context *ctx, double r) {
     sqlite3_result_double(ctx, r);
 }
 
+const std::string kFarApart = "resultado da soma " + std::string(kNotCarried) +
+                              ": parcelas de grandezas distantes demais (mais de 36 dígitos entre elas) para somar com"
+                              " exatidão";
+
+// A text given to "+", "-" or SUM with more significant digits than a double
+// carries, and not a whole number of 64 bits: read as a double, it would be
+// rounded.
+bool textPastCarriedDigits(sqlite3_value *v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const std::string_view text(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+    return numberTextPastCarriedDigits(text) && !wholeNumberText(text);
+}
+
+// A numeric argument's exact value added to `sum`: integers, whole texts of
+// 64 bits as integers, the rest as `number` (the double it was read as).
+void addExactly(DecimalAccumulator &sum, sqlite3_value *v, double number, int sign) {
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) return sum.add(static_cast<std::int64_t>(sqlite3_value_int64(v)), sign);
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        const std::string_view text(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
+        if (numberTextPastCarriedDigits(text))
+            if (const auto whole = wholeNumberText(text)) return sum.add(*whole, sign);
+    }
+    sum.add(number, sign);
+}
+
+void refuseText(sqlite3_context *ctx, sqlite3_value *v) {
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    refuseNumberText(ctx, std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))));
+}
+
+}  // namespace
+
+void resultDecimalSum(sqlite3_context *ctx, sqlite3_value *a, double aNumber, sqlite3_value *b, double bNumber, int sign) {
+    for (sqlite3_value *v : {a, b})
+        if (textPastCarriedDigits(v)) return refuseText(ctx, v);
+    DecimalAccumulator sum{};
+    addExactly(sum, a, aNumber, 1);
+    addExactly(sum, b, bNumber, sign);
+    WideInteger units = 0;
+    int scale = 0;
+    if (sum.exact(units, scale)) return resultScaledDecimal(ctx, units, scale, sum.onlyIntegers());
+    if (!sum.approximated()) return sqlite3_result_error(ctx, kFarApart.c_str(), -1);
+    resultDouble(ctx, sign < 0 ? decimalDifference(aNumber, bNumber) : decimalSum(aNumber, bNumber));
+}
+
+namespace {
+
 enum class Operation { Add, Subtract, Multiply, Divide };
 
 template <Operation op>
@@ -258,8 +368,8 @@ void arithmetic(sqlite3_context *ctx, int, sqlite3_value **argv) {
     if (!a) return;
     const auto b = numberOf(ctx, argv[1]);
     if (!b) return;
-    if constexpr (op == Operation::Add) resultDouble(ctx, decimalSum(*a, *b));
-    else if constexpr (op == Operation::Subtract) resultDouble(ctx, decimalDifference(*a, *b));
+    if constexpr (op == Operation::Add || op == Operation::Subtract)
+        resultDecimalSum(ctx, argv[0], *a, argv[1], *b, op == Operation::Add ? 1 : -1);
     else if constexpr (op == Operation::Multiply) resultDouble(ctx, decimalProduct(*a, *b));
     else {
         if (*b == 0) return sqlite3_result_error(ctx, "ORA-01476: divisor is equal to zero", -1);
@@ -285,9 +395,10 @@ void step(sqlite3_context *ctx, sqlite3_value *v, int sign) {
     if (type == SQLITE_INTEGER) {
         s->sum.add(static_cast<std::int64_t>(sqlite3_value_int64(v)), sign);
     } else {
+        if (textPastCarriedDigits(v)) return refuseText(ctx, v);
         const auto n = numberOf(ctx, v);
         if (!n) return;
-        s->sum.add(*n, sign);
+        addExactly(s->sum, v, *n, sign);
     }
     s->count += sign;
 }
@@ -300,6 +411,10 @@ void sumValue(sqlite3_context *ctx) {
     if (!s || s->count == 0) return sqlite3_result_null(ctx);
     std::int64_t whole = 0;
     if (s->sum.integral(whole)) return sqlite3_result_int64(ctx, whole);
+    WideInteger units = 0;
+    int scale = 0;
+    if (s->sum.exact(units, scale)) return resultScaledDecimal(ctx, units, scale, s->sum.onlyIntegers());
+    if (!s->sum.approximated()) return sqlite3_result_error(ctx, kFarApart.c_str(), -1);
     resultDouble(ctx, s->sum.value());
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace conferencia::oracle {
 
@@ -44,6 +46,15 @@ public:
     double value() const;
     /// True while only integers were added and the sum fits 64 bits.
     bool integral(std::int64_t &sum) const;
+    /// True, with the sum as units * 10^-scale, while every term was the
+    /// decimal its value stands for (a double, one of up to 15 significant
+    /// digits) and the sum stayed within the 128-bit integer.
+    bool exact(WideInteger &units, int &scale) const;
+    /// True once a double stood for no decimal of up to 15 significant digits
+    /// (a quotient's, a binary sum's): its value is an approximation already.
+    bool approximated() const { return approximated_; }
+    /// True while only integers were added.
+    bool onlyIntegers() const { return !anyDouble_; }
 
 private:
     WideInteger units() const;
@@ -57,9 +68,19 @@ private:
     std::int32_t scale_;  // units_ = sum * 10^scale_
     bool inexact_;
     bool anyDouble_;
+    bool approximated_;
     double binary_;        // the compensated sum once inexact
     double compensation_;
 };
+
+/// units * 10^-scale (scale >= 0) as the nearest double.
+double nearestDouble(WideInteger units, int scale);
+
+/// Sets the result of `ctx` to the exact a + b, or a - b when `sign` is
+/// negative, of two numeric SQLite values (integers or doubles): see
+/// resultScaledDecimal. An operand that is an approximation already (a
+/// double of no decimal of 15 digits) gives decimalSum's rounding instead.
+void resultDecimalSum(sqlite3_context *ctx, sqlite3_value *a, double aNumber, sqlite3_value *b, double bNumber, int sign);
 
 /// Registers on `db`: ORA_ADD(a, b), ORA_SUB(a, b), ORA_MUL(a, b), ORA_DIV(a,
 /// b) (ORA-01476 for a zero divisor), and the aggregates ORA_SUM(x) and

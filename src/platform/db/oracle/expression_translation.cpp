@@ -5,6 +5,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/oracle/number_format.h"
+#include "platform/db/oracle/number_literal.h"
 #include "platform/db/oracle/quoted_names.h"
 #include "platform/db/oracle/sql_text.h"
 #include "platform/db/oracle/statement_translator.h"
@@ -446,7 +447,8 @@ void StatementTranslator::emitToken(const Item &item, std::string &out) {
             // read it as infinity.
             if (std::size_t used = 0; !withinNumberRange(text::parseNumberPrefix(s, used)))
                 throw db::DbError::server(1426, "numeric overflow");
-            out += s;
+            if (const std::string carried = carriedLiteral(s); !carried.empty()) out += carried;
+            else fail(item, literalNotCarried(s));
             break;
         case TokenKind::Parameter:
             out += '?';

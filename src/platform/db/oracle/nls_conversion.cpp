@@ -7,6 +7,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/oracle/nls_settings.h"
 #include "platform/db/oracle/number_format.h"
+#include "platform/db/oracle/number_precision.h"
 #include "platform/db/oracle/number_picture.h"
 #include "platform/db/oracle/sqlite_values.h"
 #include "platform/text/utf8.h"
@@ -176,6 +177,10 @@ void oraToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     const std::string text = type == SQLITE_INTEGER   ? std::to_string(sqlite3_value_int64(x))
                              : type == SQLITE_FLOAT ? plainNumberText(sqlite3_value_double(x), nlsOf(ctx).decimal)
                                                     : std::string(textOf(x));
+    if (type == SQLITE_TEXT && numberTextPastCarriedDigits(text)) {
+        if (const auto whole = wholeNumberText(text); whole && argc == 1) return sqlite3_result_int64(ctx, *whole);
+        return refuseNumberText(ctx, text);
+    }
     std::optional<double> n;
     if (argc >= 2) {
         const CachedModel &model = numberModelOf(ctx, argv, 1);

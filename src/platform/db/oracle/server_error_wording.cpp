@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/db/oracle/number_precision.h"
 #include "platform/db/oracle/quoted_names.h"
 
 namespace conferencia::oracle {
@@ -94,6 +95,7 @@ DbError serverErrorFromMessage(const std::string &markedMessage, bool updating) 
         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
         return DbError::server(code, text);
     }
+    if (message.find(kNotCarried) != std::string::npos) return DbError(ErrorCategory::Translation, 0, message);
     if (const std::string damage = damageReported(message); !damage.empty()) return damagedBlockError(nullptr, damage);
     if (startsWith(message, "no such table: ")) return DbError::server(942, "table or view does not exist");
     if (startsWith(message, "no such column: ")) return DbError::server(904, invalidIdentifier(after(message, "no such column: ")));
