@@ -220,6 +220,7 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
     }
     std::vector<std::uint32_t> parts;
     std::size_t next = chainAt(items, i, parts);
+    if (parts.size() == 1 && hierarchicalName(items, i, out, next)) return next;
     // "x.*"
     if (next + 1 < items.size() && isSymbol(items[next], ".") && isSymbol(items[next + 1], "*")) {
         identifierChain(parts, out);

@@ -8,6 +8,7 @@
 // builtin_functions.cpp (Oracle's own functions).
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -194,6 +195,36 @@ private:
     void columnHeading(Items expr, std::string &out) const;
     void checkQuotedNames() const;
     bool aggregatesRows(Items list) const;
+    // --- hierarchical queries (hierarchical_query.cpp)
+    struct Hierarchy;
+    /// While a hierarchical SELECT is translated: LEVEL, PRIOR and the other
+    /// names of CONNECT BY read the hierarchy it builds.
+    class HierarchyScope {
+    public:
+        /// Translates the source, START WITH (empty when there is none),
+        /// CONNECT BY (after BY) and ORDER SIBLINGS BY (after BY, empty when none).
+        HierarchyScope(StatementTranslator &t, Items from, Items startWith, Items connectBy, Items siblings,
+                       const Item &at);
+        ~HierarchyScope();
+        HierarchyScope(const HierarchyScope &) = delete;
+        HierarchyScope &operator=(const HierarchyScope &) = delete;
+        /// The FROM clause's source; once the rest of the SELECT is translated.
+        std::string source() const;
+        /// The term of ORDER BY that gives the hierarchy's order.
+        std::string order() const;
+
+    private:
+        StatementTranslator &t_;
+        Hierarchy *saved_;
+        std::unique_ptr<Hierarchy> h_;
+        std::string startWith_;
+        std::string connectBy_;
+        std::string numbering_;
+    };
+    Hierarchy *hierarchy_ = nullptr;
+    /// LEVEL, PRIOR x, CONNECT_BY_ROOT x, SYS_CONNECT_BY_PATH(...),
+    /// CONNECT_BY_ISLEAF, CONNECT_BY_ISCYCLE at `i`; false for any other name.
+    bool hierarchicalName(Items items, std::size_t i, std::string &out, std::size_t &next);
     // --- column checks of writes (write_translation.cpp)
     bool checkedInsertValues(Items rest, const std::string &table, std::string &out);
     bool checkedUpdate(Items afterVerb, std::string &out);
