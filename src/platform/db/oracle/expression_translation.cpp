@@ -246,6 +246,7 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
         windowClause(items[window], out);
         return window + 1;
     }
+    if (mergeNewValue(parts, out)) return next;
     identifierChain(parts, out);
     return next;
 }

@@ -3,12 +3,12 @@
 // (SRV_S, in ORDER SIBLINGS BY order), the hierarchy is built on those
 // numbers (SRV_H) and the query's own select list, WHERE, GROUP BY and ORDER
 // BY then read the rows of the hierarchy, so WHERE filters after CONNECT BY
-// as Oracle evaluates it. Each row of SRV_H carries:
+// as Oracle evaluates it. SRV_H takes its rows deepest first, and of one
+// depth the lowest number first (ORDER BY of the recursive step): the
+// children of a row, in their order, come straight after it, so the order
+// in which SQLite adds the rows to SRV_H (numbered as SRV_ORD) is Oracle's
+// depth-first pre-order. Each row of SRV_H carries:
 //   SRV_LEVEL  LEVEL
-//   SRV_KEY    its place in the depth-first order: the row numbers of its
-//              ancestors and its own, ten digits each; sorting on it gives
-//              Oracle's pre-order with siblings in their order
-//   SRV_UP     the parent's SRV_KEY (CONNECT_BY_ISLEAF)
 //   SRV_SEEN   the values of the PRIOR operands of the row and its
 //              ancestors, as JSON arrays: a child whose values are among
 //              them makes a loop (ORA-01436, or left out with NOCYCLE)
@@ -37,12 +37,6 @@ struct StatementTranslator::Hierarchy {
     bool leaf = false;
     bool cycle = false;
 };
-
-namespace {
-
-std::string rowKey(const std::string &alias) { return "substr('0000000000' || " + alias + ".SRV_RN, -10)"; }
-
-}  // namespace
 
 StatementTranslator::HierarchyScope::HierarchyScope(StatementTranslator &t, Items from, Items startWith,
                                                     Items connectBy, Items siblings, const Item &at)
@@ -114,16 +108,17 @@ StatementTranslator::HierarchyScope::~HierarchyScope() { t_.hierarchy_ = saved_;
 std::string StatementTranslator::HierarchyScope::source() const {
     const Hierarchy &h = *h_;
     const std::string &a = h.alias;
-    std::string key = "'[]'";
+    // Without PRIOR there is nothing to remember (connect by level <= n).
+    std::string key = "NULL";
     if (!h.priors.empty()) {
         key = "json_array(";
         for (std::size_t k = 0; k < h.priors.size(); ++k) key += (k ? ", " : "") + h.priors[k];
         key += ')';
     }
-    std::string columns = "SRV_RN, SRV_LEVEL, SRV_KEY, SRV_UP, SRV_SEEN";
-    std::string anchor = "SELECT " + a + ".SRV_RN, 1, " + rowKey(a) + ", NULL, " + key;
-    std::string step = "SELECT " + a + ".SRV_RN, SRV_H.SRV_LEVEL + 1, SRV_H.SRV_KEY || " + rowKey(a) +
-                       ", SRV_H.SRV_KEY, SRV_H.SRV_SEEN || " + key;
+    std::string columns = "SRV_RN, SRV_LEVEL, SRV_SEEN";
+    std::string anchor = "SELECT " + a + ".SRV_RN, 1, " + key;
+    std::string step = "SELECT " + a + ".SRV_RN, SRV_H.SRV_LEVEL + 1, " +
+                       (h.priors.empty() ? key : "SRV_H.SRV_SEEN || " + key);
     std::string carried;
     for (std::size_t k = 0; k < h.priors.size(); ++k) {
         const std::string name = "SRV_P" + std::to_string(k + 1);
@@ -155,18 +150,24 @@ std::string StatementTranslator::HierarchyScope::source() const {
         step += h.nocycle ? " AND NOT " + loop
                           : " AND (NOT " + loop + " OR SRV_ERRO(1436, 'CONNECT BY loop in user data'))";
 
-    std::string cycle = "0";
-    if (!h.priors.empty()) cycle = "EXISTS (SELECT 1 FROM SRV_S AS " + a + " WHERE (" + connectBy_ + ") AND " + loop + ")";
-    if (h.cycle) carried += ", CASE WHEN " + cycle + " THEN 1 ELSE 0 END AS SRV_CYCLE";
-    if (h.leaf)
-        carried += ", CASE WHEN EXISTS (SELECT 1 FROM SRV_H AS SRV_F WHERE SRV_F.SRV_UP = SRV_H.SRV_KEY)"
-                   " THEN 0 ELSE 1 END AS SRV_LEAF";
+    // Depth first, siblings in their order.
+    step += " ORDER BY 2 DESC, 1";
+
+    // A row's children: the rows CONNECT BY gives it (none is a loop
+    // without NOCYCLE, or the hierarchy failed), and of those the ones
+    // already above it make CONNECT_BY_ISCYCLE.
+    const std::string children = "EXISTS (SELECT 1 FROM SRV_S AS " + a + " WHERE (" + connectBy_ + ")";
+    if (h.cycle) carried += ", CASE WHEN " + (h.priors.empty() ? std::string("0") : children + " AND " + loop + ")") +
+                            " THEN 1 ELSE 0 END AS SRV_CYCLE";
+    if (h.leaf) carried += ", CASE WHEN " + children + ") THEN 0 ELSE 1 END AS SRV_LEAF";
+    // ROW_NUMBER() OVER () numbers SRV_H's rows in the order they were added.
     return "(WITH RECURSIVE SRV_S AS (SELECT " + numbering_ + "), SRV_H(" + columns + ") AS (" + anchor +
-           " UNION ALL " + step + ") SELECT " + a + ".*, SRV_H.SRV_LEVEL, SRV_H.SRV_KEY" + carried +
-           " FROM SRV_H JOIN SRV_S AS " + a + " ON " + a + ".SRV_RN = SRV_H.SRV_RN) " + a;
+           " UNION ALL " + step + ") SELECT " + a + ".*, SRV_H.SRV_LEVEL, SRV_H.SRV_ORD" + carried +
+           " FROM (SELECT *, ROW_NUMBER() OVER () AS SRV_ORD FROM SRV_H) AS SRV_H JOIN SRV_S AS " + a + " ON " + a +
+           ".SRV_RN = SRV_H.SRV_RN) " + a;
 }
 
-std::string StatementTranslator::HierarchyScope::order() const { return h_->alias + ".SRV_KEY"; }
+std::string StatementTranslator::HierarchyScope::order() const { return h_->alias + ".SRV_ORD"; }
 
 bool StatementTranslator::hierarchicalName(Items items, std::size_t i, std::string &out, std::size_t &next) {
     const Item &word = items[i];

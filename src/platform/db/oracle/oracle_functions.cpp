@@ -12,6 +12,7 @@
 #include "platform/db/oracle/date_format.h"
 #include "platform/db/oracle/date_functions.h"
 #include "platform/db/oracle/decimal_arithmetic.h"
+#include "platform/db/oracle/merge_rows.h"
 #include "platform/db/oracle/nls_settings.h"
 #include "platform/db/oracle/number_format.h"
 #include "platform/db/oracle/single_row.h"
@@ -258,6 +259,7 @@ void registerOracleFunctions(sqlite3 *db) {
     registerTextFunctions(db, nls);
     registerWriteChecks(db, nls);
     registerSingleRow(db);
+    registerMergeRows(db);
 }
 
 }  // namespace conferencia::oracle

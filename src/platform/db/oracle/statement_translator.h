@@ -225,6 +225,14 @@ private:
     /// LEVEL, PRIOR x, CONNECT_BY_ROOT x, SYS_CONNECT_BY_PATH(...),
     /// CONNECT_BY_ISLEAF, CONNECT_BY_ISCYCLE at `i`; false for any other name.
     bool hierarchicalName(Items items, std::size_t i, std::string &out, std::size_t &next);
+    // --- MERGE (merge_translation.cpp): its steps, run as one block
+    void translateMerge(std::size_t begin, std::size_t end, std::vector<std::string> &steps);
+    struct MergeTarget;
+    /// While DELETE WHERE of a MERGE is translated: the updated columns of
+    /// the target, read as their new values.
+    const MergeTarget *mergeTarget_ = nullptr;
+    /// The new value of a column of `parts` updated by the MERGE; false for any other name.
+    bool mergeNewValue(const std::vector<std::uint32_t> &parts, std::string &out) const;
     // --- column checks of writes (write_translation.cpp)
     bool checkedInsertValues(Items rest, const std::string &table, std::string &out);
     bool checkedUpdate(Items afterVerb, std::string &out);

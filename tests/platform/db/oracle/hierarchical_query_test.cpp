@@ -160,6 +160,8 @@ TEST_F(HierarchicalQueryTest, ConnectByLevelFromDualGeneratesRows) {
     expectRows({
         {"select level from dual connect by level <= 4", {"1", "2", "3", "4"}},
         {"select sum(level), count(*) from dual connect by level <= 100", {"5050|100"}},
+        // A long chain of one row each: no cost that grows with its depth per row.
+        {"select count(*), sum(level) from dual connect by level <= 20000", {"20000|200010000"}},
         {"with n (v) as (select 1.5 from dual union all select 2 from dual) select sys_connect_by_path(v, '-')"
          " from n where level = 2 start with v = 1.5 connect by prior v < v",
          {"-1.5-2"}},
