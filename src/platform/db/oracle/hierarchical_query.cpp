@@ -22,6 +22,12 @@
 
 namespace conferencia::oracle {
 
+namespace {
+
+constexpr long long kMaxLevel = 1000000;
+
+}  // namespace
+
 struct StatementTranslator::Hierarchy {
     enum class Place : unsigned char { Query, StartWith, ConnectBy, Operand };
     Place place = Place::Query;
@@ -38,10 +44,16 @@ struct StatementTranslator::Hierarchy {
     bool cycle = false;
 };
 
-StatementTranslator::HierarchyScope::HierarchyScope(StatementTranslator &t, Items from, Items startWith,
-                                                    Items connectBy, Items siblings, const Item &at)
+StatementTranslator::HierarchyScope::HierarchyScope(StatementTranslator &t, Items list, Items from,
+                                                    Items startWith, Items connectBy, Items siblings, const Item &at)
     : t_(t), saved_(t.hierarchy_), h_(std::make_unique<Hierarchy>()) {
     Hierarchy &h = *h_;
+    // The source's rows carry the hierarchy's own columns beside theirs.
+    for (Items entry : t.splitTopLevel(list, ",")) {
+        const Items e = t.trimmed(entry);
+        if (!e.empty() && t.isSymbol(e.back(), "*"))
+            t.fail(e.back(), "SELECT * em consulta hierárquica não suportado (escreva as colunas)");
+    }
     const Items source = t.trimmed(from);
     if (source.empty()) t.fail(at, "CONNECT BY sem FROM");
     for (const Item &item : source)
@@ -115,10 +127,23 @@ std::string StatementTranslator::HierarchyScope::source() const {
         for (std::size_t k = 0; k < h.priors.size(); ++k) key += (k ? ", " : "") + h.priors[k];
         key += ')';
     }
+    // Oracle tells a loop by the values of the PRIOR operands: without
+    // PRIOR (connect by level <= n) there is none to tell. The errors stand
+    // in the select list of the step, which SQLite evaluates only for the
+    // rows CONNECT BY gives, never for a pair of rows its condition refuses.
+    const std::string loop = "instr(SRV_H.SRV_SEEN, " + key + ") > 0";
+    std::string seen = key;
+    if (!h.priors.empty())
+        seen = h.nocycle ? "SRV_H.SRV_SEEN || " + key
+                         : "SRV_H.SRV_SEEN || CASE WHEN " + loop +
+                               " THEN SRV_ERRO(1436, 'CONNECT BY loop in user data') ELSE " + key + " END";
+    // A hierarchy that never ends (connect by 1 = 1) stops as Oracle's
+    // does once its memory runs out, here at a depth no chart reaches.
+    const std::string level = "CASE WHEN SRV_H.SRV_LEVEL < " + std::to_string(kMaxLevel) +
+                              " THEN SRV_H.SRV_LEVEL + 1 ELSE SRV_ERRO(30009, 'Not enough memory for CONNECT BY operation') END";
     std::string columns = "SRV_RN, SRV_LEVEL, SRV_SEEN";
     std::string anchor = "SELECT " + a + ".SRV_RN, 1, " + key;
-    std::string step = "SELECT " + a + ".SRV_RN, SRV_H.SRV_LEVEL + 1, " +
-                       (h.priors.empty() ? key : "SRV_H.SRV_SEEN || " + key);
+    std::string step = "SELECT " + a + ".SRV_RN, " + level + ", " + seen;
     std::string carried;
     for (std::size_t k = 0; k < h.priors.size(); ++k) {
         const std::string name = "SRV_P" + std::to_string(k + 1);
@@ -143,12 +168,7 @@ std::string StatementTranslator::HierarchyScope::source() const {
     anchor += " FROM SRV_S AS " + a;
     if (!startWith_.empty()) anchor += " WHERE (" + startWith_ + ")";
     step += " FROM SRV_H JOIN SRV_S AS " + a + " ON (" + connectBy_ + ")";
-    // Oracle tells a loop by the values of the PRIOR operands: without
-    // PRIOR (connect by level <= n) there is none to tell.
-    const std::string loop = "instr(SRV_H.SRV_SEEN, " + key + ") > 0";
-    if (!h.priors.empty())
-        step += h.nocycle ? " AND NOT " + loop
-                          : " AND (NOT " + loop + " OR SRV_ERRO(1436, 'CONNECT BY loop in user data'))";
+    if (!h.priors.empty() && h.nocycle) step += " WHERE NOT " + loop;
 
     // Depth first, siblings in their order.
     step += " ORDER BY 2 DESC, 1";

@@ -53,6 +53,84 @@ bool namesTable(const std::string &sql, const std::string &name) {
     return false;
 }
 
+struct MergeBranches {
+    bool matched = false;
+    bool notMatched = false;
+    Items setList, updateWhere, deleteWhere;     // WHEN MATCHED
+    Items insertColumns, insertValues, insertWhere;  // WHEN NOT MATCHED
+    const Item *insertVerb = nullptr;
+};
+
+// The WHEN clauses, from `rest` (the items after ON's condition).
+MergeBranches mergeBranches(const StatementTranslator &t, Items rest, const Item &verb) {
+    MergeBranches m;
+    std::size_t k = 0;
+    while (k < rest.size()) {
+        if (!t.isWord(rest[k], "WHEN")) t.fail(rest[k], "cláusula de MERGE não suportada");
+        std::size_t next = k + 1;
+        while (next < rest.size() && !t.isWord(rest[next], "WHEN")) ++next;
+        const Items branch = rest.subspan(k + 1, next - k - 1);
+        std::size_t b = t.nextSignificant(branch, 0);
+        const bool negated = b < branch.size() && t.isWord(branch[b], "NOT");
+        if (negated) b = t.nextSignificant(branch, b + 1);
+        if (b >= branch.size() || !t.isWord(branch[b], "MATCHED")) t.fail(rest[k], "esperado WHEN [NOT] MATCHED");
+        b = t.nextSignificant(branch, b + 1);
+        if (b >= branch.size() || !t.isWord(branch[b], "THEN")) t.fail(rest[k], "esperado THEN");
+        b = t.nextSignificant(branch, b + 1);
+        if ((negated ? m.notMatched : m.matched)) t.fail(rest[k], "cláusula WHEN repetida no MERGE");
+        for (const Item &item : branch)
+            if (t.isWord(item, "LOG")) t.fail(item, "LOG ERRORS no MERGE não suportado");
+        if (!negated) {
+            m.matched = true;
+            if (b < branch.size() && t.isWord(branch[b], "DELETE"))
+                t.fail(branch[b], "WHEN MATCHED THEN DELETE não suportado (escreva UPDATE SET ... DELETE WHERE)");
+            if (b >= branch.size() || !t.isWord(branch[b], "UPDATE")) t.fail(rest[k], "esperado UPDATE");
+            const std::size_t set = t.nextSignificant(branch, b + 1);
+            if (set >= branch.size() || !t.isWord(branch[set], "SET")) t.fail(branch[b], "esperado SET");
+            std::size_t where = set + 1, del = branch.size();
+            while (where < branch.size() && !t.isWord(branch[where], "WHERE") && !t.isWord(branch[where], "DELETE")) ++where;
+            if (where < branch.size() && t.isWord(branch[where], "DELETE")) {
+                del = where;
+                where = branch.size();
+            } else {
+                del = where;
+                while (del < branch.size() && !t.isWord(branch[del], "DELETE")) ++del;
+            }
+            m.setList = branch.subspan(set + 1, std::min(where, del) - set - 1);
+            if (where < branch.size()) m.updateWhere = branch.subspan(where + 1, del - where - 1);
+            if (del < branch.size()) {
+                const std::size_t w = t.nextSignificant(branch, del + 1);
+                if (w >= branch.size() || !t.isWord(branch[w], "WHERE")) t.fail(branch[del], "esperado DELETE WHERE");
+                m.deleteWhere = branch.subspan(w + 1);
+                if (t.trimmed(m.deleteWhere).empty()) t.fail(branch[del], "DELETE WHERE sem condição");
+            }
+            if (where < branch.size() && t.trimmed(m.updateWhere).empty()) t.fail(branch[where], "WHERE sem condição");
+        } else {
+            m.notMatched = true;
+            if (b >= branch.size() || !t.isWord(branch[b], "INSERT")) t.fail(rest[k], "esperado INSERT");
+            m.insertVerb = &branch[b];
+            std::size_t c = t.nextSignificant(branch, b + 1);
+            if (c < branch.size() && branch[c].kind == Item::Kind::Paren) {
+                m.insertColumns = branch[c].children;
+                c = t.nextSignificant(branch, c + 1);
+            }
+            if (c >= branch.size() || !t.isWord(branch[c], "VALUES")) t.fail(branch[b], "esperado VALUES");
+            const std::size_t v = t.nextSignificant(branch, c + 1);
+            if (v >= branch.size() || branch[v].kind != Item::Kind::Paren) t.fail(branch[c], "VALUES sem a lista de valores");
+            m.insertValues = branch[v].children;
+            const std::size_t w = t.nextSignificant(branch, v + 1);
+            if (w < branch.size()) {
+                if (!t.isWord(branch[w], "WHERE")) t.fail(branch[w], "texto inesperado depois de VALUES");
+                m.insertWhere = branch.subspan(w + 1);
+                if (t.trimmed(m.insertWhere).empty()) t.fail(branch[w], "WHERE sem condição");
+            }
+        }
+        k = next;
+    }
+    if (!m.matched && !m.notMatched) t.fail(verb, "MERGE sem WHEN MATCHED nem WHEN NOT MATCHED");
+    return m;
+}
+
 }  // namespace
 
 bool StatementTranslator::mergeNewValue(const std::vector<std::uint32_t> &parts, std::string &out) const {
@@ -110,73 +188,13 @@ void StatementTranslator::translateMerge(std::size_t begin, std::size_t end, std
     const Items condition = all[conditionAt].children;
 
     // --- the branches, in either order
-    Items setList, updateWhere, deleteWhere, insertColumns, insertValues, insertWhere;
-    bool matched = false, notMatched = false;
-    const Item *insertVerb = nullptr;
-    std::size_t k = nextSignificant(all, conditionAt + 1);
-    while (k < all.size()) {
-        if (!isWord(all[k], "WHEN")) fail(all[k], "cláusula de MERGE não suportada");
-        std::size_t next = k + 1;
-        while (next < all.size() && !isWord(all[next], "WHEN")) ++next;
-        const Items branch = all.subspan(k + 1, next - k - 1);
-        std::size_t b = nextSignificant(branch, 0);
-        const bool negated = b < branch.size() && isWord(branch[b], "NOT");
-        if (negated) b = nextSignificant(branch, b + 1);
-        if (b >= branch.size() || !isWord(branch[b], "MATCHED")) fail(all[k], "esperado WHEN [NOT] MATCHED");
-        b = nextSignificant(branch, b + 1);
-        if (b >= branch.size() || !isWord(branch[b], "THEN")) fail(all[k], "esperado THEN");
-        b = nextSignificant(branch, b + 1);
-        if ((negated ? notMatched : matched)) fail(all[k], "cláusula WHEN repetida no MERGE");
-        for (const Item &item : branch)
-            if (isWord(item, "LOG")) fail(item, "LOG ERRORS no MERGE não suportado");
-        if (!negated) {
-            matched = true;
-            if (b < branch.size() && isWord(branch[b], "DELETE"))
-                fail(branch[b], "WHEN MATCHED THEN DELETE não suportado (escreva UPDATE SET ... DELETE WHERE)");
-            if (b >= branch.size() || !isWord(branch[b], "UPDATE")) fail(all[k], "esperado UPDATE");
-            const std::size_t set = nextSignificant(branch, b + 1);
-            if (set >= branch.size() || !isWord(branch[set], "SET")) fail(branch[b], "esperado SET");
-            std::size_t where = set + 1, del = branch.size();
-            while (where < branch.size() && !isWord(branch[where], "WHERE") && !isWord(branch[where], "DELETE")) ++where;
-            if (where < branch.size() && isWord(branch[where], "DELETE")) {
-                del = where;
-                where = branch.size();
-            } else {
-                del = where;
-                while (del < branch.size() && !isWord(branch[del], "DELETE")) ++del;
-            }
-            setList = branch.subspan(set + 1, std::min(where, del) - set - 1);
-            if (where < branch.size()) updateWhere = branch.subspan(where + 1, del - where - 1);
-            if (del < branch.size()) {
-                const std::size_t w = nextSignificant(branch, del + 1);
-                if (w >= branch.size() || !isWord(branch[w], "WHERE")) fail(branch[del], "esperado DELETE WHERE");
-                deleteWhere = branch.subspan(w + 1);
-                if (trimmed(deleteWhere).empty()) fail(branch[del], "DELETE WHERE sem condição");
-            }
-            if (where < branch.size() && trimmed(updateWhere).empty()) fail(branch[where], "WHERE sem condição");
-        } else {
-            notMatched = true;
-            if (b >= branch.size() || !isWord(branch[b], "INSERT")) fail(all[k], "esperado INSERT");
-            insertVerb = &branch[b];
-            std::size_t c = nextSignificant(branch, b + 1);
-            if (c < branch.size() && branch[c].kind == Item::Kind::Paren) {
-                insertColumns = branch[c].children;
-                c = nextSignificant(branch, c + 1);
-            }
-            if (c >= branch.size() || !isWord(branch[c], "VALUES")) fail(branch[b], "esperado VALUES");
-            const std::size_t v = nextSignificant(branch, c + 1);
-            if (v >= branch.size() || branch[v].kind != Item::Kind::Paren) fail(branch[c], "VALUES sem a lista de valores");
-            insertValues = branch[v].children;
-            const std::size_t w = nextSignificant(branch, v + 1);
-            if (w < branch.size()) {
-                if (!isWord(branch[w], "WHERE")) fail(branch[w], "texto inesperado depois de VALUES");
-                insertWhere = branch.subspan(w + 1);
-                if (trimmed(insertWhere).empty()) fail(branch[w], "WHERE sem condição");
-            }
-        }
-        k = next;
-    }
-    if (!matched && !notMatched) fail(verb, "MERGE sem WHEN MATCHED nem WHEN NOT MATCHED");
+    const MergeBranches branches = mergeBranches(*this, all.subspan(nextSignificant(all, conditionAt + 1)), verb);
+    const bool matched = branches.matched;
+    const bool notMatched = branches.notMatched;
+    const Items setList = branches.setList, updateWhere = branches.updateWhere, deleteWhere = branches.deleteWhere;
+    const Items insertColumns = branches.insertColumns, insertValues = branches.insertValues;
+    const Items insertWhere = branches.insertWhere;
+    const Item *const insertVerb = branches.insertVerb;
 
     // Names of the source's subquery columns take their types from it.
     const FromScope fromScope(*this, sourceItems);

@@ -218,7 +218,7 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         if (start && !connect) fail(items[start->keyword], "START WITH sem CONNECT BY");
         if (connect) {
             if (rownumLimit) fail(items[where->keyword], "ROWNUM em consulta hierárquica não suportado");
-            hierarchy = std::make_unique<HierarchyScope>(*this, from ? bodyOf(*from) : Items(),
+            hierarchy = std::make_unique<HierarchyScope>(*this, bodyOf(parts.front()), from ? bodyOf(*from) : Items(),
                                                          start ? bodyOf(*start) : Items(), bodyOf(*connect),
                                                          siblings ? bodyOf(*siblings) : Items(), items[connect->keyword]);
         }

@@ -201,10 +201,10 @@ private:
     /// names of CONNECT BY read the hierarchy it builds.
     class HierarchyScope {
     public:
-        /// Translates the source, START WITH (empty when there is none),
+        /// Checks the select list `list`; translates the source, START WITH (empty when there is none),
         /// CONNECT BY (after BY) and ORDER SIBLINGS BY (after BY, empty when none).
-        HierarchyScope(StatementTranslator &t, Items from, Items startWith, Items connectBy, Items siblings,
-                       const Item &at);
+        HierarchyScope(StatementTranslator &t, Items list, Items from, Items startWith, Items connectBy,
+                       Items siblings, const Item &at);
         ~HierarchyScope();
         HierarchyScope(const HierarchyScope &) = delete;
         HierarchyScope &operator=(const HierarchyScope &) = delete;

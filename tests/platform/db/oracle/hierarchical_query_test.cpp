@@ -167,6 +167,10 @@ TEST_F(HierarchicalQueryTest, ConnectByLevelFromDualGeneratesRows) {
          {"-1.5-2"}},
         {"select count(*) from dual connect by level <= 0", {"1"}},
     });
+    // A hierarchy without end runs until Oracle's memory for it does:
+    // ORA-30009 (here at a million levels).
+    EXPECT_EQ(errorOf("select count(*) from dual connect by 1 = 1"),
+              "ORA-30009: Not enough memory for CONNECT BY operation");
 }
 
 // "Hierarchical Queries": a row that is both an ancestor and a child of
@@ -202,6 +206,8 @@ TEST_F(HierarchicalQueryTest, RefusedShapes) {
         const char *words;
     } cases[] = {
         {"select 1 from dual a, dual b connect by level <= 2", "junção"},
+        {"select * from dual connect by level <= 2", "SELECT *"},
+        {"select d.* from dual d connect by level <= 2", "SELECT *"},
         {"select prior conta" + std::string(kChart) + "connect by" + kParent, "PRIOR fora do CONNECT BY"},
         {std::string(kLoop) + "select connect_by_isleaf from ciclo connect by nocycle prior conta = superior",
          "CONNECT_BY_ISLEAF com NOCYCLE"},
