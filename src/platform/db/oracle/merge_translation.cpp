@@ -338,11 +338,12 @@ void StatementTranslator::translateMerge(std::size_t begin, std::size_t end, std
     if (matched) {
         // A target row updated by more than one source row: ORA-30926.
         if (marks) steps.push_back("SELECT ORA_MERGE_ROW(0, NULL)");
-        steps.push_back("SELECT " + std::string(marks ? "ORA_MERGE_ROW(1, SRV_T)" : "1") + " FROM (SELECT " + targetRow +
+        steps.push_back("SELECT CASE WHEN SRV_N > 1 THEN SRV_ERRO(30926, 'unable to get a stable set of rows in the "
+                        "source tables') ELSE " +
+                        std::string(marks ? "ORA_MERGE_ROW(1, SRV_T)" : "0") + " END FROM (SELECT " + targetRow +
                         ".rowid AS SRV_T, COUNT(*) AS SRV_N FROM " + targetFrom + " JOIN " + source + " ON " +
                         searched(onText) + (updateCondition.empty() ? std::string() : " WHERE " + updateCondition) +
-                        " GROUP BY " + targetRow +
-                        ".rowid) WHERE SRV_N < 2 OR SRV_ERRO(30926, 'unable to get a stable set of rows in the source tables')");
+                        " GROUP BY " + targetRow + ".rowid)");
     }
     if (notMatched) steps.push_back(insert);
     if (!remove.empty()) steps.push_back(remove);
