@@ -16,6 +16,8 @@
 //   SRV_Rn     CONNECT_BY_ROOT's operand, taken from the root
 //   SRV_Cn     SYS_CONNECT_BY_PATH's path so far
 
+#include <functional>
+
 #include "platform/db/db_error.h"
 #include "platform/db/oracle/sql_text.h"
 #include "platform/db/oracle/statement_translator.h"
@@ -84,8 +86,15 @@ StatementTranslator::HierarchyScope::HierarchyScope(StatementTranslator &t, Item
             t.emitToken(source[a], h.alias);
         }
     }
-    for (std::size_t k = 0; k < source.size(); ++k)
-        if (t.isWord(source[k], "ROWNUM")) t.fail(source[k], "ROWNUM em consulta hierárquica não suportado");
+    // Oracle numbers the rows of the hierarchy as it builds them (connect
+    // by rownum <= n); this translation numbers no row of it.
+    std::function<void(Items)> rownum = [&](Items in) {
+        for (const Item &item : in) {
+            if (t.isWord(item, "ROWNUM")) t.fail(item, "ROWNUM em consulta hierárquica não suportado");
+            if (item.kind != Item::Kind::Token && !t.isSubquery(item)) rownum(item.children);
+        }
+    };
+    for (Items part : {list, source, startWith, connectBy, siblings}) rownum(part);
 
     const std::size_t n = t.nextSignificant(connectBy, 0);
     Items condition = connectBy;

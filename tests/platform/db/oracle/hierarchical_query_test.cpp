@@ -212,6 +212,8 @@ TEST_F(HierarchicalQueryTest, RefusedShapes) {
         {std::string(kLoop) + "select connect_by_isleaf from ciclo connect by nocycle prior conta = superior",
          "CONNECT_BY_ISLEAF com NOCYCLE"},
         {"select conta" + std::string(kChart) + "where rownum < 3 connect by" + kParent, "ROWNUM"},
+        {"select level from dual connect by rownum <= 3", "ROWNUM"},
+        {"select rownum, level from dual connect by level <= 3", "ROWNUM"},
     };
     for (const Refused &c : cases) {
         const std::string error = errorOf(c.sql);
