@@ -198,6 +198,21 @@ TEST_F(MergeTest, DeleteWhereRemovesUpdatedRowsByTheirNewValues) {
     }
 }
 
+// "MERGE": the rows a merge updates are its own, never those of the merge
+// before it: here the second merge inserts a row where the first deleted
+// one (the same rowid), and inserts it only.
+TEST_F(MergeTest, EachMergeUpdatesOnlyRowsItMatched) {
+    EXPECT_EQ(execute("merge into norva_fis.conta_contabil c using (select '2' conta, 'D' op from dual) s"
+                      " on (c.conta = s.conta) when matched then update set c.descricao = 'x' delete where s.op = 'D'"
+                      " when not matched then insert (conta) values (s.conta)"),
+              1);
+    EXPECT_EQ(execute("merge into norva_fis.conta_contabil c using (select '9' conta, 'nove' d from dual) s"
+                      " on (c.conta = s.conta) when matched then update set c.descricao = 'errada'"
+                      " when not matched then insert (conta, descricao) values (s.conta, s.d)"),
+              1);
+    EXPECT_EQ(chart(), (std::vector<std::string>{"1|Ativo|D", "1.1|Caixa|D", "9|nove|<null>"}));
+}
+
 // "MERGE is a deterministic statement": a target row that two source rows
 // would update is ORA-30926, and nothing is merged. ORA-38104: a column the
 // ON condition reads cannot be updated.
