@@ -4,8 +4,9 @@
 // translation; its members are implemented in several files, one per concern:
 // statement_translator.cpp (statement kinds, blocks, SET ROLE),
 // query_translation.cpp (SELECT scopes), outer_join.cpp ((+) marks),
-// expression_translation.cpp (operands, names, parameters) and
-// builtin_functions.cpp (Oracle's own functions).
+// expression_translation.cpp (operands, names, parameters),
+// builtin_functions.cpp (Oracle's own functions), hierarchical_query.cpp
+// (START WITH ... CONNECT BY) and merge_translation.cpp (MERGE).
 
 #include <map>
 #include <memory>
