@@ -148,7 +148,7 @@ TEST(SqlCommand, ExitCodesAndMessages) {
         {"error on the first row", {"select 1/0 x from dual"}, 1, "ORA-01476"},
         {"server credentials", {"select * from norva.credencial_servidor"}, 1, "ORA-00942"},
         {"parameter without value", {"select :y y from dual"}, 1, "sem valor para o parâmetro"},
-        {"unsupported clause", {"select 1 x from dual connect by level < 3"}, 1, "cláusula não suportada na linha 1"},
+        {"unsupported clause", {"select 1 x from dual for update"}, 1, "cláusula não suportada na linha 1"},
         {"unknown package function", {"select norva.pkg_norva.nao_existe from dual"}, 1,
          "\"NORVA\".\"PKG_NORVA\".\"NAO_EXISTE\": invalid identifier"},
     };

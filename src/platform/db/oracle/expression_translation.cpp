@@ -232,6 +232,7 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
         if (const std::size_t end = groupedOperand(items, i, out)) return end;
     std::vector<std::uint32_t> parts;
     std::size_t next = chainAt(items, i, parts);
+    if (parts.size() == 1 && hierarchicalName(items, i, out, next)) return next;
     // "x.*"
     if (next + 1 < items.size() && isSymbol(items[next], ".") && isSymbol(items[next + 1], "*")) {
         identifierChain(parts, out);
@@ -258,6 +259,7 @@ std::size_t StatementTranslator::nameOrCall(Items items, std::size_t i, std::str
         windowClause(items[window], out);
         return window + 1;
     }
+    if (mergeNewValue(parts, out)) return next;
     identifierChain(parts, out);
     return next;
 }

@@ -14,6 +14,7 @@
 #include "platform/db/oracle/date_functions.h"
 #include "platform/db/oracle/decimal_arithmetic.h"
 #include "platform/db/oracle/listagg_function.h"
+#include "platform/db/oracle/merge_rows.h"
 #include "platform/db/oracle/nls_settings.h"
 #include "platform/db/oracle/number_format.h"
 #include "platform/db/oracle/single_row.h"
@@ -264,6 +265,7 @@ void registerOracleFunctions(sqlite3 *db) {
     registerCastFunctions(db, nls);
     registerSingleRow(db);
     registerAggregateFunctions(db);
+    registerMergeRows(db);
 }
 
 }  // namespace conferencia::oracle

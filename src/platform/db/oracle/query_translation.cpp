@@ -1,6 +1,7 @@
 // SELECT scopes: set operators, clauses and the select list.
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/db/db_error.h"
@@ -10,13 +11,19 @@
 namespace conferencia::oracle {
 namespace {
 
-enum class Clause { None, Select, From, Where, GroupBy, Having, OrderBy, Offset, Fetch };
+enum class Clause { None, Select, From, Where, GroupBy, Having, OrderBy, Offset, Fetch, StartWith, ConnectBy, OrderSiblings };
 
 }  // namespace
 
 void StatementTranslator::query(Items items, std::string &out) {
     const bool top = std::exchange(topQuery_, false);
     const GroupingScope ownGrouping(*this, nullptr);
+    // LEVEL and the other names of CONNECT BY belong to their own query block.
+    struct HierarchyReset {
+        Hierarchy *&h;
+        Hierarchy *saved;
+        ~HierarchyReset() { h = saved; }
+    } hierarchyReset{hierarchy_, std::exchange(hierarchy_, nullptr)};
     const std::size_t s = nextSignificant(items, 0);
     if (s < items.size() && isWord(items[s], "WITH")) return withQuery(items, s, out, top);
     if (s < items.size() && items[s].kind == Item::Kind::Paren) fail(items[s], "consulta entre parênteses não suportada");
@@ -104,13 +111,21 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         else if (isWord(item, "HAVING")) clause = Clause::Having;
         else if (isWord(item, "WITHIN")) i = nextSignificant(items, i + 1);  // LISTAGG's WITHIN GROUP: no clause
         else if (isWord(item, "GROUP") || isWord(item, "ORDER")) {
-            const std::size_t by = nextSignificant(items, i + 1);
+            std::size_t by = nextSignificant(items, i + 1);
+            const bool siblings = isWord(item, "ORDER") && by < items.size() && isWord(items[by], "SIBLINGS");
+            if (siblings) by = nextSignificant(items, by + 1);
             if (by >= items.size() || !isWord(items[by], "BY")) fail(item, "esperado BY");
-            clause = isWord(item, "GROUP") ? Clause::GroupBy : Clause::OrderBy;
+            clause = isWord(item, "GROUP") ? Clause::GroupBy : siblings ? Clause::OrderSiblings : Clause::OrderBy;
             body = by + 1;
+        } else if (isWord(item, "START") || isWord(item, "CONNECT")) {
+            const std::size_t second = nextSignificant(items, i + 1);
+            if (second >= items.size() || !isWord(items[second], isWord(item, "START") ? "WITH" : "BY"))
+                fail(item, isWord(item, "START") ? "esperado WITH" : "esperado BY");
+            clause = isWord(item, "START") ? Clause::StartWith : Clause::ConnectBy;
+            body = second + 1;
         } else if (isWord(item, "OFFSET") || isWord(item, "FETCH")) {
             clause = isWord(item, "FETCH") ? Clause::Fetch : Clause::Offset;
-        } else if (isWord(item, "CONNECT") || isWord(item, "START") || isWord(item, "INTO") || isWord(item, "FOR") ||
+        } else if (isWord(item, "INTO") || isWord(item, "FOR") ||
                    isWord(item, "LIMIT") ||
                    isWord(item, "MODEL") || isWord(item, "PIVOT")) {
             fail(item, "cláusula não suportada");
@@ -197,6 +212,30 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
     const std::optional<ExtendedLimit> extendedLimit = std::exchange(extendedLimit_, std::nullopt);
     std::size_t selectListEnd = 0;
 
+    // START WITH ... CONNECT BY: the source becomes the hierarchy's rows.
+    std::unique_ptr<HierarchyScope> hierarchy;
+    std::size_t hierarchyAt = 0;
+    bool ordered = false;
+    {
+        const Part *start = nullptr;
+        const Part *connect = nullptr;
+        const Part *siblings = nullptr;
+        for (const Part &p : parts) {
+            if (p.clause == Clause::StartWith) start = &p;
+            if (p.clause == Clause::ConnectBy) connect = &p;
+            if (p.clause == Clause::OrderSiblings) siblings = &p;
+            if (p.clause == Clause::OrderBy) ordered = true;
+        }
+        if (siblings && !connect) throw db::DbError::server(30929, "ORDER SIBLINGS BY clause not allowed here");
+        if (start && !connect) fail(items[start->keyword], "START WITH sem CONNECT BY");
+        if (connect) {
+            if (rownumLimit) fail(items[where->keyword], "ROWNUM em consulta hierárquica não suportado");
+            hierarchy = std::make_unique<HierarchyScope>(*this, bodyOf(parts.front()), from ? bodyOf(*from) : Items(),
+                                                         start ? bodyOf(*start) : Items(), bodyOf(*connect),
+                                                         siblings ? bodyOf(*siblings) : Items(), items[connect->keyword]);
+        }
+    }
+
     bool joinsRebuilt = false;
     bool callsServer = false;
     for (const Part &p : parts) {
@@ -204,6 +243,16 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         const GroupingScope grouping(*this, groupingPlan && groupedPart ? &*groupingPlan : nullptr);
         if (joinsRebuilt && (p.clause == Clause::From || p.clause == Clause::Where)) continue;
         if (p.clause == Clause::Offset || p.clause == Clause::Fetch) continue;
+        if (p.clause == Clause::StartWith || p.clause == Clause::ConnectBy) continue;
+        if (hierarchy && p.clause == Clause::From) {
+            out += "FROM ";
+            hierarchyAt = out.size();
+            continue;
+        }
+        if (p.clause == Clause::OrderSiblings) {
+            out += "ORDER BY " + hierarchy->order() + ' ';
+            continue;
+        }
         if (rownumLimit && p.clause == Clause::From && !rownumWrap && !whereRest.empty()) {
             // (+) marks beside the ROWNUM limit: the joins first, the limit
             // counts the joined rows, as Oracle numbers them.
@@ -273,6 +322,17 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
     // per row. A subquery with a LIMIT is never flattened (nor are outer
     // WHERE terms pushed into it); LIMIT -1 limits nothing.
     if (fromSource && callsServer && limit.empty() && !compoundMember_) limit = " LIMIT -1 OFFSET 0";
+    if (hierarchy) {
+        // Oracle returns the rows of a hierarchy in its depth-first order
+        // unless something sorts, groups or combines them.
+        const Items list = bodyOf(parts.front());
+        const std::size_t first = nextSignificant(list, 0);
+        const bool distinct = first < list.size() && (isWord(list[first], "DISTINCT") || isWord(list[first], "UNIQUE"));
+        const bool siblings = std::any_of(parts.begin(), parts.end(), [](const Part &p) { return p.clause == Clause::OrderSiblings; });
+        if (!ordered && !siblings && !grouped && !distinct && !compoundMember_ && !aggregatesRows(list))
+            out += " ORDER BY " + hierarchy->order();
+        out.insert(hierarchyAt, hierarchy->source() + ' ');
+    }
     if (extendedLimit) {
         Items order;
         for (const Part &p : parts)

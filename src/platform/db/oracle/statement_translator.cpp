@@ -29,6 +29,11 @@ TranslatedStatement StatementTranslator::run() {
     if (wordIs(sql_, first, "BEGIN")) {
         result.kind = TranslatedStatement::Kind::Block;
         translateBlock(begin, end, result);
+    } else if (wordIs(sql_, first, "MERGE")) {
+        // Its steps run as a block: all or nothing, their rows counted together.
+        result.kind = TranslatedStatement::Kind::Block;
+        checkQuotedNames();
+        translateMerge(0, tokens_.size(), result.steps);
     } else if (wordIs(sql_, first, "SET")) {
         result.kind = TranslatedStatement::Kind::SetRole;
         translateSetRole(begin, end, result);
@@ -145,6 +150,8 @@ void StatementTranslator::translateBlock(std::size_t begin, std::size_t end, Tra
             // PL/SQL's empty statement.
         } else if (wordIs(sql_, first, "DELETE") || wordIs(sql_, first, "INSERT") || wordIs(sql_, first, "UPDATE")) {
             result.steps.push_back(translateSql(s, i));
+        } else if (wordIs(sql_, first, "MERGE")) {
+            translateMerge(s, i, result.steps);
         } else if (first.kind == TokenKind::Word) {
             translateProcedureCall(s, i, result);
         } else {

@@ -4,12 +4,14 @@
 // translation; its members are implemented in several files, one per concern:
 // statement_translator.cpp (statement kinds, blocks, SET ROLE),
 // query_translation.cpp (SELECT scopes), outer_join.cpp ((+) marks),
-// expression_translation.cpp (operands, names, parameters) and
-// builtin_functions.cpp (Oracle's own functions).
+// expression_translation.cpp (operands, names, parameters),
+// builtin_functions.cpp (Oracle's own functions), hierarchical_query.cpp
+// (START WITH ... CONNECT BY) and merge_translation.cpp (MERGE).
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -211,6 +213,44 @@ private:
     void columnHeading(Items expr, std::string &out) const;
     void checkQuotedNames() const;
     bool aggregatesRows(Items list) const;
+    // --- hierarchical queries (hierarchical_query.cpp)
+    struct Hierarchy;
+    /// While a hierarchical SELECT is translated: LEVEL, PRIOR and the other
+    /// names of CONNECT BY read the hierarchy it builds.
+    class HierarchyScope {
+    public:
+        /// Checks the select list `list`; translates the source, START WITH (empty when there is none),
+        /// CONNECT BY (after BY) and ORDER SIBLINGS BY (after BY, empty when none).
+        HierarchyScope(StatementTranslator &t, Items list, Items from, Items startWith, Items connectBy,
+                       Items siblings, const Item &at);
+        ~HierarchyScope();
+        HierarchyScope(const HierarchyScope &) = delete;
+        HierarchyScope &operator=(const HierarchyScope &) = delete;
+        /// The FROM clause's source; once the rest of the SELECT is translated.
+        std::string source() const;
+        /// The term of ORDER BY that gives the hierarchy's order.
+        std::string order() const;
+
+    private:
+        StatementTranslator &t_;
+        Hierarchy *saved_;
+        std::unique_ptr<Hierarchy> h_;
+        std::string startWith_;
+        std::string connectBy_;
+        std::string numbering_;
+    };
+    Hierarchy *hierarchy_ = nullptr;
+    /// LEVEL, PRIOR x, CONNECT_BY_ROOT x, SYS_CONNECT_BY_PATH(...),
+    /// CONNECT_BY_ISLEAF, CONNECT_BY_ISCYCLE at `i`; false for any other name.
+    bool hierarchicalName(Items items, std::size_t i, std::string &out, std::size_t &next);
+    // --- MERGE (merge_translation.cpp): its steps, run as one block
+    void translateMerge(std::size_t begin, std::size_t end, std::vector<std::string> &steps);
+    struct MergeTarget;
+    /// While DELETE WHERE of a MERGE is translated: the updated columns of
+    /// the target, read as their new values.
+    const MergeTarget *mergeTarget_ = nullptr;
+    /// The new value of a column of `parts` updated by the MERGE; false for any other name.
+    bool mergeNewValue(const std::vector<std::uint32_t> &parts, std::string &out) const;
     // --- column checks of writes (write_translation.cpp)
     bool checkedInsertValues(Items rest, const std::string &table, std::string &out);
     bool checkedUpdate(Items afterVerb, std::string &out);

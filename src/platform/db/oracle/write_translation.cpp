@@ -7,30 +7,24 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/db/oracle/column_checks.h"
 #include "platform/db/oracle/quoted_names.h"
 #include "platform/db/oracle/sql_text.h"
 #include "platform/db/oracle/statement_translator.h"
 
 namespace conferencia::oracle {
-namespace {
 
-// `updating` for the values of UPDATE: a NOT NULL column set to NULL is
-// ORA-01407 there, ORA-01400 (the engine's own check) for INSERT.
 void appendCheck(std::string &out, const std::string &value, const std::string &table, const std::string &column,
-                 bool updating = false) {
+                 bool updating) {
     out += "ORA_COLUMN_VALUE(" + value + ", '" + table + "', '" + column + (updating ? "', 1)" : "')");
 }
 
-// A column named by its place in the table (0 for the first), for INSERT
-// without a column list.
 void appendPlaceCheck(std::string &out, const std::string &value, const std::string &table, std::size_t place) {
     out += "ORA_COLUMN_VALUE(" + value + ", '" + table + "', " + std::to_string(place) + ")";
 }
 
-// The rows of a translated query, each column checked: `columns` names the
-// table's columns in order, or is empty for the first `count` columns.
 std::string checkedRows(const std::string &query, const std::string &table, const std::vector<std::string> &columns,
-                        std::size_t count, bool updating = false) {
+                        std::size_t count, bool updating) {
     std::string out = "WITH SRV_V(";
     for (std::size_t k = 0; k < count; ++k) out += (k ? ", SRV_" : "SRV_") + std::to_string(k + 1);
     out += ") AS (" + query + ") SELECT ";
@@ -43,8 +37,6 @@ std::string checkedRows(const std::string &query, const std::string &table, cons
     out += " FROM SRV_V";
     return out;
 }
-
-}  // namespace
 
 bool StatementTranslator::checkedInsertValues(Items rest, const std::string &table, std::string &result) {
     if (table.empty() || table.front() == '"') return false;

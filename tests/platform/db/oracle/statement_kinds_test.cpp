@@ -142,7 +142,8 @@ TEST_P(UnsupportedTest, IsATranslationErrorWithPlaceAndSnippet) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, UnsupportedTest,
     ::testing::Values(
-        UnsupportedCase{"ConnectBy", "select 1 from dual\nconnect by level < 3", "linha 2, coluna 1", "connect by level"},
+        UnsupportedCase{"ConnectByOverJoin", "select 1 from dual a, dual b\nconnect by level < 3", "linha 1, coluna 21",
+                        ", dual b"},
         UnsupportedCase{"RownumUnderOr", "select 1 from dual where rownum = 1 or 1 = 1", "linha 1, coluna 26", "rownum = 1 or"},
         UnsupportedCase{"UnknownFunction", "select\n  soundex('a') from dual", "linha 2, coluna 3", "soundex('a'"},
         UnsupportedCase{"Merge", "merge into x using y on (1=1)", "linha 1, coluna 1", "merge into"},

@@ -1,0 +1,1 @@
+merge into norva_fis.conta_contabil c using (select '1' conta, 'D' op from dual union all select '9', 'I' from dual) s on (c.conta = s.conta) when matched then update set c.descricao = s.op delete where c.descricao = 'D' when not matched then insert (conta, descricao) values (s.conta, s.op)
