@@ -17,6 +17,7 @@ constexpr std::string_view kAggregates[] = {"COUNT", "SUM", "MAX", "MIN", "AVG"}
 
 void StatementTranslator::builtinFunction(std::string_view upperName, const Item &nameItem, const Item &args,
                                           std::string &out) {
+    checkRegexpLiteral(upperName, args);
     if (typedFunction(upperName, args, out)) return;
     for (std::string_view aggregate : kAggregates) {
         if (upperName != aggregate) continue;

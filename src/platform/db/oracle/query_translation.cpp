@@ -299,6 +299,7 @@ void StatementTranslator::selectItem(Items items, std::string &out) {
     const std::size_t exprEnd = selectItemExpressionEnd(core);
     const Items expr = core.subspan(0, exprEnd);
     if (trimmed(expr).empty()) fail(core[0], "entrada da lista do SELECT sem expressão");
+    refuseConditionAsValue(expr);
     expression(expr, out);
     if (exprEnd < core.size()) {
         for (std::size_t k = exprEnd; k < core.size(); ++k) emitToken(core[k], out);
@@ -342,6 +343,7 @@ void StatementTranslator::orderBy(Items items, std::string &out) {
         }
         const std::size_t leading = static_cast<std::size_t>(core.data() - terms[k].data());
         for (std::size_t i = 0; i < leading; ++i) emitToken(terms[k][i], out);
+        refuseConditionAsValue(core);
         expression(core, out);
         const bool explicitNulls =
             std::any_of(core.begin(), core.end(), [&](const Item &item) { return isWord(item, "NULLS"); });
