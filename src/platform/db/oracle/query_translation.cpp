@@ -245,7 +245,11 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
         } else if (p.clause == Clause::From) {
             const FlagScope tables(tableSources_, true);
             expression(bodyOf(p), out);
-        } else expression(bodyOf(p), out);
+        } else {
+            if (p.clause == Clause::GroupBy)
+                for (Items term : splitTopLevel(bodyOf(p), ",")) refuseConditionAsValue(term);
+            expression(bodyOf(p), out);
+        }
     }
     // SQLite flattens a subquery of FROM into the query around it, and each
     // use of one of its columns then repeats the column's expression: a

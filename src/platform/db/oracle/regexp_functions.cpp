@@ -329,7 +329,8 @@ void oraRegexpInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     if (!position && !isNull) return;
     const auto nth = countArg(ctx, argc, argv, 3, 1, 1, kNoLimit, isNull);
     if (!nth && !isNull) return;
-    const auto returnOption = countArg(ctx, argc, argv, 4, 0, 0, 1, isNull);
+    // Any positive return_option is the position after the occurrence.
+    const auto returnOption = countArg(ctx, argc, argv, 4, 0, 0, kNoLimit, isNull);
     if (!returnOption && !isNull) return;
     const auto subexpr = countArg(ctx, argc, argv, 6, 0, 0, 9, isNull);
     if (!subexpr && !isNull) return;

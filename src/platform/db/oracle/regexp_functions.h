@@ -14,8 +14,8 @@
 //   a NULL pattern gives s; occurrence 0 replaces every match.
 // - ORA_REGEXP_COUNT(s, pattern [, position [, match]])
 // Errors: ORA-01428 for a position or occurrence below 1 (occurrence 0 is
-// REGEXP_REPLACE's "all"), a return_option other than 0 or 1, a subexpr
-// outside 0-9; ORA-01760 for a match parameter other than i c n m x; the
+// REGEXP_REPLACE's "all"), a negative return_option (one above 1 is 1), a
+// subexpr outside 0-9; ORA-01760 for a match parameter other than i c n m x; the
 // ORA-127xx of the pattern.
 
 #include <sqlite3.h>

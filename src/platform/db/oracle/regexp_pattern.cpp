@@ -336,8 +336,9 @@ std::optional<RegexpOptions> regexpOptions(std::string_view matchParameter) {
         switch (c) {
             case 'i': o.caseless = true; break;
             case 'c': o.caseless = false; break;
-            case 'n': o.dotMatchesNewline = true; break;
-            case 'm': o.multiline = true; break;
+            // Oracle takes 'n' and 'm' as contradictory too: the last one counts.
+            case 'n': o.dotMatchesNewline = true, o.multiline = false; break;
+            case 'm': o.multiline = true, o.dotMatchesNewline = false; break;
             case 'x': o.ignoreBlanks = true; break;
             default: return std::nullopt;
         }

@@ -23,7 +23,8 @@ namespace conferencia::oracle {
 /// Oracle's limit on a pattern, in bytes (ORA-12733 beyond).
 constexpr std::size_t kMaxPatternBytes = 512;
 
-/// A match_parameter read: 'i' / 'c' (the last of them wins), 'n', 'm', 'x'.
+/// A match_parameter read: 'i' / 'c' and 'n' / 'm' (of each pair the last
+/// one counts: 'mn' is 'n'), 'x'.
 struct RegexpOptions {
     bool caseless = false;
     bool dotMatchesNewline = false;

@@ -109,6 +109,9 @@ TEST_F(RegexpTest, RegexpLikeIsNoValue) {
         {"select 1 from dual where 1 = regexp_like('a', 'a')", invalid},
         {"select 1 from dual where regexp_like('a', 'a') || 'x' = 'x'", invalid},
         {"select 1 from dual order by regexp_like('a', 'a')", invalid},
+        {"select count(*) from dual group by dummy, regexp_like(dummy, 'X')", invalid},
+        {"update norva_fin.titulo_receber set numero_titulo = regexp_like(numero_titulo, '1')", invalid},
+        {"insert into norva_fin.titulo_receber (numero_titulo) values (regexp_like('1', '1'))", invalid},
     });
     EXPECT_NE(errorOf("select 1 from dual where regexp_like('a', 'a') = 1").find("REGEXP_LIKE é uma condição"),
               std::string::npos);
@@ -139,7 +142,7 @@ TEST_F(RegexpTest, RegexpSubstr) {
 }
 
 // "REGEXP_INSTR": its examples; return_option 1 is the position after the
-// occurrence; 0 when nothing matches.
+// occurrence (Oracle takes any value above 1 as 1); 0 when nothing matches.
 TEST_F(RegexpTest, RegexpInstr) {
     expectValues({
         {"regexp_instr('500 Oracle Parkway, Redwood Shores, CA', '[^ ]+', 1, 6)", "37"},
@@ -148,6 +151,7 @@ TEST_F(RegexpTest, RegexpInstr) {
         {"regexp_instr('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 2)", "4"},
         {"regexp_instr('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 4)", "7"},
         {"regexp_instr('1234567890', '(123)(4(56)(78))', 1, 1, 1, 'i', 4)", "9"},
+        {"regexp_instr('1234567890', '(123)(4(56)(78))', 1, 1, 2, 'i', 4)", "9"},
         {"regexp_instr('abc', 'z')", "0"},
         {"regexp_instr('abcabc', 'b', 3)", "5"},
         {"regexp_instr(null, 'a')", "<null>"},
@@ -194,6 +198,8 @@ TEST_F(RegexpTest, RegexpCount) {
 // 'i' case-insensitive, 'c' case-sensitive (the default), the last of
 // contradictory values wins; 'n' lets '.' match a newline, which it does not
 // by default; 'm' makes ^ and $ lines' starts and ends; 'x' ignores blanks.
+// Oracle takes 'n' and 'm' as contradictory as well ('mn' finds no line
+// '^b$', as Oracle Database 23ai answers).
 TEST_F(RegexpTest, MatchParameters) {
     expectValues({
         {"regexp_count('aAa', 'a')", "2"},
@@ -204,6 +210,10 @@ TEST_F(RegexpTest, MatchParameters) {
         {"regexp_count('a' || chr(10) || 'b', 'a.b', 1, 'n')", "1"},
         {"regexp_count('ab' || chr(10) || 'ab', '^ab$')", "0"},
         {"regexp_count('ab' || chr(10) || 'ab', '^ab$', 1, 'm')", "2"},
+        {"regexp_substr('x' || chr(10) || 'b' || chr(10) || 'y', '^b$', 1, 1, 'n')", "<null>"},
+        {"regexp_substr('x' || chr(10) || 'b' || chr(10) || 'y', '^b$', 1, 1, 'm')", "b"},
+        {"regexp_substr('x' || chr(10) || 'b' || chr(10) || 'y', '^b$', 1, 1, 'mn')", "<null>"},
+        {"regexp_count('a' || chr(10) || 'b', 'a.b', 1, 'mn')", "1"},
         {"regexp_substr('abc', 'a b c', 1, 1, 'x')", "abc"},
         {"regexp_substr('a#b', 'a # b', 1, 1, 'x')", "a#b"},
     });
@@ -287,6 +297,7 @@ TEST_F(RegexpTest, ErrorsAsOracleGivesThem) {
         {"select regexp_substr('abc', 'b', 0) from dual", "ORA-01428: argument '0' is out of range"},
         {"select regexp_instr('abc', 'b', 1, 0) from dual", "ORA-01428: argument '0' is out of range"},
         {"select regexp_replace('abc', 'b', 'x', 1, -1) from dual", "ORA-01428: argument '-1' is out of range"},
+        {"select regexp_instr('abc', 'b', 1, 1, -1) from dual", "ORA-01428: argument '-1' is out of range"},
         {"select regexp_substr('abc', 'b', 1, 1, null, 10) from dual", "ORA-01428: argument '10' is out of range"},
         {"select regexp_substr('abc', '(b') from dual", "ORA-12725: unmatched parentheses in regular expression"},
         {"select regexp_substr('abc', 'b)') from dual", "ORA-12725: unmatched parentheses in regular expression"},
