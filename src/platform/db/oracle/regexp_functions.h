@@ -13,6 +13,8 @@
 // - ORA_REGEXP_REPLACE(s, pattern [, replacement [, position [, occurrence [, match]]]]):
 //   a NULL pattern gives s; occurrence 0 replaces every match.
 // - ORA_REGEXP_COUNT(s, pattern [, position [, match]])
+// Any other NULL argument gives NULL, except the match parameter: NULL is
+// the default (case-sensitive, '.' not a newline, one line).
 // Errors: ORA-01428 for a position or occurrence below 1 (occurrence 0 is
 // REGEXP_REPLACE's "all"), a negative return_option (one above 1 is 1), a
 // subexpr outside 0-9; ORA-01760 for a match parameter other than i c n m x; the
