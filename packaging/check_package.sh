@@ -53,7 +53,7 @@ if [ -s "$work/wrong" ]; then
   exit 1
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libqt6widgets6 libsqlite3-0 qt6-qpa-plugins qt6-translations-l10n; do
+for dependency in libqt6widgets6 libsqlite3-0 libpcre2-8-0 qt6-qpa-plugins qt6-translations-l10n; do
   case "$depends" in *"$dependency"*) ;; *)
     echo "Depends lacks $dependency: $depends"
     exit 1

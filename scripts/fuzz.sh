@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 total=${1:-120}
 shift || true
-all_targets=(statement settings control_texts session_parameters arguments trial_balance workbook map_file text_input sql_script format_models)
+all_targets=(statement settings control_texts session_parameters arguments trial_balance workbook map_file text_input sql_script format_models regexp_pattern)
 [ $# -gt 0 ] && targets=("$@") || targets=("${all_targets[@]}")
 
 launcher=()

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   clang-14 clang-tools-14 libclang-rt-14-dev locales
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n
-  libsqlite3-dev sqlite3 libssl-dev
+  libsqlite3-dev sqlite3 libssl-dev libpcre2-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc
   libxlsxwriter-dev zlib1g-dev libedit-dev
   libgtest-dev libgmock-dev

@@ -17,6 +17,7 @@ constexpr std::string_view kAggregates[] = {"COUNT", "SUM", "MAX", "MIN", "AVG"}
 
 void StatementTranslator::builtinFunction(std::string_view upperName, const Item &nameItem, const Item &args,
                                           std::string &out) {
+    checkRegexpLiteral(upperName, args);
     if (typedFunction(upperName, args, out)) return;
     if (upperName == "CAST") return castFunction(args, out);
     if (upperName == "NVL" && nvlConversion(args, out)) return;

@@ -67,6 +67,7 @@ void StatementTranslator::expression(Items items, std::string &out) {
         const std::size_t s = nextSignificant(runs[b + 1], 0);
         if (s < runs[b + 1].size() && isSubquery(runs[b + 1][s])) notScalar_.insert(&runs[b + 1][s]);
     }
+    checkConditionCalls(runs, boundaries);
     if (boundaries.empty()) {
         additiveRun(items, out);
         return;
@@ -410,6 +411,7 @@ std::vector<std::string> StatementTranslator::translatedArguments(const Item &pa
     if (trimmed(inner).empty()) return args;
     for (Items arg : splitTopLevel(inner, ",")) {
         if (trimmed(arg).empty()) fail(paren, "argumento de função vazio");
+        refuseConditionAsValue(arg);
         std::string text;
         expression(arg, text);
         args.push_back(std::move(text));

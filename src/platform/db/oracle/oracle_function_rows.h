@@ -65,6 +65,12 @@ ORACLE_FUNCTION("FLOOR", "ORA_FLOOR", 1, 1, "N", Number, false, text, roundingFu
 ORACLE_FUNCTION("POWER", "ORA_POWER", 2, 2, "N", Number, false, text, oraPower)
 ORACLE_FUNCTION("SQRT", "ORA_SQRT", 1, 1, "N", Number, false, text, oraSqrt)
 ORACLE_FUNCTION("LN", "ORA_LN", 1, 1, "N", Number, false, text, oraLn)
+// Regular expressions (regexp_functions.h); REGEXP_LIKE is a condition.
+ORACLE_FUNCTION("REGEXP_LIKE", "ORA_REGEXP_LIKE", 2, 3, "TTT", Number, false, text, oraRegexpLike)
+ORACLE_FUNCTION("REGEXP_SUBSTR", "ORA_REGEXP_SUBSTR", 2, 6, "TTNNTN", Text, false, text, oraRegexpSubstr)
+ORACLE_FUNCTION("REGEXP_INSTR", "ORA_REGEXP_INSTR", 2, 7, "TTNNNTN", Number, false, text, oraRegexpInstr)
+ORACLE_FUNCTION("REGEXP_REPLACE", "ORA_REGEXP_REPLACE", 2, 6, "TTTNNT", Text, false, text, oraRegexpReplace)
+ORACLE_FUNCTION("REGEXP_COUNT", "ORA_REGEXP_COUNT", 2, 4, "TTNT", Number, false, text, oraRegexpCount)
 // Analytic functions; the translation of the call adds their OVER clause.
 ORACLE_FUNCTION("ROW_NUMBER", "ROW_NUMBER", 0, 0, "*", Number, false, sqlite, nullptr)
 ORACLE_FUNCTION("RANK", "RANK", 0, 0, "*", Number, false, sqlite, nullptr)

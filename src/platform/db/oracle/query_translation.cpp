@@ -314,7 +314,11 @@ void StatementTranslator::select(Items items, std::string &out, bool fromSource)
             if (!groupingSets.empty()) out += ", " + groupingSets + ' ';
         } else if (p.clause == Clause::GroupBy && !groupingSets.empty()) {
             groupingSetsGroupBy(*groupingPlan, out);
-        } else expression(bodyOf(p), out);
+        } else {
+            if (p.clause == Clause::GroupBy)
+                for (Items term : splitTopLevel(bodyOf(p), ",")) refuseConditionAsValue(term);
+            expression(bodyOf(p), out);
+        }
     }
     // SQLite flattens a subquery of FROM into the query around it, and each
     // use of one of its columns then repeats the column's expression: a
@@ -386,6 +390,7 @@ void StatementTranslator::selectItem(Items items, std::string &out) {
     const std::size_t exprEnd = selectItemExpressionEnd(core);
     const Items expr = core.subspan(0, exprEnd);
     if (trimmed(expr).empty()) fail(core[0], "entrada da lista do SELECT sem expressão");
+    refuseConditionAsValue(expr);
     expression(expr, out);
     if (exprEnd < core.size()) {
         for (std::size_t k = exprEnd; k < core.size(); ++k) emitToken(core[k], out);
@@ -429,6 +434,7 @@ void StatementTranslator::orderBy(Items items, std::string &out) {
         }
         const std::size_t leading = static_cast<std::size_t>(core.data() - terms[k].data());
         for (std::size_t i = 0; i < leading; ++i) emitToken(terms[k][i], out);
+        refuseConditionAsValue(core);
         expression(core, out);
         const bool explicitNulls =
             std::any_of(core.begin(), core.end(), [&](const Item &item) { return isWord(item, "NULLS"); });

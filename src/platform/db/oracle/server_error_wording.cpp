@@ -97,6 +97,8 @@ DbError serverErrorFromMessage(const std::string &markedMessage, bool updating) 
     }
     if (message.find(kNotCarried) != std::string::npos) return DbError(ErrorCategory::Translation, 0, message);
     if (const std::string damage = damageReported(message); !damage.empty()) return damagedBlockError(nullptr, damage);
+    // A function of the dialect that stops on what the embedded database does not take.
+    if (startsWith(message, "não é possível executar a instrução: ")) return DbError(ErrorCategory::Translation, 0, message);
     if (startsWith(message, "no such table: ")) return DbError::server(942, "table or view does not exist");
     if (startsWith(message, "no such column: ")) return DbError::server(904, invalidIdentifier(after(message, "no such column: ")));
     if (startsWith(message, "no such function: "))

@@ -72,6 +72,16 @@ private:
     void builtinFunction(std::string_view upperName, const Item &nameItem, const Item &args, std::string &out);
     void decode(const Item &args, const std::vector<std::string> &values, std::string &out);
 
+    // --- REGEXP_LIKE's places and literal patterns (regexp_condition.cpp)
+    /// The REGEXP_LIKE call that `items` is (brackets around it allowed), or nullptr.
+    const Item *regexpLikeCall(Items items) const;
+    /// ORA-00904 for a REGEXP_LIKE read as a value, a refusal when one is compared.
+    void checkConditionCalls(const std::vector<Items> &runs, const std::vector<const Item *> &boundaries) const;
+    /// ORA-00904 when `items`, a value, is a REGEXP_LIKE call.
+    void refuseConditionAsValue(Items items) const;
+    /// Refuses a REGEXP_ call whose literal pattern has a construct not taken.
+    void checkRegexpLiteral(std::string_view upperName, const Item &args) const;
+
     // --- types of expressions and the rewrites by type (expression_types.cpp)
     enum class Conversion : unsigned char { None, ToNumber, ToDate, ToText };
     ValueType typeOfExpression(Items items) const;

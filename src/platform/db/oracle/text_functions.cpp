@@ -11,6 +11,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/oracle/nls_settings.h"
 #include "platform/db/oracle/number_format.h"
+#include "platform/db/oracle/regexp_functions.h"
 #include "platform/db/oracle/sqlite_values.h"
 #include "platform/db/oracle/utf8_text.h"
 

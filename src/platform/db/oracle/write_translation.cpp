@@ -105,6 +105,7 @@ bool StatementTranslator::checkedInsertValues(Items rest, const std::string &tab
         std::string value;
         {
             const FlagScope sequences(sequencesAllowed_, true);
+            refuseConditionAsValue(values[k]);
             expression(values[k], value);
         }
         if (hasColumns) appendCheck(out, value, table, columns[k]);
@@ -239,6 +240,7 @@ bool StatementTranslator::checkedUpdate(Items afterVerb, std::string &out) {
         std::string value;
         {
             const FlagScope sequences(sequencesAllowed_, true);
+            refuseConditionAsValue(assignments[k].value);
             expression(assignments[k].value, value);
         }
         appendCheck(out, value, table, assignments[k].name, true);
