@@ -6,13 +6,16 @@
 //        [--de yyyy-mm-dd --ate yyyy-mm-dd --base yyyy-mm-dd] [--user U --password P]
 // (arguments as in bench_session.h: by default a year up to today). A demo
 // database of 1,000,000 titles: bench_demo_db --scale 1000000 --out FILE.
-// Target: median ratio <= 1.2.
+// Target: median ratio <= 1.2 (the click to the seventh filled grid; the
+// whole click, with the summary tab's check, is printed beside it).
 
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDate>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "consultation/lookup_combo.h"
 #include "platform/db/date_time.h"
 #include "platform/db/oracle/translator.h"
+#include "platform/db/query.h"
 #include "platform/grid/result_grid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/scripted_dialog_service.h"
@@ -110,7 +114,21 @@ int main(int argc, char **argv) {
     window->EdtDataFinal->setDate(qdate(period.to));
     window->EdtDataBase->setDate(qdate(period.base));
 
-    std::vector<double> bareTimes, runTimes, ratios;
+    // The seven grids are filled when the last tab's rows arrive; the click
+    // then goes on with what the summary tab adds (its check of items issued
+    // before the period), which bench_period_check measures.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point clickStart, lastGridFilled;
+    for (int k = 0; k < consultation::kTabCount; ++k) {
+        db::Query &query = *window->tab(k).query;
+        auto previous = query.afterOpen;
+        query.afterOpen = [previous, &lastGridFilled](db::Query &q) {
+            if (previous) previous(q);
+            lastGridFilled = std::max(lastGridFilled, Clock::now());
+        };
+    }
+
+    std::vector<double> bareTimes, runTimes, clickTimes, ratios;
     size_t bareRows = 0;
     // Alternating, so both see the same state of the caches and the machine.
     // The click returns when the run has ended: the statements run on a
@@ -120,7 +138,9 @@ int main(int argc, char **argv) {
             bareRows = 0;
             for (const auto &t : translated) bareRows += stepStatement(native, t, inputs);
         }));
-        runTimes.push_back(bench::secondsOf([&] { window->B_Localiza->click(); }));
+        clickStart = lastGridFilled = Clock::now();
+        clickTimes.push_back(bench::secondsOf([&] { window->B_Localiza->click(); }));
+        runTimes.push_back(std::chrono::duration<double>(lastGridFilled - clickStart).count());
         if (!failure.empty()) {
             std::fprintf(stderr, "search run failed: %s\n", failure.c_str());
             return 1;
@@ -130,8 +150,9 @@ int main(int argc, char **argv) {
             return 1;
         }
         ratios.push_back(runTimes.back() / bareTimes.back());
-        std::printf("run %d: statements %.3f s, search run %.3f s, ratio %.2f\n", i + 1, bareTimes.back(),
-                    runTimes.back(), ratios.back());
+        std::printf("run %d: statements %.3f s, search run %.3f s (the click, with the summary's check: %.3f s), "
+                    "ratio %.2f\n",
+                    i + 1, bareTimes.back(), runTimes.back(), clickTimes.back(), ratios.back());
         std::fflush(stdout);
     }
     size_t gridRows = 0;
@@ -144,6 +165,7 @@ int main(int argc, char **argv) {
     std::printf("\nmedian of %d alternating runs: search run (click to seven filled grids) %.3f s, the seven "
                 "statements stepped through sqlite3 %.3f s, ratio %.2f (target <= 1.2): %s\n",
                 runs, bench::medianOf(runTimes), bench::medianOf(bareTimes), ratio, ratio <= 1.2 ? "met" : "MISSED");
+    std::printf("the whole click, with what the summary tab adds: median %.3f s\n", bench::medianOf(clickTimes));
     if (gridRows != bareRows) std::printf("ROW COUNTS DIFFER: grids %zu, statements %zu\n", gridRows, bareRows);
     delete window;
     return 0;
