@@ -8,23 +8,18 @@
 
 #include <string>
 
-#include "demo_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
 namespace {
 
-class ProductDialectTest : public ::testing::Test {
+class ProductDialectTest : public conferencia::testing::ProductConnectionTest {
 protected:
+    ProductDialectTest() : ProductConnectionTest("dialect.db") {}
+
     void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("dialect.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("PRODUCT_DIALECT");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
+        ProductConnectionTest::SetUp();
         // One title of the demo data, its issue date and number made known.
         first = valueOf("select min(sequencial_titulo_receber) from norva_fin.titulo_receber");
         execute("update norva_fin.titulo_receber set data_emissao = date '2026-02-28', numero_titulo = '02'" +
@@ -32,30 +27,6 @@ protected:
     }
 
     std::string where() const { return " where sequencial_titulo_receber = " + first; }
-
-    std::string valueOf(const std::string &sql) {
-        db::Query q("product_dialect");
-        q.setSqlText(sql);
-        q.open();
-        return q.field(0).isNull() ? "<null>" : q.field(0).asString();
-    }
-
-    void execute(const std::string &sql) {
-        db::Query q("product_dialect");
-        q.setSqlText(sql);
-        q.execute();
-    }
-
-    std::string errorOf(const std::string &sql) {
-        db::Query q("product_dialect");
-        q.setSqlText(sql);
-        try {
-            q.execute();
-        } catch (const db::DbError &e) {
-            return e.message();
-        }
-        return "no error";
-    }
 
     struct Case {
         std::string sql;
@@ -65,9 +36,7 @@ protected:
         for (const Case &c : cases) EXPECT_EQ(valueOf(c.sql), c.expected) << c.sql;
     }
 
-    std::string path;
     std::string first;
-    std::unique_ptr<db::Database> db;
 };
 
 // "Implicit Data Conversion": a function or operator given an argument of
