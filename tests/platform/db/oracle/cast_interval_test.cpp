@@ -7,24 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "demo_fixture.h"
-#include "platform/db/database.h"
 #include "platform/db/date_time.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
 namespace {
 
-class CastIntervalTest : public ::testing::Test {
+class CastIntervalTest : public conferencia::testing::ProductConnectionTest {
 protected:
+    CastIntervalTest() : ProductConnectionTest("cast_interval.db") {}
+
     void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("cast_interval.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("CAST_INTERVAL");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
+        ProductConnectionTest::SetUp();
         // One title of the demo data with its issue date and number made known.
         first = valueOf("select min(sequencial_titulo_receber) from norva_fin.titulo_receber");
         execute("update norva_fin.titulo_receber set data_emissao = date '2026-01-31', numero_titulo = '02', valor = 10"
@@ -32,35 +27,11 @@ protected:
         title = " from norva_fin.titulo_receber where sequencial_titulo_receber = " + first;
     }
 
-    std::string valueOf(const std::string &sql) {
-        db::Query q("cast_interval");
-        q.setSqlText(sql);
-        q.open();
-        return q.field(0).isNull() ? "<null>" : q.field(0).asString();
-    }
-
-    db::FieldType typeOf(const std::string &sql) {
-        db::Query q("cast_interval");
+    static db::FieldType typeOf(const std::string &sql) {
+        db::Query q(kConnection);
         q.setSqlText(sql);
         q.open();
         return q.field(0).dataType();
-    }
-
-    void execute(const std::string &sql) {
-        db::Query q("cast_interval");
-        q.setSqlText(sql);
-        q.execute();
-    }
-
-    std::string errorOf(const std::string &sql) {
-        db::Query q("cast_interval");
-        q.setSqlText(sql);
-        try {
-            q.open();
-        } catch (const db::DbError &e) {
-            return e.message();
-        }
-        return "no error";
     }
 
     struct Case {
@@ -76,10 +47,8 @@ protected:
     }
     void brazilianSession() { execute("BEGIN NORVA.SET_NLS_PARAMETERS; END;"); }
 
-    std::string path;
     std::string first;
     std::string title;
-    std::unique_ptr<db::Database> db;
 };
 
 bool numeric(db::FieldType t) { return t == db::FieldType::Integer || t == db::FieldType::Float; }
@@ -172,7 +141,7 @@ TEST_F(CastIntervalTest, CastToDateReadsTheSessionFormat) {
 // A bind has the bound value's type ("CAST" of a bound DATE, a bound text).
 TEST_F(CastIntervalTest, CastOfBindsTakesTheBoundValuesType) {
     auto bound = [&](const std::string &sql, db::ParamValue value) {
-        db::Query q("cast_interval");
+        db::Query q(kConnection);
         q.setSqlText(sql);
         q.bind("v", std::move(value));
         try {

@@ -13,50 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "demo_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
 namespace {
 
-class PaddedComparisonTest : public ::testing::Test {
+class PaddedComparisonTest : public conferencia::testing::ProductConnectionTest {
 protected:
+    PaddedComparisonTest() : ProductConnectionTest("padded.db") {}
+
     void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("padded.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("PADDED_COMPARISON");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
+        ProductConnectionTest::SetUp();
         // One title whose VARCHAR2 number is '02'.
         first = valueOf("select min(sequencial_titulo_receber) from norva_fin.titulo_receber");
         execute("update norva_fin.titulo_receber set numero_titulo = '02' where sequencial_titulo_receber = " + first);
-    }
-
-    std::string valueOf(const std::string &sql) {
-        db::Query q("padded_comparison");
-        q.setSqlText(sql);
-        q.open();
-        return q.field(0).isNull() ? "<null>" : q.field(0).asString();
-    }
-
-    void execute(const std::string &sql) {
-        db::Query q("padded_comparison");
-        q.setSqlText(sql);
-        q.execute();
-    }
-
-    std::string errorOf(const std::string &sql) {
-        db::Query q("padded_comparison");
-        q.setSqlText(sql);
-        try {
-            q.execute();
-        } catch (const db::DbError &e) {
-            return e.message();
-        }
-        return "no error";
     }
 
     struct Case {
@@ -69,9 +40,7 @@ protected:
 
     std::string title() const { return " from norva_fin.titulo_receber where sequencial_titulo_receber = " + first; }
 
-    std::string path;
     std::string first;
-    std::unique_ptr<db::Database> db;
 };
 
 // "Blank-Padded and Nonpadded Comparison Semantics": values returned by USER
