@@ -9,61 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "demo_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
+#include "postings_sample.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
 namespace {
 
-// Five postings of two accounts; one without a branch, so a detail row
-// with NULL stands beside the subtotal GROUPING tells apart.
-const std::string kLancamentos =
-    "with lanc as ("
-    " select '1.1' conta, 'SP' filial, 'D' natureza, 10 valor from dual union all"
-    " select '1.1', 'RJ', 'C', 5 from dual union all"
-    " select '1.1', 'SP', 'D', 2.5 from dual union all"
-    " select '2.1', 'SP', 'C', 7 from dual union all"
-    " select '2.1', null, 'D', 1 from dual) ";
+using conferencia::testing::kLancamentos;
 
-class ListaggTest : public ::testing::Test {
+class ListaggTest : public conferencia::testing::ProductConnectionTest {
 protected:
-    void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("listagg.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("LISTAGG");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
-    }
-
-    /// The rows as "a|b;c|d", NULL as <null>.
-    std::string rowsOf(const std::string &sql) {
-        db::Query q("listagg");
-        q.setSqlText(sql);
-        q.open();
-        std::string rows;
-        for (q.first(); !q.eof(); q.next()) {
-            if (!rows.empty()) rows += ';';
-            for (std::size_t c = 0; c < q.fieldCount(); ++c) {
-                if (c) rows += '|';
-                rows += q.field(c).isNull() ? "<null>" : q.field(c).asString();
-            }
-        }
-        return rows;
-    }
-
-    std::string errorOf(const std::string &sql) {
-        db::Query q("listagg");
-        q.setSqlText(sql);
-        try {
-            q.execute();
-        } catch (const db::DbError &e) {
-            return e.message();
-        }
-        return "no error";
-    }
+    ListaggTest() : ProductConnectionTest("listagg.db") {}
 
     struct Case {
         std::string sql;
@@ -72,9 +29,6 @@ protected:
     void expectRows(const std::vector<Case> &cases) {
         for (const Case &c : cases) EXPECT_EQ(rowsOf(kLancamentos + c.sql), c.rows) << c.sql;
     }
-
-    std::string path;
-    std::unique_ptr<db::Database> db;
 };
 
 // The values of each group in the order of WITHIN GROUP, the delimiter

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
@@ -26,42 +23,9 @@ const std::string kValores =
     " select 7, 40 from dual union all select 8, 50 from dual union all select 9, 60 from dual union all"
     " select 10, null from dual) ";
 
-class RowLimitingTest : public ::testing::Test {
+class RowLimitingTest : public conferencia::testing::ProductConnectionTest {
 protected:
-    void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("row_limiting.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("ROW_LIMITING");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
-    }
-
-    /// The rows as "a|b;c|d", NULL as <null>.
-    std::string rowsOf(const std::string &sql) {
-        db::Query q("row_limiting");
-        q.setSqlText(sql);
-        q.open();
-        std::string rows;
-        for (q.first(); !q.eof(); q.next()) {
-            if (!rows.empty()) rows += ';';
-            for (std::size_t c = 0; c < q.fieldCount(); ++c) {
-                if (c) rows += '|';
-                rows += q.field(c).isNull() ? "<null>" : q.field(c).asString();
-            }
-        }
-        return rows;
-    }
-
-    std::string errorOf(const std::string &sql) {
-        db::Query q("row_limiting");
-        q.setSqlText(sql);
-        try {
-            q.execute();
-        } catch (const db::DbError &e) {
-            return e.message();
-        }
-        return "no error";
-    }
+    RowLimitingTest() : ProductConnectionTest("row_limiting.db") {}
 
     struct Case {
         std::string sql;
@@ -70,9 +34,6 @@ protected:
     void expectRows(const std::vector<Case> &cases) {
         for (const Case &c : cases) EXPECT_EQ(rowsOf(kValores + c.sql), c.rows) << c.sql;
     }
-
-    std::string path;
-    std::unique_ptr<db::Database> db;
 };
 
 // WITH TIES adds the rows whose sort keys equal the last row's; after
