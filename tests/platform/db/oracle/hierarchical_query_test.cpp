@@ -12,23 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "demo_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
 namespace {
 
-class HierarchicalQueryTest : public ::testing::Test {
+class HierarchicalQueryTest : public conferencia::testing::ProductConnectionTest {
 protected:
+    HierarchicalQueryTest() : ProductConnectionTest("hierarchy.db") {}
+
     void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("hierarchy.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("HIERARCHICAL_QUERY");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
+        ProductConnectionTest::SetUp();
         // Written out of order, so that only ORDER SIBLINGS BY orders siblings.
         execute("delete from norva_fis.conta_contabil");
         for (const char *row : {"'2', 'Passivo'", "'1.2', 'Ativo não circulante'", "'1', 'Ativo'",
@@ -37,45 +32,12 @@ protected:
             execute(std::string("insert into norva_fis.conta_contabil (conta, descricao) values (") + row + ")");
     }
 
-    std::vector<std::string> rowsOf(const std::string &sql) {
-        db::Query q("hierarchical_query");
-        q.setSqlText(sql);
-        q.open();
-        std::vector<std::string> rows;
-        for (; !q.eof(); q.next()) {
-            std::string row;
-            for (std::size_t k = 0; k < q.fieldCount(); ++k) {
-                if (k) row += '|';
-                row += q.field(k).isNull() ? "<null>" : q.field(k).asString();
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
-
-    void execute(const std::string &sql) {
-        db::Query q("hierarchical_query");
-        q.setSqlText(sql);
-        q.execute();
-    }
-
-    std::string errorOf(const std::string &sql) {
-        db::Query q("hierarchical_query");
-        q.setSqlText(sql);
-        try {
-            q.execute();
-        } catch (const db::DbError &e) {
-            return e.message();
-        }
-        return "no error";
-    }
-
     struct Case {
         std::string sql;
         std::vector<std::string> rows;
     };
     void expectRows(const std::vector<Case> &cases) {
-        for (const Case &c : cases) EXPECT_EQ(rowsOf(c.sql), c.rows) << c.sql;
+        for (const Case &c : cases) EXPECT_EQ(rowListOf(c.sql), c.rows) << c.sql;
     }
 
     static constexpr const char *kChart = " from norva_fis.conta_contabil ";
@@ -84,9 +46,6 @@ protected:
     static constexpr const char *kLoop =
         "with ciclo (conta, superior) as (select 'A', 'C' from dual union all select 'B', 'A' from dual"
         " union all select 'C', 'B' from dual union all select 'D', 'A' from dual) ";
-
-    std::string path;
-    std::unique_ptr<db::Database> db;
 };
 
 // "Hierarchical Queries": START WITH names the roots, CONNECT BY the

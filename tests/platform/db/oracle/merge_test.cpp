@@ -12,23 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "demo_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
 namespace {
 
-class MergeTest : public ::testing::Test {
+class MergeTest : public conferencia::testing::ProductConnectionTest {
 protected:
+    MergeTest() : ProductConnectionTest("merge.db") {}
+
     void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("merge.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("MERGE_TEST");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
+        ProductConnectionTest::SetUp();
         resetChart();
     }
 
@@ -39,47 +34,9 @@ protected:
         execute("insert into norva_fis.conta_contabil (conta, descricao, natureza) values ('2', 'Passivo', 'C')");
     }
 
-    std::vector<std::string> rowsOf(const std::string &sql) {
-        db::Query q("merge_test");
-        q.setSqlText(sql);
-        q.open();
-        std::vector<std::string> rows;
-        for (; !q.eof(); q.next()) {
-            std::string row;
-            for (std::size_t k = 0; k < q.fieldCount(); ++k) {
-                if (k) row += '|';
-                row += q.field(k).isNull() ? "<null>" : q.field(k).asString();
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
-
     std::vector<std::string> chart() {
-        return rowsOf("select conta, descricao, natureza from norva_fis.conta_contabil order by conta");
+        return rowListOf("select conta, descricao, natureza from norva_fis.conta_contabil order by conta");
     }
-
-    /// The rows the statement merged.
-    long long execute(const std::string &sql) {
-        db::Query q("merge_test");
-        q.setSqlText(sql);
-        q.execute();
-        return q.rowsAffected();
-    }
-
-    std::string errorOf(const std::string &sql) {
-        db::Query q("merge_test");
-        q.setSqlText(sql);
-        try {
-            q.execute();
-        } catch (const db::DbError &e) {
-            return e.message();
-        }
-        return "no error";
-    }
-
-    std::string path;
-    std::unique_ptr<db::Database> db;
 };
 
 constexpr const char *kNewChart =
@@ -131,7 +88,7 @@ TEST_F(MergeTest, SourcesAndBinds) {
               3);
     EXPECT_EQ(chart(), (std::vector<std::string>{"1|Ativo|D", "1.1|Caixa|D", "1.1.9|cópia|<null>", "1.9|cópia|<null>",
                                                  "2|Passivo|C", "2.9|cópia|<null>"}));
-    db::Query q("merge_test");
+    db::Query q(kConnection);
     q.setSqlText("merge into norva_fis.conta_contabil c using (select :conta conta from dual) s on (c.conta = s.conta)"
                  " when matched then update set c.descricao = :descricao"
                  " when not matched then insert (conta, descricao) values (s.conta, :descricao)");
@@ -139,19 +96,19 @@ TEST_F(MergeTest, SourcesAndBinds) {
     q.bindText("descricao", "Passivo circulante");
     q.execute();
     EXPECT_EQ(q.rowsAffected(), 1);
-    EXPECT_EQ(rowsOf("select descricao from norva_fis.conta_contabil where conta = '2'"),
+    EXPECT_EQ(rowListOf("select descricao from norva_fis.conta_contabil where conta = '2'"),
               std::vector<std::string>{"Passivo circulante"});
     // One branch alone may read the target as its source.
     EXPECT_EQ(execute("merge into norva_fis.conta_contabil c"
                       " using (select conta, upper(descricao) d from norva_fis.conta_contabil) s on (c.conta = s.conta)"
                       " when matched then update set c.descricao = s.d"),
               6);
-    EXPECT_EQ(rowsOf("select descricao from norva_fis.conta_contabil where conta = '1'"), std::vector<std::string>{"ATIVO"});
+    EXPECT_EQ(rowListOf("select descricao from norva_fis.conta_contabil where conta = '1'"), std::vector<std::string>{"ATIVO"});
     // Inside a block, with the block's statements.
     execute("begin merge into norva_fis.conta_contabil c using dual on (c.conta = '1')"
             " when matched then update set c.natureza = 'A'; update norva_fis.conta_contabil set natureza = 'B'"
             " where conta = '2'; end;");
-    EXPECT_EQ(rowsOf("select natureza from norva_fis.conta_contabil where conta in ('1', '2') order by conta"),
+    EXPECT_EQ(rowListOf("select natureza from norva_fis.conta_contabil where conta in ('1', '2') order by conta"),
               (std::vector<std::string>{"A", "B"}));
 }
 
@@ -230,7 +187,7 @@ TEST_F(MergeTest, OracleRefusesUnstableSourcesAndUpdatedOnColumns) {
                       " using (select '1' conta, 'a' d from dual union all select '1', 'b' from dual) s"
                       " on (c.conta = s.conta) when matched then update set c.descricao = s.d where s.d = 'b'"),
               1);
-    EXPECT_EQ(rowsOf("select descricao from norva_fis.conta_contabil where conta = '1'"), std::vector<std::string>{"b"});
+    EXPECT_EQ(rowListOf("select descricao from norva_fis.conta_contabil where conta = '1'"), std::vector<std::string>{"b"});
     // Several source rows inserted for no match are two inserts: here the
     // account's primary key refuses the second.
     EXPECT_NE(errorOf("merge into norva_fis.conta_contabil c"
@@ -260,11 +217,11 @@ TEST_F(MergeTest, WritesGoThroughTheColumnChecks) {
     EXPECT_EQ(execute(costs + "when matched then update set c.valor = s.valor when not matched then insert"
                               " (id_custo_titulo_pagar, sequencial_titulo_pagar, valor) values (s.id, 20, s.valor)"),
               2);
-    EXPECT_EQ(rowsOf("select id_custo_titulo_pagar, to_char(valor) from norva_fin.custo_titulo_pagar"
+    EXPECT_EQ(rowListOf("select id_custo_titulo_pagar, to_char(valor) from norva_fin.custo_titulo_pagar"
                      " order by id_custo_titulo_pagar"),
               (std::vector<std::string>{"1|10.01", "2|12.34"}));
 
-    const std::vector<std::string> before = rowsOf("select count(*) from norva_fin.custo_titulo_pagar");
+    const std::vector<std::string> before = rowListOf("select count(*) from norva_fin.custo_titulo_pagar");
     EXPECT_NE(errorOf(costs + "when matched then update set c.sequencial_titulo_pagar = null").find("ORA-01407"),
               std::string::npos);
     EXPECT_NE(errorOf("merge into norva_fin.custo_titulo_pagar c using (select 3 id from dual) s"
@@ -277,7 +234,7 @@ TEST_F(MergeTest, WritesGoThroughTheColumnChecks) {
                                                                " when not matched then insert (conta) values (n.conta)");
     EXPECT_NE(error.find("ORA-12899"), std::string::npos) << error;
     EXPECT_EQ(chart(), (std::vector<std::string>{"1|Ativo|D", "1.1|Caixa|D", "2|Passivo|C"}));
-    EXPECT_EQ(rowsOf("select count(*) from norva_fin.custo_titulo_pagar"), before);
+    EXPECT_EQ(rowListOf("select count(*) from norva_fin.custo_titulo_pagar"), before);
 }
 
 // Shapes this database refuses by name rather than answer otherwise, and
