@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
@@ -35,33 +32,9 @@ std::string quoted(const std::string &text) {
     return out + "'";
 }
 
-class FormatModelsTest : public ::testing::Test {
+class FormatModelsTest : public conferencia::testing::ProductConnectionTest {
 protected:
-    void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("format_models.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("FORMAT_MODELS");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
-    }
-
-    // The first column of the first row, or the error's message.
-    std::string answer(const std::string &sql) {
-        db::Query q("format_models");
-        q.setSqlText(sql);
-        try {
-            q.open();
-            return q.field(0).isNull() ? "<null>" : q.field(0).asString();
-        } catch (const db::DbError &e) {
-            return e.message();
-        }
-    }
-
-    void execute(const std::string &sql) {
-        db::Query q("format_models");
-        q.setSqlText(sql);
-        q.execute();
-    }
+    FormatModelsTest() : ProductConnectionTest("format_models.db") {}
 
     // `function`(value, format [, nls]), wrapped by `outer` ("%" stands for the call).
     void expectCalls(const char *function, const std::vector<Case> &cases, const std::string &outer = "%") {
@@ -72,7 +45,7 @@ protected:
             std::string expression = outer;
             expression.replace(expression.find('%'), 1, call);
             const std::string sql = "select " + expression + " from dual";
-            const std::string got = answer(sql);
+            const std::string got = valueOrErrorOf(sql);
             const std::string expected = c.expected;
             if (expected.rfind("ORA-", 0) == 0)
                 EXPECT_EQ(got.substr(0, expected.size()), expected) << sql;
@@ -85,9 +58,6 @@ protected:
     void expectDates(const std::vector<Case> &cases) {
         expectCalls("to_date", cases, "to_char(%, 'YYYY-MM-DD HH24:MI:SS')");
     }
-
-    std::string path;
-    std::unique_ptr<db::Database> db;
 };
 
 constexpr const char *kMonday = "to_date('2024-03-25 13:07:09', 'YYYY-MM-DD HH24:MI:SS')";

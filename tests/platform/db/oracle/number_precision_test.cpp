@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
@@ -26,27 +23,9 @@ const std::string kLiteralRefused = "não é possível traduzir a instrução: l
 const std::string kFarApartRefused = "resultado da soma ";
 const std::string kTextRefused = "número '";
 
-class NumberPrecisionTest : public ::testing::Test {
+class NumberPrecisionTest : public conferencia::testing::ProductConnectionTest {
 protected:
-    void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("precision.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("NUMBER_PRECISION");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
-    }
-
-    // The first column of the first row as the driver gives it, or the error.
-    static std::string outcome(const std::string &sql) {
-        db::Query q("number_precision");
-        q.setSqlText(sql);
-        try {
-            q.open();
-            return q.field(0).isNull() ? "<null>" : q.field(0).asString();
-        } catch (const db::DbError &e) {
-            return e.message();
-        }
-    }
+    NumberPrecisionTest() : ProductConnectionTest("precision.db") {}
 
     struct Case {
         std::string sql;
@@ -54,7 +33,7 @@ protected:
     };
     static void expectOutcomes(const std::vector<Case> &cases) {
         for (const Case &c : cases) {
-            const std::string got = outcome(c.sql);
+            const std::string got = valueOrErrorOf(c.sql);
             const std::string expected = c.expected;
             const bool refusal = expected == kResultRefused || expected == kLiteralRefused ||
                                  expected == kFarApartRefused || expected == kTextRefused;
@@ -66,9 +45,6 @@ protected:
             }
         }
     }
-
-    std::string path;
-    std::unique_ptr<db::Database> db;
 };
 
 
@@ -143,7 +119,7 @@ TEST_F(NumberPrecisionTest, LiteralsKeepTheirDigitsOrAreRefused) {
         {"select 0.1234567890123456 from dual", kLiteralRefused},
         {"select 10000000000000.01 from dual", kLiteralRefused},
     });
-    const std::string refusal = outcome("select 1 +\n  12345678901234567890 from dual");
+    const std::string refusal = valueOrErrorOf("select 1 +\n  12345678901234567890 from dual");
     EXPECT_NE(refusal.find("não suportado"), std::string::npos) << refusal;
     EXPECT_NE(refusal.find("linha 2, coluna 3"), std::string::npos) << refusal;
 }
@@ -152,7 +128,7 @@ TEST_F(NumberPrecisionTest, LiteralsKeepTheirDigitsOrAreRefused) {
 // Operators").
 TEST_F(NumberPrecisionTest, BindsAddExactlyOrAreRefused) {
     const auto withBinds = [](const std::string &sql, const db::ParamValue &a, const db::ParamValue &b) {
-        db::Query q("number_precision");
+        db::Query q(kConnection);
         q.setSqlText(sql);
         q.bind("a", a);
         q.bind("b", b);

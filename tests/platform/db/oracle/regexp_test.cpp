@@ -12,28 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "demo_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
 namespace {
 
-class RegexpTest : public ::testing::Test {
+class RegexpTest : public conferencia::testing::ProductConnectionTest {
 protected:
-    void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("regexp.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("REGEXP");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
-    }
+    RegexpTest() : ProductConnectionTest("regexp.db") {}
 
     // Every row's first column, joined by "|".
-    std::string rowsOf(const std::string &sql) {
-        db::Query q("regexp");
+    static std::string firstColumnOf(const std::string &sql) {
+        db::Query q(kConnection);
         q.setSqlText(sql);
         q.open();
         std::string rows;
@@ -44,34 +35,20 @@ protected:
         return rows;
     }
 
-    std::string errorOf(const std::string &sql) {
-        db::Query q("regexp");
-        q.setSqlText(sql);
-        try {
-            q.open();
-        } catch (const db::DbError &e) {
-            return e.message();
-        }
-        return "no error";
-    }
-
     struct Case {
         std::string sql;
         std::string expected;
     };
     void expectRows(const std::vector<Case> &cases) {
-        for (const Case &c : cases) EXPECT_EQ(rowsOf(c.sql), c.expected) << c.sql;
+        for (const Case &c : cases) EXPECT_EQ(firstColumnOf(c.sql), c.expected) << c.sql;
     }
     void expectErrors(const std::vector<Case> &cases) {
         for (const Case &c : cases) EXPECT_EQ(errorOf(c.sql), c.expected) << c.sql;
     }
     // Expressions of one value, each selected from DUAL.
     void expectValues(const std::vector<Case> &cases) {
-        for (const Case &c : cases) EXPECT_EQ(rowsOf("select " + c.sql + " from dual"), c.expected) << c.sql;
+        for (const Case &c : cases) EXPECT_EQ(firstColumnOf("select " + c.sql + " from dual"), c.expected) << c.sql;
     }
-
-    std::string path;
-    std::unique_ptr<db::Database> db;
 };
 
 // A small table of names, one per row.
