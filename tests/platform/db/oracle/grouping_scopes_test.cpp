@@ -13,38 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "demo_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
-#include "platform/db/query.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
 namespace {
 
-class GroupingScopesTest : public ::testing::Test {
+class GroupingScopesTest : public conferencia::testing::ProductConnectionTest {
 protected:
-    void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("grouping.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("GROUPING_SCOPES");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
-    }
+    GroupingScopesTest() : ProductConnectionTest("grouping.db") {}
 
-    std::string outcomeOf(const std::string &sql) {
-        db::Query q("grouping_scopes");
-        q.setSqlText(sql);
-        try {
-            q.open();
-        } catch (const db::DbError &e) {
-            return e.message();
-        }
-        return "<rows>";
+    static std::string outcomeOf(const std::string &sql) {
+        const std::optional<db::DbError> error = errorRaisedBy(sql);
+        return error ? error->message() : "<rows>";
     }
-
-    std::string path;
-    std::unique_ptr<db::Database> db;
 };
 
 TEST_F(GroupingScopesTest, OrderByOfAGroupedQuerySortsByWhatTheGroupsHold) {

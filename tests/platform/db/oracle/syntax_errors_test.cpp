@@ -11,36 +11,22 @@
 #include <vector>
 
 #include "consultation/consultation_statements.h"
-#include "demo_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/db_error.h"
 #include "platform/db/oracle/syntax_errors.h"
-#include "platform/db/query.h"
+#include "product_connection_test.h"
 
 using namespace conferencia;
 
 namespace {
 
-class SyntaxErrorsTest : public ::testing::Test {
+class SyntaxErrorsTest : public conferencia::testing::ProductConnectionTest {
 protected:
-    void SetUp() override {
-        path = conferencia::testing::copyOfDemoDatabase("syntax.db");
-        const auto &f = conferencia::testing::demoFixture();
-        db = std::make_unique<db::Database>("SYNTAX_ERRORS");
-        db->setParams(db::ConnectionParams(
-            {"SERVER NAME=" + path, "USER NAME=demo", "PASSWORD=" + *f.settings.value(data::Settings::kPassword)}));
-    }
+    SyntaxErrorsTest() : ProductConnectionTest("syntax.db") {}
 
     // The message, then the first context line (where the error stands).
-    std::string errorOf(const std::string &sql) {
-        db::Query q("syntax_errors");
-        q.setSqlText(sql);
-        try {
-            q.execute();
-        } catch (const db::DbError &e) {
-            return e.message() + " | " + (e.context().empty() ? std::string("<sem contexto>") : e.context().front());
-        }
-        return "no error";
+    static std::string errorAndPlaceOf(const std::string &sql) {
+        const std::optional<db::DbError> e = errorRaisedBy(sql);
+        if (!e) return "no error";
+        return e->message() + " | " + (e->context().empty() ? std::string("<sem contexto>") : e->context().front());
     }
 
     struct Case {
@@ -51,11 +37,8 @@ protected:
     };
     void expectErrors(const std::vector<Case> &cases) {
         for (const Case &c : cases)
-            EXPECT_EQ(errorOf(c.sql), std::string(c.error) + " | " + c.where) << c.sql << "\n(" << c.page << ")";
+            EXPECT_EQ(errorAndPlaceOf(c.sql), std::string(c.error) + " | " + c.where) << c.sql << "\n(" << c.page << ")";
     }
-
-    std::string path;
-    std::unique_ptr<db::Database> db;
 };
 
 TEST_F(SyntaxErrorsTest, MalformedQueriesGetOraclesCodeLineAndColumn) {
@@ -129,12 +112,12 @@ TEST_F(SyntaxErrorsTest, TheSyntaxErrorComesBeforeTheObjectsAndOnlyWhereThereIsO
     // Error Messages, ORA-00942 and ORA-00904: well formed, the objects decide.
     for (const auto &[sql, error] : {std::pair{"select * from nao_existe", "ORA-00942: table or view does not exist | "},
                                      std::pair{"select nao_existe from dual", "ORA-00904: \"NAO_EXISTE\": invalid identifier | "}})
-        EXPECT_EQ(errorOf(sql).rfind(error, 0), 0u) << errorOf(sql);
+        EXPECT_EQ(errorAndPlaceOf(sql).rfind(error, 0), 0u) << errorAndPlaceOf(sql);
 }
 
 // What stays refused is named, said to be unsupported, with line and column.
 TEST_F(SyntaxErrorsTest, AWellFormedConstructLeftOutIsNamedNotAnOracleSyntaxError) {
-    const std::string error = errorOf("select codigo_empresa from norva_fis.empresa\n for update");
+    const std::string error = errorAndPlaceOf("select codigo_empresa from norva_fis.empresa\n for update");
     EXPECT_EQ(error.find("ORA-"), std::string::npos) << error;
     EXPECT_NE(error.find("\"for update\""), std::string::npos) << error;
     EXPECT_NE(error.find("não"), std::string::npos) << error;
