@@ -21,13 +21,7 @@ class GroupingSetsTest : public conferencia::testing::ProductConnectionTest {
 protected:
     GroupingSetsTest() : ProductConnectionTest("grouping_sets.db") {}
 
-    struct Case {
-        std::string sql;
-        const char *rows;
-    };
-    void expectRows(const std::vector<Case> &cases) {
-        for (const Case &c : cases) EXPECT_EQ(rowsOf(kLancamentos + c.sql), c.rows) << c.sql;
-    }
+    static void expectRows(const std::vector<Expected> &cases) { ProductConnectionTest::expectRows(cases, kLancamentos); }
 };
 
 // "SELECT", group_by_clause: ROLLUP groups by each leading part of its list

@@ -22,13 +22,7 @@ class ListaggTest : public conferencia::testing::ProductConnectionTest {
 protected:
     ListaggTest() : ProductConnectionTest("listagg.db") {}
 
-    struct Case {
-        std::string sql;
-        const char *rows;
-    };
-    void expectRows(const std::vector<Case> &cases) {
-        for (const Case &c : cases) EXPECT_EQ(rowsOf(kLancamentos + c.sql), c.rows) << c.sql;
-    }
+    static void expectRows(const std::vector<Expected> &cases) { ProductConnectionTest::expectRows(cases, kLancamentos); }
 };
 
 // The values of each group in the order of WITHIN GROUP, the delimiter

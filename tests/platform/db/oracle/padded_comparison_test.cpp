@@ -30,14 +30,6 @@ protected:
         execute("update norva_fin.titulo_receber set numero_titulo = '02' where sequencial_titulo_receber = " + first);
     }
 
-    struct Case {
-        std::string sql;
-        const char *expected;
-    };
-    void expectValues(const std::vector<Case> &cases) {
-        for (const Case &c : cases) EXPECT_EQ(valueOf(c.sql), c.expected) << c.sql;
-    }
-
     std::string title() const { return " from norva_fin.titulo_receber where sequencial_titulo_receber = " + first; }
 
     std::string first;

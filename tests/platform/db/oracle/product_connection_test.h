@@ -104,6 +104,20 @@ protected:
         return error ? error->message() : "no error";
     }
 
+    /// A statement and the answer it should give.
+    struct Expected {
+        std::string sql;
+        std::string answer;
+    };
+    /// Each statement, `with` written before it, answers its rows (rowsOf).
+    static void expectRows(const std::vector<Expected> &cases, const std::string &with = "") {
+        for (const Expected &c : cases) EXPECT_EQ(rowsOf(with + c.sql), c.answer) << c.sql;
+    }
+    /// Each statement answers its value (valueOf).
+    static void expectValues(const std::vector<Expected> &cases) {
+        for (const Expected &c : cases) EXPECT_EQ(valueOf(c.sql), c.answer) << c.sql;
+    }
+
 private:
     std::string copyName_;
     std::unique_ptr<db::Database> database_;

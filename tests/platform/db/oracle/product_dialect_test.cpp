@@ -28,14 +28,6 @@ protected:
 
     std::string where() const { return " where sequencial_titulo_receber = " + first; }
 
-    struct Case {
-        std::string sql;
-        const char *expected;
-    };
-    void expectValues(const std::vector<Case> &cases) {
-        for (const Case &c : cases) EXPECT_EQ(valueOf(c.sql), c.expected) << c.sql;
-    }
-
     std::string first;
 };
 

@@ -27,13 +27,7 @@ class RowLimitingTest : public conferencia::testing::ProductConnectionTest {
 protected:
     RowLimitingTest() : ProductConnectionTest("row_limiting.db") {}
 
-    struct Case {
-        std::string sql;
-        const char *rows;
-    };
-    void expectRows(const std::vector<Case> &cases) {
-        for (const Case &c : cases) EXPECT_EQ(rowsOf(kValores + c.sql), c.rows) << c.sql;
-    }
+    static void expectRows(const std::vector<Expected> &cases) { ProductConnectionTest::expectRows(cases, kValores); }
 };
 
 // WITH TIES adds the rows whose sort keys equal the last row's; after
