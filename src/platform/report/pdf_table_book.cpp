@@ -35,7 +35,7 @@ PdfTableBook::PdfTableBook(const std::filesystem::path &target, const QString &t
 PdfTableBook::~PdfTableBook() = default;
 
 int PdfTableBook::add(const spreadsheet::SheetSource &table) {
-    return state_->job->add({&table, QString::fromStdString(table.sheetName())});
+    return state_->job->add({&table, QString::fromStdString(table.sheetName()), QString()});
 }
 
 void PdfTableBook::commit() {

@@ -27,7 +27,9 @@ constexpr double kTitleHeightMm = 12;  // title, company, period and base date
 constexpr double kFrameFootMm = 7;     // issue date and page number
 constexpr double kCellPaddingMm = 0.8;
 constexpr double kLeastTextMm = 30;           // texts up to this width (codes, names) print whole
-constexpr std::size_t kMeasuredRows = 2000;  // rows spread over a table that set its widths
+constexpr double kLeastCondensed = 0.6;       // narrowest a table's lines are drawn before cells are cut
+constexpr std::size_t kMeasuredRows = 2000;
+constexpr std::size_t kWrappedRows = 500;   // tables up to this many rows wrap long texts  // rows spread over a table that set its widths
 const QDate kDayZero(1899, 12, 30);
 
 const grid::NumberSeparators &separators() {
@@ -107,11 +109,6 @@ bool hasFooter(const spreadsheet::SheetSource &rows) {
     return std::any_of(footer.begin(), footer.end(), [](const spreadsheet::FooterCell &c) { return c.present; });
 }
 
-// Pages of one table: its rows, then the totals line, at least one page.
-int tablePages(const Geometry &g, const spreadsheet::SheetSource &rows) {
-    const std::size_t lines = rows.rowCount() + (hasFooter(rows) ? 1 : 0);
-    return std::max(1, static_cast<int>((lines + g.rowsPerPage - 1) / static_cast<std::size_t>(g.rowsPerPage)));
-}
 
 class TablePainter {
 public:
@@ -125,19 +122,25 @@ public:
         painter_ = &painter;
         table_ = &table;
         page_ = 0;
-        totalPages_ = tablePages(g_, *table.rows);
         layOutColumns(*table.rows);
+        countLines(*table.rows);
         if (!firstTable) device_.newPage();
         startPage();
         const spreadsheet::SheetSource &rows = *table.rows;
         const auto &columns = rows.columns();
         for (std::size_t r = 0; r < rows.rowCount(); ++r) {
-            if (linesOnPage_ == g_.rowsPerPage) nextPage();
-            for (std::size_t c = 0; c < columns.size(); ++c)
-                drawCell(c, cellText(rows.cell(r, c), columns[c].kind), g_.textFont, columns[c].kind);
+            const int lines = rowLines_.empty() ? 1 : rowLines_[r];
+            if (linesOnPage_ > 0 && linesOnPage_ + lines > g_.rowsPerPage) nextPage();
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const QString text = cellText(rows.cell(r, c), columns[c].kind);
+                if (lines > 1 && columns[c].kind == ColumnKind::Text && textCells_.shape(text).width > room(c))
+                    drawWrapped(c, text, lines);
+                else
+                    drawCell(c, text, g_.textFont, columns[c].kind);
+            }
             endLine();
-            y_ += g_.rowHeight;
-            ++linesOnPage_;
+            y_ += g_.rowHeight * lines;
+            linesOnPage_ += lines;
         }
         if (hasFooter(rows)) {
             if (linesOnPage_ == g_.rowsPerPage) nextPage();
@@ -179,13 +182,64 @@ private:
             if (columns[c].kind == ColumnKind::Text)
                 needs[c].minimum = std::max(std::min(needs[c].natural, g_.px(kLeastTextMm)), captionWidth(c, columns));
         }
-        widths_ = fitColumns(needs, g_.right - g_.left);
+        // Too many figures for the page: the table's lines are drawn narrower
+        // (down to kLeastCondensed of their width) rather than cut.
+        double least = 0;
+        for (const ColumnNeed &n : needs) least += std::min(n.minimum, n.natural);
+        const double available = g_.right - g_.left;
+        condensed_ = least > available ? std::max(kLeastCondensed, available / least) : 1.0;
+        widths_ = fitColumns(needs, available / condensed_);
         lefts_.clear();
-        double x = g_.left;
+        double x = g_.left / condensed_;
         for (const double w : widths_) {
             lefts_.push_back(x);
             x += w;
         }
+    }
+
+    double room(std::size_t column) const { return std::max(0.0, widths_[column] - 2 * g_.px(kCellPaddingMm)); }
+
+    // A short table (a summary's origin, its totals) wraps its long texts
+    // over several lines; a listing keeps one line per row, cut with "…".
+    void countLines(const spreadsheet::SheetSource &rows) {
+        rowLines_.clear();
+        const auto &columns = rows.columns();
+        if (rows.rowCount() <= kWrappedRows) {
+            for (std::size_t r = 0; r < rows.rowCount(); ++r) {
+                int lines = 1;
+                for (std::size_t c = 0; c < columns.size(); ++c) {
+                    if (columns[c].kind != ColumnKind::Text) continue;
+                    const QString text = cellText(rows.cell(r, c), columns[c].kind);
+                    if (text.isEmpty() || textCells_.shape(text).width <= room(c)) continue;
+                    const QRectF needed = textMetrics_.boundingRect(QRectF(0, 0, room(c), 1e9), Qt::TextWordWrap, text);
+                    lines = std::max(lines, static_cast<int>(std::ceil(needed.height() / g_.rowHeight)));
+                }
+                rowLines_.push_back(std::min(lines, g_.rowsPerPage));
+            }
+        }
+        // The pages these lines fill, the totals line after them.
+        int pages = 1, used = 0;
+        auto place = [&](int lines) {
+            if (used > 0 && used + lines > g_.rowsPerPage) {
+                ++pages;
+                used = 0;
+            }
+            used += lines;
+        };
+        for (std::size_t r = 0; r < rows.rowCount(); ++r) place(rowLines_.empty() ? 1 : rowLines_[r]);
+        if (hasFooter(rows)) place(1);
+        totalPages_ = pages;
+    }
+
+    void drawWrapped(std::size_t column, const QString &text, int lines) {
+        const double padding = g_.px(kCellPaddingMm);
+        painter_->save();
+        painter_->scale(condensed_, 1);
+        painter_->setFont(g_.textFont);
+        painter_->setPen(Qt::black);
+        painter_->drawText(QRectF(lefts_[column] + padding, y_, room(column), g_.rowHeight * lines),
+                           Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        painter_->restore();
     }
 
     double captionWidth(std::size_t c, const std::vector<spreadsheet::Column> &columns) {
@@ -266,7 +320,10 @@ private:
 
     void endLine() {
         painter_->setPen(Qt::black);
+        painter_->save();
+        painter_->scale(condensed_, 1);
         line_.draw(*painter_);
+        painter_->restore();
     }
 
     QPagedPaintDevice &device_;
@@ -275,6 +332,8 @@ private:
     ShapedTextCache textCells_, boldCells_;
     QFontMetricsF textMetrics_, boldMetrics_;
     GlyphLine line_;
+    std::vector<int> rowLines_;  // lines of each row; empty: one each
+    double condensed_ = 1;  // horizontal scale of the table's lines
     int totalPages_ = 0;
     QPainter *painter_ = nullptr;
     const PrintedTable *table_ = nullptr;
@@ -308,12 +367,6 @@ QString workingPaperName(const QString &title, const QDate &baseDate) {
     return (name + QLatin1Char(' ') + baseDate.toString(QStringLiteral("dd-MM-yyyy"))).trimmed();
 }
 
-int countPages(QPagedPaintDevice &device, const std::vector<PrintedTable> &tables) {
-    const Geometry g(device);
-    int pages = 0;
-    for (const PrintedTable &t : tables) pages += tablePages(g, *t.rows);
-    return pages;
-}
 
 struct SheetPrintJob::State {
     State(QPagedPaintDevice &device, PageFrame pageFrame)

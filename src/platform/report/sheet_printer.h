@@ -72,7 +72,4 @@ private:
 /// exceptions of a table's rows pass through.
 int printTables(QPagedPaintDevice &device, const std::vector<PrintedTable> &tables, const PageFrame &frame);
 
-/// The pages `printTables` would print, without printing.
-int countPages(QPagedPaintDevice &device, const std::vector<PrintedTable> &tables);
-
 }  // namespace conferencia::report

@@ -48,13 +48,13 @@ private:
     mutable std::string text_;
 };
 
-// One row as crowded as a receivables tab: codes, a time of day, a user
-// name and large totals beside two long free texts.
+// A listing of rows as crowded as a receivables tab's: codes, a time of
+// day, a user name and large totals beside two long free texts.
 class Crowded : public spreadsheet::SheetSource {
 public:
     std::string sheetName() const override { return "Crowded"; }
     const std::vector<Column> &columns() const override { return columns_; }
-    std::size_t rowCount() const override { return 1; }
+    std::size_t rowCount() const override { return 600; }  // a listing, not a short table that wraps
     CellValue cell(std::size_t, std::size_t column) const override {
         switch (column) {
         case 0: return CellValue::ofText("1.1.2.02.0001");
@@ -81,6 +81,56 @@ private:
                                  {"Valor", ColumnKind::Money, 40},         {"Valor Aberto", ColumnKind::Money, 40},
                                  {"Criação", ColumnKind::DateTime, 40},    {"Usuário", ColumnKind::Text, 30},
                                  {"Observação", ColumnKind::Text, 300}};
+};
+
+// A summary's shape: an account and sixteen money columns with large
+// totals, more than a page's width holds at their natural size.
+class ManyFigures : public spreadsheet::SheetSource {
+public:
+    ManyFigures() {
+        columns_.push_back({"Conta Contábil", ColumnKind::Text, 80});
+        for (int c = 1; c <= 16; ++c) columns_.push_back({"Total Financeiro " + std::to_string(c), ColumnKind::Money, 60});
+    }
+    std::string sheetName() const override { return "Resumo"; }
+    const std::vector<Column> &columns() const override { return columns_; }
+    std::size_t rowCount() const override { return 2; }
+    CellValue cell(std::size_t row, std::size_t column) const override {
+        if (column == 0) return CellValue::ofText(row == 0 ? "1.1.2.01.0001" : "2.1.1.05.0001");
+        return CellValue::ofNumber(-58582547.15 - static_cast<double>(column));
+    }
+    std::vector<FooterCell> footer() const override {
+        std::vector<FooterCell> cells{FooterCell::none()};
+        for (int c = 1; c <= 16; ++c) cells.push_back(FooterCell::sum(2 * (-58582547.15 - c)));
+        return cells;
+    }
+
+private:
+    std::vector<Column> columns_;
+};
+
+// A short table of one long text, as a summary's origin is.
+class LongNote : public spreadsheet::SheetSource {
+public:
+    std::string sheetName() const override { return "Origem"; }
+    const std::vector<Column> &columns() const override { return columns_; }
+    std::size_t rowCount() const override { return 2; }
+    CellValue cell(std::size_t row, std::size_t column) const override {
+        if (column == 0) return CellValue::ofText(row == 0 ? "Aviso do período" : "Linhas com diferença");
+        if (row == 1) return CellValue::ofText("25");
+        return CellValue::ofText(note());
+    }
+    std::vector<FooterCell> footer() const override { return {}; }
+    static const std::string &note() {
+        static const std::string text = [] {
+            std::string t = "Atenção:";
+            for (int k = 1; k <= 40; ++k) t += " item" + std::to_string(k);
+            return t + " Use um período a partir de 04/01/2024.";
+        }();
+        return text;
+    }
+
+private:
+    std::vector<Column> columns_{{"Item", ColumnKind::Text, 140}, {"Valor", ColumnKind::Text, 700}};
 };
 
 class SheetPrinterTest : public ::testing::Test {
@@ -141,6 +191,32 @@ TEST_F(SheetPrinterTest, FiguresDatesAndCodesPrintWholeAndOnlyFreeTextIsCut) {
     EXPECT_TRUE(text.contains(QStringLiteral("Observação muito longa")));
     EXPECT_TRUE(text.contains(QStringLiteral("…"))) << "the long texts give up width";
     EXPECT_FALSE(text.contains(QStringLiteral("combinada"))) << text.toStdString();
+}
+
+TEST_F(SheetPrinterTest, ATableTooWideForThePageIsDrawnNarrowerNotCut) {
+    ManyFigures summary;
+    const QString text = conferencia::testing::pdfText(print({{&summary, QStringLiteral("Resumo por Conta")}}));
+    EXPECT_FALSE(text.contains(QStringLiteral("…"))) << text.toStdString();
+    for (int c = 1; c <= 16; ++c) {
+        const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+        EXPECT_TRUE(text.contains(brazil.toString(-58582547.15 - c, 'f', 2))) << c;
+        EXPECT_TRUE(text.contains(brazil.toString(2 * (-58582547.15 - c), 'f', 2))) << "total " << c;
+    }
+}
+
+TEST_F(SheetPrinterTest, AShortTableWrapsALongTextOverSeveralLines) {
+    LongNote origin;
+    int pages = 0;
+    const QString text = conferencia::testing::pdfText(print({{&origin, QStringLiteral("Origem do Resumo")}}, &pages));
+    EXPECT_EQ(pages, 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("…"))) << text.toStdString();
+    for (int k = 1; k <= 40; ++k)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\bitem%1\\b").arg(k)).match(text).hasMatch()) << k << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Use um período a partir de 04/01/2024.")));
+    const qsizetype warning = text.indexOf(QStringLiteral("Aviso do período"));
+    const qsizetype next = text.indexOf(QStringLiteral("Linhas com diferença"));
+    EXPECT_GT(text.mid(warning, next - warning).count(QLatin1Char('\n')), 1) << "the text takes several lines, before the next row";
+    EXPECT_GT(next, text.indexOf(QStringLiteral("2024."))) << text.toStdString();
 }
 
 TEST_F(SheetPrinterTest, EachTableStartsOnANewPageAndAnEmptyOneStillPrints) {
