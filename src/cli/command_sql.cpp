@@ -155,10 +155,10 @@ const CommandRegistration registration(
      "               ou windows-1252 (o \"ANSI\" do Bloco de Notas e do Excel no Windows), convertido\n"
      "               para UTF-8; um arquivo com a marca BOM do UTF-8 é sempre lido como UTF-8\n"
      "      --plano: mostra o plano de execução da instrução em vez de executá-la\n"
-     "      DESC[RIBE] tabela: as colunas da tabela ou visão (Name, Null?, Type), como no SQL*Plus\n"
-     "      EXEC[UTE] chamada: executa a chamada como BEGIN chamada; END;\n"
-     "      os demais comandos do SQL*Plus e do psql (SET LINESIZE, SHOW, SPOOL, @arquivo, \\d ...)\n"
-     "              são recusados pelo nome, cada um na sua linha\n"
+     "      DESC[RIBE] tabela mostra as colunas da tabela ou visão (Name, Null?, Type), como no SQL*Plus,\n"
+     "      e EXEC[UTE] chamada executa a chamada como o bloco \"BEGIN chamada; END;\". Os demais comandos\n"
+     "      do SQL*Plus e do psql (SET LINESIZE, SHOW, SPOOL, @arquivo, \\d ...) são recusados pelo nome,\n"
+     "      cada um na sua linha. Instruções de definição (CREATE, ALTER, DROP) não são suportadas.\n"
      "      --: termina as opções (uma instrução que começa com \"-- comentário\" vem depois dele)\n"
      "      saída 0, ou 1 com o erro na saída de erros\n",
      runSql});

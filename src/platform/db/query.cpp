@@ -45,6 +45,10 @@ std::string formatNumber(double value) {
     // Fifteen significant digits: what a double holds reliably, and enough to
     // drop the binary noise of sums of decimal amounts (76652.04999999999).
     std::string shown = text::formatGeneral(value, 15);
+    // Whole at this size (beyond 2^53 a double holds no more integers
+    // exactly): written out as Oracle writes a NUMBER, at those digits.
+    if (std::fabs(value) >= 1e15 && std::fabs(value) < 9007199254740992.0)
+        if (const std::optional<double> rounded = text::parseNumber(shown)) return text::formatFixed(*rounded, 0);
     // Plain notation for ordinary magnitudes: %g switches to exponents early.
     if (shown.find('e') != std::string::npos && std::fabs(value) >= 1e-6 && std::fabs(value) < 1e15) {
         shown = text::formatFixed(value, 15);

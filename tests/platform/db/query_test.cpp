@@ -120,6 +120,9 @@ TEST(NumberText, ShortestTextWithPointAndNoGrouping) {
         double value;
         const char *text;
     } cases[] = {{1, "1"}, {-0.0, "0"}, {1234567.5, "1234567.5"}, {0.1, "0.1"}, {100.0 / 3, "33.3333333333333"}, {76652.04999999999, "76652.05"},
-                 {1e20, "1e+20"}, {-2.25, "-2.25"}};
+                 {1e20, "1e+20"}, {-2.25, "-2.25"},
+                 // Past 15 digits and below 2^53, written out at 15 significant digits.
+                 {3760144705130000.0, "3760144705130000"}, {-1e15, "-1000000000000000"},
+                 {3760144705130004.5, "3760144705130000"}, {9007199254740992.0, "9.00719925474099e+15"}};
     for (const auto &c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
 }

@@ -401,6 +401,17 @@ void StatementTranslator::typedArithmetic(Items items, std::string &out) {
         operand(items, out);
         return;
     }
+    // A TIMESTAMP literal stands for a DATE here; less a date, Oracle's
+    // answer is an INTERVAL, which the engine has not.
+    for (std::size_t at : ops) {
+        if (!isSymbol(items[at], "-")) continue;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::size_t n = nextSignificant(items, i + 1);
+            if (isWord(items[i], "TIMESTAMP") && n < items.size() && items[n].kind == Item::Kind::Token &&
+                tokens_[items[n].first].kind == TokenKind::String)
+                fail(items[i], "subtração com literal TIMESTAMP (o Oracle dá um INTERVAL) não suportada");
+        }
+    }
     std::vector<Items> terms;
     std::size_t start = 0;
     for (std::size_t at : ops) {

@@ -99,6 +99,9 @@ DbError serverErrorFromMessage(const std::string &markedMessage, bool updating) 
     if (const std::string damage = damageReported(message); !damage.empty()) return damagedBlockError(nullptr, damage);
     // A function of the dialect that stops on what the embedded database does not take.
     if (startsWith(message, "não é possível executar a instrução: ")) return DbError(ErrorCategory::Translation, 0, message);
+    // "1st ORDER BY term out of range - should be between 1 and 2"
+    if (message.find("ORDER BY term out of range") != std::string::npos)
+        return DbError::server(1785, "ORDER BY item must be the number of a SELECT-list expression");
     if (startsWith(message, "no such table: ")) return DbError::server(942, "table or view does not exist");
     if (startsWith(message, "no such column: ")) return DbError::server(904, invalidIdentifier(after(message, "no such column: ")));
     if (startsWith(message, "no such function: "))

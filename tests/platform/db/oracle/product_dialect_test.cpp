@@ -176,8 +176,17 @@ TEST_F(ProductDialectTest, StatementsOracleRefusesAreRefused) {
          "ORA-00904: \"DOBRO\": invalid identifier"},
         {"select codigo_empresa e, count(*) n from norva_fin.titulo_receber group by codigo_empresa having n > 1",
          "ORA-00904: \"N\": invalid identifier"},
+        // "SELECT" / order_by_clause: a position names an expression of the select list.
+        {"select codigo_empresa from norva_fin.titulo_receber order by 5",
+         "ORA-01785: ORDER BY item must be the number of a SELECT-list expression"},
     };
     for (const Refused &c : cases) EXPECT_EQ(errorOf(c.sql), c.error) << c.sql;
+    // "Datetime/Interval Arithmetic": a timestamp less a timestamp or a date
+    // is an INTERVAL DAY TO SECOND, which the engine has not: refused by
+    // name rather than answered as a number of days.
+    for (const char *sql : {"select timestamp '2026-03-31 10:00:00' - timestamp '2026-03-30 08:30:00' from dual",
+                            "select date '2026-03-31' - timestamp '2026-03-30 08:30:00' from dual"})
+        EXPECT_NE(errorOf(sql).find("TIMESTAMP (o Oracle dá um INTERVAL) não suportada"), std::string::npos) << errorOf(sql);
     // Their kin that Oracle answers.
     expectValues({
         {"select coalesce(null, 2, 3) from dual", "2"},
