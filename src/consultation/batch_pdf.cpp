@@ -1,6 +1,8 @@
 #include "consultation/batch_pdf.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cctype>
@@ -48,6 +50,12 @@ void PdfTableSink::commit() { book_->commit(); }
 PrintingApplication::PrintingApplication() {
     if (QCoreApplication::instance()) return;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Run from cron or ssh there is no session folder, and Qt would say so
+    // on standard error, in English: a private one serves for the run.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeFolder_ = std::make_unique<QTemporaryDir>();
+        if (runtimeFolder_->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder_->path()));
+    }
     static int argc = 1;
     static char name[] = "conferencia";
     static char *argv[] = {name, nullptr};

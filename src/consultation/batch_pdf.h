@@ -10,6 +10,7 @@
 #include "consultation/batch_export.h"
 
 class QGuiApplication;
+class QTemporaryDir;
 
 namespace conferencia::report { class PdfTableBook; }
 
@@ -40,6 +41,7 @@ public:
     ~PrintingApplication();
 
 private:
+    std::unique_ptr<QTemporaryDir> runtimeFolder_;  // outlives the application
     std::unique_ptr<QGuiApplication> app_;
 };
 

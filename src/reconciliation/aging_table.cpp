@@ -94,9 +94,10 @@ std::vector<grid::ColumnSpec> agingByAccountColumns() {
         column("Conta Contábil", kFieldConta, 119, false),
         column("Descrição", kFieldDescricao, 240, false),
         column("Natureza", kFieldNatureza, 60, false),
-        column("Total Financeiro", kFieldTotalFinanceiro, 120, true),
+        column("Total Financeiro", kFieldTotalFinanceiro, 120, false),
     };
-    addBuckets(columns, true);
+    // Accounts of both sides in each column: no total, as under the summary.
+    addBuckets(columns, false);
     return columns;
 }
 

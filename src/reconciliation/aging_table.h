@@ -25,8 +25,8 @@ std::string agingField(int bucket);
 std::vector<grid::ColumnSpec> agingByListColumns();
 /// Per summary line that a list feeds (accounts only in the trial balance
 /// are left out): account, description, nature, Total Financeiro (in the
-/// account's natural sign) and the buckets, in the summary's order; footer
-/// totals as the summary's.
+/// account's natural sign) and the buckets, in the summary's order; no
+/// footer totals (the accounts are of both sides).
 std::vector<grid::ColumnSpec> agingByAccountColumns();
 
 /// Open `query` on the tables' rows held in memory (no statement runs),

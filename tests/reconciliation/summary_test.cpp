@@ -6,6 +6,7 @@
 
 #include "platform/db/query.h"
 #include "platform/db/row_set.h"
+#include "reconciliation/aging_table.h"
 #include "reconciliation/summary.h"
 #include "reconciliation/summary_table.h"
 #include "reconciliation/summary_side_tables.h"
@@ -457,6 +458,13 @@ TEST(Aging, BucketsByDaysPastDue) {
     for (const auto &[days, bucket] : cases) EXPECT_EQ(agingBucket(days), bucket) << days << " dias";
     EXPECT_STREQ(agingBucketCaption(0), "A vencer");
     EXPECT_STREQ(agingBucketCaption(6), "Mais de 365");
+}
+
+// Receivables and payables stand in the same columns of both aging tables:
+// a column total would add debit and credit amounts together.
+TEST(Aging, NeitherTableAddsBothSidesInAFooter) {
+    for (const auto &columns : {agingByListColumns(), agingByAccountColumns()})
+        for (const grid::ColumnSpec &c : columns) EXPECT_FALSE(c.footerSum) << c.caption;
 }
 
 TEST(Aging, PlacesEachListByItsDateAndEachAccountInItsSign) {
