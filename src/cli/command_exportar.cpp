@@ -250,7 +250,7 @@ int runExportar(const std::vector<std::string> &args) {
     isPdf = consultation::pdfExtension(target);
 #endif
     if (!isPdf && !consultation::spreadsheetExtension(target, isXls))
-        throw UsageError("--saida deve terminar em .xlsx, .xls ou .pdf: Extensão de arquivo não suportada!");
+        throw UsageError("--saida " + target + ": o arquivo deve terminar em .xlsx, .xls ou .pdf");
     if (inputs.dataFinal < inputs.dataInicial) throw UsageError("Data Inicial não pode ser posterior a Data Final !");
     const bool replacing = checkTarget(target);
     const auto balancete = a.value("balancete");
