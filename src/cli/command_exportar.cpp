@@ -31,6 +31,7 @@
 #include "reconciliation/finance_lists.h"
 #include "reconciliation/map_file.h"
 #include "reconciliation/summary.h"
+#include "reconciliation/trial_balance_date.h"
 #include "platform/text/number_text.h"
 
 namespace conferencia::cli {
@@ -94,6 +95,17 @@ struct Reconciliation {
 
 // The trial balance and the assignments, read before any statement runs:
 // the map file when given, else what the window remembers for the company.
+// A month's finance against another month's ledger differs everywhere: said
+// (the file is still compared), when the file's name gives its day.
+void warnOfAnotherDay(const std::string &balancete, db::DateTime base) {
+    const auto named = reconciliation::dayInFileName(balancete);
+    const db::CivilDateTime c = db::toCivil(base);
+    if (!named || *named == reconciliation::NamedDay{c.year, c.month, c.day}) return;
+    const db::DateTime day = db::toDateTime(named->year, named->month, named->day);
+    std::cerr << "conferencia exportar: atenção: o nome do balancete " << pathForMessage(balancete) << " indica "
+              << reconciliation::formatDateBr(day) << ", e a data base é " << reconciliation::formatDateBr(base) << '\n';
+}
+
 Reconciliation readReconciliation(const std::string &balancete, const std::optional<std::string> &mapa, long long company) {
     using namespace reconciliation;
     ReconciliationSettings settings = loadReconciliationSettings(data::Settings::loadDefault(), static_cast<double>(company));
@@ -257,7 +269,10 @@ int runExportar(const std::vector<std::string> &args) {
     const auto mapa = a.value("mapa");
     if (mapa && !balancete) throw UsageError("--mapa só vale com --balancete ARQUIVO");
     std::optional<Reconciliation> reconciliation;
-    if (balancete) reconciliation = readReconciliation(*balancete, mapa, *empresa);
+    if (balancete) {
+        reconciliation = readReconciliation(*balancete, mapa, *empresa);
+        warnOfAnotherDay(*balancete, inputs.dataBase);
+    }
 
     const auto started = std::chrono::steady_clock::now();
     OwnLogin login(requiredLoginTarget(a), *empresa);

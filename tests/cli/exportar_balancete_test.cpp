@@ -130,12 +130,27 @@ TEST(ExportarBalancete, EachMonthEndShowsExactlyThePlantedFaultsUpToIt) {
         const CommandRun r = run(exportarAt(day, demo().folder + "/mes.xlsx", {"--balancete", balancete, "--mapa", demo().mapa}));
         EXPECT_EQ(r.exitCode, expected.empty() ? 0 : 3) << r.err;
         EXPECT_EQ(reportedDifferences(r.err), expected) << r.err;
+        EXPECT_EQ(r.err.find("o nome do balancete"), std::string::npos) << "the file's day is the base date: " << r.err;
         if (!expected.empty()) {
             const std::string told = expected.size() == 1 ? "1 linha difere do balancete"
                                                           : std::to_string(expected.size()) + " linhas diferem do balancete";
             EXPECT_NE(r.err.find(told), std::string::npos) << r.err;
         }
     }
+}
+
+// Another month's ledger differs everywhere: when the file's name gives its
+// day and it is not the base date, exportar says so (and still compares).
+TEST(ExportarBalancete, ATrialBalanceNamedForAnotherDayIsPointedOut) {
+    const auto &[firstDay, firstFile] = demo().balancetes.front();
+    const CommandRun r = run(exportar(demo().folder + "/outro.xlsx", {"--balancete", firstFile, "--mapa", demo().mapa}));
+    const std::string named = firstDay.substr(8, 2) + "/" + firstDay.substr(5, 2) + "/" + firstDay.substr(0, 4);
+    const std::string base = demo().lastDay().substr(8, 2) + "/" + demo().lastDay().substr(5, 2) + "/" +
+                             demo().lastDay().substr(0, 4);
+    EXPECT_NE(r.err.find("atenção: o nome do balancete " + firstFile + " indica " + named + ", e a data base é " + base),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("Planilha gravada em"), std::string::npos) << r.err;
 }
 
 TEST(ExportarBalancete, BothFormatsAndTheRememberedMapShowTheSameFaults) {
