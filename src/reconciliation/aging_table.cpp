@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/db/row_set.h"
+#include "reconciliation/summary_cells.h"
 
 namespace conferencia::reconciliation {
 namespace {
@@ -44,25 +45,12 @@ public:
     }
     void add(const std::vector<std::string> &texts, Cents total, const Aging &aging) {
         db::Cell *cells = rows_.appendRow();
-        for (size_t c = 0; c < texts_; ++c) {
-            if (texts[c].empty()) {
-                cells[c].kind = db::Cell::Null;
-                cells[c].i = 0;
-                cells[c].textLength = 0;
-            } else {
-                rows_.setText(cells[c], texts[c]);
-            }
-        }
-        money(cells[texts_], total);
-        for (size_t b = 0; b < aging.size(); ++b) money(cells[texts_ + 1 + b], aging[b]);
+        for (size_t c = 0; c < texts_; ++c) setTextOrNull(rows_, cells[c], texts[c]);
+        setMoney(cells[texts_], total);
+        for (size_t b = 0; b < aging.size(); ++b) setMoney(cells[texts_ + 1 + b], aging[b]);
     }
 
 private:
-    static void money(db::Cell &cell, Cents value) {
-        cell.kind = db::Cell::Float;
-        cell.d = toReais(value);
-        cell.textLength = 0;
-    }
     db::RowSet &rows_;
     size_t texts_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/db/row_set.h"
+#include "reconciliation/summary_cells.h"
 #include "reconciliation/summary_table.h"
 
 namespace conferencia::reconciliation {
@@ -16,32 +17,6 @@ grid::ColumnSpec column(const char *caption, std::string field, int width) {
     spec.fieldName = std::move(field);
     spec.width = width;
     return spec;
-}
-
-void setText(db::RowSet &rows, db::Cell &cell, std::string_view value) {
-    if (value.empty()) {
-        cell.kind = db::Cell::Null;
-        cell.i = 0;
-        cell.textLength = 0;
-    } else {
-        rows.setText(cell, value);
-    }
-}
-
-void setMoney(db::Cell &cell, Cents value) {
-    cell.kind = db::Cell::Float;
-    cell.d = toReais(value);
-    cell.textLength = 0;
-}
-
-void setNull(db::Cell &cell) {
-    cell.kind = db::Cell::Null;
-    cell.i = 0;
-    cell.textLength = 0;
-}
-
-void formatMoney(db::Query &query, std::initializer_list<const char *> fields) {
-    for (const char *field : fields) query.fieldByName(field).setDisplayFormat(",0.00");
 }
 
 }  // namespace
@@ -66,7 +41,7 @@ void openSideTotals(db::Query &query, const Summary &summary) {
                      {kFieldDiferenca, db::FieldType::Float}});
     auto add = [&rows](const char *caption, const SideTotals &totals, bool compared) {
         db::Cell *cells = rows.appendRow();
-        setText(rows, cells[0], caption);
+        setTextOrNull(rows, cells[0], caption);
         cells[1].kind = db::Cell::Integer;
         cells[1].i = totals.rows;
         cells[1].textLength = 0;
@@ -93,9 +68,9 @@ void openOutside(db::Query &query, const Summary &summary) {
                      {kFieldSaldoContabil, db::FieldType::Float}});
     for (const SummaryRow &row : summary.outside) {
         db::Cell *cells = rows.appendRow();
-        setText(rows, cells[0], row.account);
-        setText(rows, cells[1], row.description);
-        setText(rows, cells[2], row.side == NaturalSide::Debit ? "D" : "C");
+        setTextOrNull(rows, cells[0], row.account);
+        setTextOrNull(rows, cells[1], row.description);
+        setTextOrNull(rows, cells[2], row.side == NaturalSide::Debit ? "D" : "C");
         setMoney(cells[3], row.ledgerBalance);
     }
     query.openRows(std::move(rows));

@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/db/row_set.h"
+#include "reconciliation/summary_cells.h"
 
 namespace conferencia::reconciliation {
 namespace {
@@ -48,27 +49,13 @@ void fillSummaryRows(const Summary &summary, db::RowSet &rows) {
     rows.setColumns(std::move(columns));
     for (const SummaryRow &row : summary.rows) {
         db::Cell *cells = rows.appendRow();
-        auto text = [&rows](db::Cell &cell, std::string_view value) {
-            if (value.empty()) {
-                cell.kind = db::Cell::Null;
-                cell.i = 0;
-                cell.textLength = 0;
-            } else {
-                rows.setText(cell, value);
-            }
-        };
-        auto money = [](db::Cell &cell, Cents value) {
-            cell.kind = db::Cell::Float;
-            cell.d = toReais(value);
-            cell.textLength = 0;
-        };
-        text(cells[0], row.account);
-        text(cells[1], row.description);
-        text(cells[2], row.side == NaturalSide::Debit ? "D" : "C");
-        money(cells[3], row.financeTotal);
-        money(cells[4], row.ledgerBalance);
-        money(cells[5], row.difference);
-        for (size_t k = 0; k < kListCount; ++k) money(cells[6 + k], row.listValues[k]);
+        setTextOrNull(rows, cells[0], row.account);
+        setTextOrNull(rows, cells[1], row.description);
+        setTextOrNull(rows, cells[2], row.side == NaturalSide::Debit ? "D" : "C");
+        setMoney(cells[3], row.financeTotal);
+        setMoney(cells[4], row.ledgerBalance);
+        setMoney(cells[5], row.difference);
+        for (size_t k = 0; k < kListCount; ++k) setMoney(cells[6 + k], row.listValues[k]);
     }
 }
 

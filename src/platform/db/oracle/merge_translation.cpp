@@ -143,12 +143,7 @@ bool StatementTranslator::mergeNewValue(const std::vector<std::uint32_t> &parts,
 }
 
 void StatementTranslator::translateMerge(std::size_t begin, std::size_t end, std::vector<std::string> &steps) {
-    std::size_t first = begin;
-    while (first < end && isTrivia(tokens_[first])) ++first;
-    std::size_t last = end;
-    while (last > first && isTrivia(tokens_[last - 1])) --last;
-    if (last > first && tokens_[last - 1].kind == TokenKind::Symbol && text(static_cast<std::uint32_t>(last - 1)) == ";")
-        end = last - 1;
+    end = endBeforeSemicolon(begin, end);
     findSequenceSites(begin, end);
     subqueryColumnTypes_.clear();
     const std::vector<Item> items = buildItems(sql_, tokens_, begin, end);

@@ -53,14 +53,19 @@ TranslatedStatement StatementTranslator::run() {
     return result;
 }
 
-std::string StatementTranslator::translateSql(std::size_t begin, std::size_t end) {
+std::size_t StatementTranslator::endBeforeSemicolon(std::size_t begin, std::size_t end) const {
     std::size_t first = begin;
     while (first < end && isTrivia(tokens_[first])) ++first;
     std::size_t last = end;
     while (last > first && isTrivia(tokens_[last - 1])) --last;
     // A trailing ";" of a single statement is left out; it would start a second, empty statement.
     if (last > first && tokens_[last - 1].kind == TokenKind::Symbol && text(static_cast<std::uint32_t>(last - 1)) == ";")
-        end = last - 1;
+        return last - 1;
+    return end;
+}
+
+std::string StatementTranslator::translateSql(std::size_t begin, std::size_t end) {
+    end = endBeforeSemicolon(begin, end);
 
     findSequenceSites(begin, end);
     // The types found belong to the items of one statement.

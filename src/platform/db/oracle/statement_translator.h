@@ -35,6 +35,8 @@ public:
 private:
     // --- statement kinds (statement_translator.cpp)
     std::string translateSql(std::size_t begin, std::size_t end);
+    // `end`, or the place of a last ";" before it (and its trailing blanks).
+    std::size_t endBeforeSemicolon(std::size_t begin, std::size_t end) const;
     void translateBlock(std::size_t begin, std::size_t end, TranslatedStatement &result);
     void translateProcedureCall(std::size_t begin, std::size_t end, TranslatedStatement &result);
     void translateSetRole(std::size_t begin, std::size_t end, TranslatedStatement &result);
