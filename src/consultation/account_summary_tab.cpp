@@ -24,15 +24,18 @@
 #include "data/session_routines.h"
 #include "data/settings.h"
 #include "forms/base/C_Global_Form5.h"
+#include "platform/db/date_time.h"
 #include "platform/grid/grid_style.h"
 #include "platform/grid/result_grid.h"
 #include "platform/grid/result_model.h"
 #include "platform/grid/table_sheet_source.h"
 #include "platform/ui/application.h"
 #include "reconciliation/aging_table.h"
+#include "reconciliation/earlier_items.h"
 #include "reconciliation/summary_origin.h"
 #include "reconciliation/summary_side_tables.h"
 #include "reconciliation/summary_table.h"
+#include "reconciliation/trial_balance_date.h"
 
 namespace conferencia::consultation {
 namespace {
@@ -379,6 +382,15 @@ void AccountSummaryTab::showStatus() {
         const QLocale locale = this->locale();
         text = QStringLiteral("Balancete %1: %2 contas. ")
                    .arg(QFileInfo(trialBalanceFile_).fileName(), locale.toString(static_cast<qulonglong>(trialBalance_->accounts.size())));
+        // Another month's ledger differs everywhere: said when the file's name gives its day.
+        if (const auto named = reconciliation::dayInFileName(trialBalanceFile_.toStdString()); named && inputs_.dataBase > 0) {
+            const db::CivilDateTime base = db::toCivil(inputs_.dataBase);
+            if (!(*named == reconciliation::NamedDay{base.year, base.month, base.day}))
+                text += QStringLiteral("Atenção: o nome do arquivo indica %1, e a data base é %2. ")
+                            .arg(QString::fromStdString(reconciliation::formatDateBr(
+                                     db::toDateTime(named->year, named->month, named->day))),
+                                 QString::fromStdString(reconciliation::formatDateBr(inputs_.dataBase)));
+        }
         text += summary_.differingRows == 0 ? QStringLiteral("Todas as contas conferem.")
                 : summary_.differingRows == 1 ? QStringLiteral("1 conta com diferença.")
                                               : QStringLiteral("%1 contas com diferença.").arg(summary_.differingRows);

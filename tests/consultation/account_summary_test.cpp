@@ -52,6 +52,11 @@ using reconciliation::SummaryRow;
 
 namespace {
 
+std::string fileContent(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string writeFile(const std::string &name, const std::string &text) {
     const std::string path = demoFixture().folder + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
@@ -244,6 +249,22 @@ TEST_F(AccountSummary, TheAgingShowsEachListByDaysPastDue) {
     EXPECT_EQ(summary->gridVencimentosConta->visibleRowCount() > 0, true);
 }
 
+// Another month's ledger differs everywhere: a file whose name gives
+// another day than the base date is pointed out, and still compared.
+TEST_F(AccountSummary, ATrialBalanceNamedForAnotherDayIsPointedOut) {
+    search();
+    const std::string february = writeFile("balancete-2001-02-28.csv", fileContent(trialBalanceFile()));
+    summary->importTrialBalance(QString::fromStdString(february), choice());
+    const QString status = summary->lblBalancete->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("Atenção: o nome do arquivo indica 28/02/2001, e a data base é 20/03/2001.")))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("com diferença."))) << "still compared: " << status.toStdString();
+    const std::string march = writeFile("balancete 20.03.2001.csv", fileContent(trialBalanceFile()));
+    summary->importTrialBalance(QString::fromStdString(march), choice());
+    EXPECT_FALSE(summary->lblBalancete->text().contains(QStringLiteral("o nome do arquivo indica")))
+        << summary->lblBalancete->text().toStdString();
+}
+
 TEST_F(AccountSummary, AnImportedTrialBalanceShowsTheDifferencesAndListsTheLinesItCouldNotRead) {
     search();
     summary->importTrialBalance(QString::fromStdString(trialBalanceFile()), choice());
@@ -279,6 +300,7 @@ TEST_F(AccountSummary, AnImportedTrialBalanceShowsTheDifferencesAndListsTheLines
     EXPECT_TRUE(summary->lblBalancete->text().contains(QStringLiteral("balancete.csv"))) << summary->lblBalancete->text().toStdString();
     EXPECT_TRUE(summary->lblBalancete->text().contains(QStringLiteral(" 1 conta fora da conferência.")))
         << summary->lblBalancete->text().toStdString();
+    EXPECT_FALSE(summary->lblBalancete->text().contains(QStringLiteral("o nome do arquivo indica"))) << "no day in its name";
 
     // The totals by side: the outside account's balance on its own line, the
     // compared lines' difference on theirs (the cent off is on 9.9.02's side).
