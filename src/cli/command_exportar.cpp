@@ -98,12 +98,10 @@ struct Reconciliation {
 // A month's finance against another month's ledger differs everywhere: said
 // (the file is still compared), when the file's name gives its day.
 void warnOfAnotherDay(const std::string &balancete, db::DateTime base) {
-    const auto named = reconciliation::dayInFileName(balancete);
-    const db::CivilDateTime c = db::toCivil(base);
-    if (!named || *named == reconciliation::NamedDay{c.year, c.month, c.day}) return;
-    const db::DateTime day = db::toDateTime(named->year, named->month, named->day);
+    const auto day = reconciliation::otherDayInFileName(balancete, base);
+    if (!day) return;
     std::cerr << "conferencia exportar: atenção: o nome do balancete " << pathForMessage(balancete) << " indica "
-              << reconciliation::formatDateBr(day) << ", e a data base é " << reconciliation::formatDateBr(base) << '\n';
+              << reconciliation::formatDateBr(*day) << ", e a data base é " << reconciliation::formatDateBr(base) << '\n';
 }
 
 Reconciliation readReconciliation(const std::string &balancete, const std::optional<std::string> &mapa, long long company) {

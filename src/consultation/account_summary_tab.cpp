@@ -24,7 +24,6 @@
 #include "data/session_routines.h"
 #include "data/settings.h"
 #include "forms/base/C_Global_Form5.h"
-#include "platform/db/date_time.h"
 #include "platform/grid/grid_style.h"
 #include "platform/grid/result_grid.h"
 #include "platform/grid/result_model.h"
@@ -383,14 +382,11 @@ void AccountSummaryTab::showStatus() {
         text = QStringLiteral("Balancete %1: %2 contas. ")
                    .arg(QFileInfo(trialBalanceFile_).fileName(), locale.toString(static_cast<qulonglong>(trialBalance_->accounts.size())));
         // Another month's ledger differs everywhere: said when the file's name gives its day.
-        if (const auto named = reconciliation::dayInFileName(trialBalanceFile_.toStdString()); named && inputs_.dataBase > 0) {
-            const db::CivilDateTime base = db::toCivil(inputs_.dataBase);
-            if (!(*named == reconciliation::NamedDay{base.year, base.month, base.day}))
+        if (inputs_.dataBase > 0)
+            if (const auto day = reconciliation::otherDayInFileName(trialBalanceFile_.toStdString(), inputs_.dataBase))
                 text += QStringLiteral("Atenção: o nome do arquivo indica %1, e a data base é %2. ")
-                            .arg(QString::fromStdString(reconciliation::formatDateBr(
-                                     db::toDateTime(named->year, named->month, named->day))),
+                            .arg(QString::fromStdString(reconciliation::formatDateBr(*day)),
                                  QString::fromStdString(reconciliation::formatDateBr(inputs_.dataBase)));
-        }
         text += summary_.differingRows == 0 ? QStringLiteral("Todas as contas conferem.")
                 : summary_.differingRows == 1 ? QStringLiteral("1 conta com diferença.")
                                               : QStringLiteral("%1 contas com diferença.").arg(summary_.differingRows);

@@ -9,12 +9,7 @@ namespace {
 
 bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-bool realDay(const NamedDay &d) {
-    if (d.year < 1900 || d.year > 2999 || d.month < 1 || d.month > 12 || d.day < 1) return false;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-    return d.day <= kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
-}
+bool realDay(const NamedDay &d) { return d.year >= 1900 && d.year <= 2999 && db::isValidDate(d.year, d.month, d.day); }
 
 int number(std::string_view s, std::size_t at, std::size_t length) {
     int n = 0;
@@ -61,6 +56,14 @@ std::optional<NamedDay> dayInFileName(std::string_view path) {
     }
     if (found.size() != 1) return std::nullopt;
     return found.front();
+}
+
+std::optional<db::DateTime> otherDayInFileName(std::string_view path, db::DateTime base) {
+    const std::optional<NamedDay> named = dayInFileName(path);
+    if (!named) return std::nullopt;
+    const db::CivilDateTime c = db::toCivil(base);
+    if (*named == NamedDay{c.year, c.month, c.day}) return std::nullopt;
+    return db::toDateTime(named->year, named->month, named->day);
 }
 
 }  // namespace conferencia::reconciliation

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/db/date_time.h"
+
 namespace conferencia::reconciliation {
 
 struct NamedDay {
@@ -18,5 +20,8 @@ struct NamedDay {
 /// read): yyyy-mm-dd or dd-mm-yyyy, with '-', '.', '_' or nothing between
 /// the parts; none when there is no such day, or more than one.
 std::optional<NamedDay> dayInFileName(std::string_view path);
+
+/// The day the file name gives, when it gives one and it is not `base`.
+std::optional<db::DateTime> otherDayInFileName(std::string_view path, db::DateTime base);
 
 }  // namespace conferencia::reconciliation
