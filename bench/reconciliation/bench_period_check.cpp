@@ -21,6 +21,7 @@
 #include "bench_clock.h"
 #include "bench_search_inputs.h"
 #include "bench_session.h"
+#include "bench_tabs.h"
 #include "consultation/consultation_tabs.h"
 #include "consultation/earlier_items_check.h"
 #include "platform/db/query.h"
@@ -35,21 +36,7 @@ using bench::secondsOf;
 
 namespace {
 
-using Tabs = std::array<std::unique_ptr<db::Query>, consultation::kTabCount>;
-
-Tabs search(const consultation::SearchInputs &inputs) {
-    Tabs tabs;
-    const auto &definitions = consultation::consultationTabs();
-    for (int k = 0; k < consultation::kTabCount; ++k) {
-        tabs[k] = std::make_unique<db::Query>("data_base");
-        const auto &tab = definitions[k];
-        consultation::prepareTabQuery(*tabs[k], tab);
-        consultation::bindSearchInputs(*tabs[k], tab, inputs);
-        tabs[k]->afterOpen = [&tab](db::Query &q) { consultation::applyMoneyFormats(q, tab); };
-        tabs[k]->open();
-    }
-    return tabs;
-}
+using bench::Tabs;
 
 struct Figures {
     std::vector<double> search, summary, aging, check, ratio, overlapped, overlappedRatio;
@@ -68,7 +55,7 @@ void measure(const char *name, const consultation::SearchInputs &inputs, int run
     long long earlier = 0;
     for (int i = 0; i < runs; ++i) {
         Tabs tabs;
-        f.search.push_back(secondsOf([&] { tabs = search(inputs); }));
+        f.search.push_back(secondsOf([&] { tabs = bench::searchTabs(inputs); }));
         reconciliation::Summary summary;
         db::Query summaryQuery(""), byList(""), byAccount(""), sides(""), outside("");
         f.summary.push_back(secondsOf([&] {
@@ -104,7 +91,7 @@ void measure(const char *name, const consultation::SearchInputs &inputs, int run
         f.overlapped.push_back(secondsOf([&] {
             reconciliation::EarlierItems beside;
             std::thread check([&] { beside = consultation::findEarlierItems(inputs, second.name()); });
-            Tabs again = search(inputs);
+            Tabs again = bench::searchTabs(inputs);
             check.join();
         }));
         const double added = f.summary.back() + f.aging.back() + f.check.back();

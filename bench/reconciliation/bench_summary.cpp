@@ -17,6 +17,7 @@
 #include "bench_clock.h"
 #include "bench_search_inputs.h"
 #include "bench_session.h"
+#include "bench_tabs.h"
 #include "consultation/consultation_tabs.h"
 #include "platform/db/query.h"
 #include "reconciliation/summary.h"
@@ -28,22 +29,7 @@ using bench::secondsOf;
 
 namespace {
 
-using Tabs = std::array<std::unique_ptr<db::Query>, consultation::kTabCount>;
-
-// The search run's statements, the rows kept as the window keeps them.
-Tabs search(const consultation::SearchInputs &inputs) {
-    Tabs tabs;
-    const auto &definitions = consultation::consultationTabs();
-    for (int k = 0; k < consultation::kTabCount; ++k) {
-        tabs[k] = std::make_unique<db::Query>("data_base");
-        const auto &tab = definitions[k];
-        consultation::prepareTabQuery(*tabs[k], tab);
-        consultation::bindSearchInputs(*tabs[k], tab, inputs);
-        tabs[k]->afterOpen = [&tab](db::Query &q) { consultation::applyMoneyFormats(q, tab); };
-        tabs[k]->open();
-    }
-    return tabs;
-}
+using bench::Tabs;
 
 reconciliation::Summary summarize(const Tabs &tabs, const reconciliation::AccountAssignments &assignments,
                                   const reconciliation::TrialBalance *trialBalance) {
@@ -69,7 +55,7 @@ int main(int argc, char **argv) {
     // A trial balance with every account the lists reach, one cent off each.
     reconciliation::TrialBalance trialBalance;
     {
-        const Tabs tabs = search(inputs);
+        const Tabs tabs = bench::searchTabs(inputs);
         for (const auto &row : summarize(tabs, assignments, nullptr).rows) {
             if (row.kind != reconciliation::SummaryRow::Kind::Account) continue;
             reconciliation::TrialBalanceAccount a;
@@ -86,7 +72,7 @@ int main(int argc, char **argv) {
     std::size_t rows = 0, accounts = 0;
     for (int i = 0; i < runs; ++i) {
         Tabs tabs;
-        searches.push_back(secondsOf([&] { tabs = search(inputs); }));
+        searches.push_back(secondsOf([&] { tabs = bench::searchTabs(inputs); }));
         summaries.push_back(secondsOf([&] {
             summary = summarize(tabs, assignments, &trialBalance);
             reconciliation::openSummary(summaryQuery, summary);
