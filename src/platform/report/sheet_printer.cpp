@@ -109,7 +109,6 @@ bool hasFooter(const spreadsheet::SheetSource &rows) {
     return std::any_of(footer.begin(), footer.end(), [](const spreadsheet::FooterCell &c) { return c.present; });
 }
 
-
 class TablePainter {
 public:
     TablePainter(QPagedPaintDevice &device, const Geometry &g, const PageFrame &frame)
@@ -308,11 +307,10 @@ private:
         const bool bold = &font == &g_.boldFont;
         ShapedTextCache &cells = bold ? boldCells_ : textCells_;
         const double padding = g_.px(kCellPaddingMm);
-        const double room = std::max(0.0, widths_[column] - 2 * padding);
         const ShapedTextCache::Shaped *shaped = &cells.shape(text);
-        if (shaped->width > room) {
+        if (shaped->width > room(column)) {
             const QFontMetricsF &metrics = bold ? boldMetrics_ : textMetrics_;
-            shaped = &cells.shape(metrics.elidedText(text, Qt::ElideRight, room));
+            shaped = &cells.shape(metrics.elidedText(text, Qt::ElideRight, room(column)));
         }
         const double x = rightAligned(kind) ? lefts_[column] + widths_[column] - padding - shaped->width : lefts_[column] + padding;
         line_.add(*shaped, QPointF(x, y_));
